@@ -1,0 +1,23 @@
+#pragma once
+// The one random source of the game. Seeded once (by --seed in the headless driver), so that a
+// run with the same seed and script draws the same numbers.
+#include <cstdint>
+#include <random>
+
+#include "Math.h"
+
+namespace engine {
+
+class Random {
+public:
+    static void InitState(uint32_t seed) { Engine().seed(seed); }
+    // An integer in [minInclusive, maxExclusive); returns min when the range is empty.
+    static int Range(int minInclusive, int maxExclusive);
+    // A float in [minInclusive, maxInclusive].
+    static float Range(float minInclusive, float maxInclusive);
+    static float value() { return Range(0.f, 1.f); }
+    static Vector3 insideUnitSphere();
+    static std::mt19937& Engine();
+};
+
+}  // namespace engine

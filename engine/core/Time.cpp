@@ -1,0 +1,5 @@
+#include "Time.h"
+
+namespace engine {
+Time::State Time::state;
+}

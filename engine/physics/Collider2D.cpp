@@ -1,0 +1,124 @@
+#include "Collider2D.h"
+
+#include <box2d/box2d.h>
+
+#include "BoxCollider2D.h"
+#include "CircleCollider2D.h"
+#include "GameObject.h"
+#include "Physics2D.h"
+#include "PhysicsWorld.h"
+#include "Rigidbody2D.h"
+
+namespace engine {
+
+Collider2D::~Collider2D() { Teardown(); }
+
+void Collider2D::Build() {
+    if (fixture || !gameObject) return;
+    PhysicsWorld& w = gameObject->scene()->Module<PhysicsWorld>();
+    rigidbody = gameObject->GetComponent<Rigidbody2D>();
+    b2Body* body = nullptr;
+    if (rigidbody) {
+        body = rigidbody->EnsureBody();
+    } else {
+        b2BodyDef def;
+        def.type = b2_staticBody;
+        Vector3 p = transform().position();
+        def.position.Set(p.x, p.y);
+        def.angle = transform().rotation() * kDeg2Rad;
+        ownBody = w.World().CreateBody(&def);
+        body = ownBody;
+        lastPosition = p;
+        lastRotation = transform().rotation();
+        placed = true;
+    }
+    Vector3 s = transform().lossyScale();
+    fixture = CreateFixture(body, {std::fabs(s.x), std::fabs(s.y)});
+    if (fixture) {
+        fixture->GetUserData().pointer = reinterpret_cast<uintptr_t>(this);
+        ApplyFilter();
+    }
+    w.AddCollider(this);
+}
+
+void Collider2D::Teardown() {
+    if (!gameObject) return;
+    PhysicsWorld* w = gameObject->scene()->FindModule<PhysicsWorld>();
+    if (!w) return;
+    w->RemoveCollider(this);
+    if (ownBody) {
+        w->World().DestroyBody(ownBody);
+    } else if (fixture && rigidbody && rigidbody->body) {
+        rigidbody->body->DestroyFixture(fixture);
+    }
+    ownBody = nullptr;
+    fixture = nullptr;
+}
+
+void Collider2D::ApplyFilter() {
+    if (!fixture) return;
+    b2Filter f;
+    int layer = gameObject->layer;
+    // Box2D filters have 16 bits; our 32 layers fold onto them by the low bits of the layer.
+    f.categoryBits = isEnabled ? static_cast<uint16_t>(1u << (layer % 16)) : 0;
+    unsigned m = Physics2D::CollisionMask(layer);
+    uint16_t folded = 0;
+    for (int l = 0; l < 32; ++l)
+        if (m & (1u << l)) folded |= static_cast<uint16_t>(1u << (l % 16));
+    f.maskBits = isEnabled ? folded : 0;
+    fixture->SetFilterData(f);
+}
+
+void Collider2D::SetEnabled(bool value) {
+    if (isEnabled == value) return;
+    isEnabled = value;
+    ApplyFilter();
+    if (!value && gameObject)
+        if (PhysicsWorld* w = gameObject->scene()->FindModule<PhysicsWorld>()) w->ForgetContacts(this);
+}
+
+void Collider2D::OnEnable() {
+    Build();
+    if (ownBody) {
+        Vector3 p = transform().position();
+        ownBody->SetTransform({p.x, p.y}, transform().rotation() * kDeg2Rad);
+        lastPosition = p;
+        lastRotation = transform().rotation();
+        ownBody->SetEnabled(true);
+    }
+}
+
+void Collider2D::OnDisable() {
+    if (ownBody) ownBody->SetEnabled(false);
+    if (gameObject)
+        if (PhysicsWorld* w = gameObject->scene()->FindModule<PhysicsWorld>()) w->ForgetContacts(this);
+}
+
+b2Fixture* CircleCollider2D::CreateFixture(b2Body* body, Vector2 scale) {
+    b2CircleShape shape;
+    shape.m_radius = radius * std::max(scale.x, scale.y);
+    shape.m_p.Set(offset.x, offset.y);
+    b2FixtureDef def;
+    def.shape = &shape;
+    def.density = density;
+    def.friction = friction;
+    def.restitution = bounciness;
+    def.restitutionThreshold = restitutionThreshold;
+    def.isSensor = isTrigger;
+    return body->CreateFixture(&def);
+}
+
+b2Fixture* BoxCollider2D::CreateFixture(b2Body* body, Vector2 scale) {
+    b2PolygonShape shape;
+    shape.SetAsBox(size.x * scale.x * 0.5f, size.y * scale.y * 0.5f, {offset.x, offset.y}, 0);
+    b2FixtureDef def;
+    def.shape = &shape;
+    def.density = density;
+    def.friction = friction;
+    def.restitution = bounciness;
+    def.restitutionThreshold = restitutionThreshold;
+    def.isSensor = isTrigger;
+    return body->CreateFixture(&def);
+}
+
+}  // namespace engine

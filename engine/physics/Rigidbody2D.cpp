@@ -1,0 +1,91 @@
+#include "Rigidbody2D.h"
+
+#include <box2d/box2d.h>
+
+#include "Collider2D.h"
+#include "Engine.h"
+#include "GameObject.h"
+#include "PhysicsWorld.h"
+
+namespace engine {
+
+Rigidbody2D::~Rigidbody2D() {
+    Scene* s = gameObject ? gameObject->scene() : nullptr;
+    PhysicsWorld* w = s ? s->FindModule<PhysicsWorld>() : nullptr;
+    if (w && body) {
+        w->RemoveBody(this);
+        // Colliders on this body lose their shapes with it.
+        for (auto& c : gameObject->Components())
+            if (auto* col = dynamic_cast<Collider2D*>(c.get()); col && col->attachedRigidbody() == this)
+                w->ForgetContacts(col);
+        w->World().DestroyBody(body);
+    }
+    body = nullptr;
+}
+
+b2Body* Rigidbody2D::EnsureBody() {
+    if (body) return body;
+    if (!gameObject) return nullptr;
+    PhysicsWorld& w = gameObject->scene()->Module<PhysicsWorld>();
+    b2BodyDef def;
+    def.type = bodyType == BodyType::Dynamic     ? b2_dynamicBody
+               : bodyType == BodyType::Kinematic ? b2_kinematicBody
+                                                 : b2_staticBody;
+    Vector3 p = transform().position();
+    def.position.Set(p.x, p.y);
+    def.angle = transform().rotation() * kDeg2Rad;
+    def.gravityScale = gravityScale;
+    def.fixedRotation = fixedRotation;
+    def.linearDamping = linearDamping;
+    def.bullet = isBullet;
+    def.enabled = gameObject->activeInHierarchy();
+    body = w.World().CreateBody(&def);
+    lastPosition = p;
+    lastRotation = transform().rotation();
+    w.AddBody(this);
+    return body;
+}
+
+void Rigidbody2D::OnEnable() {
+    if (b2Body* b = EnsureBody()) {
+        Vector3 p = transform().position();
+        b->SetTransform({p.x, p.y}, transform().rotation() * kDeg2Rad);
+        lastPosition = p;
+        lastRotation = transform().rotation();
+        b->SetEnabled(true);
+    }
+}
+
+void Rigidbody2D::OnDisable() {
+    if (body) {
+        body->SetLinearVelocity({0, 0});
+        body->SetEnabled(false);
+    }
+}
+
+Vector2 Rigidbody2D::velocity() const {
+    if (!body) return {};
+    b2Vec2 v = body->GetLinearVelocity();
+    return {v.x, v.y};
+}
+
+void Rigidbody2D::SetVelocity(Vector2 v) {
+    if (b2Body* b = EnsureBody()) b->SetLinearVelocity({v.x, v.y});
+}
+
+float Rigidbody2D::mass() const { return body ? body->GetMass() : 0.f; }
+
+void Rigidbody2D::AddForce(Vector2 f, ForceMode mode) {
+    b2Body* b = EnsureBody();
+    if (!b) return;
+    if (mode == ForceMode::Impulse)
+        b->ApplyLinearImpulseToCenter({f.x, f.y}, true);
+    else
+        b->ApplyForceToCenter({f.x, f.y}, true);
+}
+
+void Rigidbody2D::AddRelativeForce(Vector2 f, ForceMode mode) {
+    AddForce(Rotate(f, transform().rotation()), mode);
+}
+
+}  // namespace engine
