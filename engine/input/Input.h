@@ -1,0 +1,54 @@
+#pragma once
+// Pointer and key state for the frame. The window app or the headless driver queues what the
+// player did; the input module applies it at the start of each frame, so every component in the
+// frame sees the same state. Screen positions are in pixels with the origin at the top left.
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Engine.h"
+#include "Math.h"
+
+namespace engine {
+
+struct PointerAction {
+    enum class Kind { Down, Move, Up, KeyDown, KeyUp, Text } kind;
+    Vector2 position;
+    std::string key;  // key name ("Escape") or typed text
+};
+
+class Input {
+public:
+    // The pointer (the mouse's left button or one finger).
+    static bool GetMouseButton(int button = 0);
+    static bool GetMouseButtonDown(int button = 0);
+    static bool GetMouseButtonUp(int button = 0);
+    static Vector2 mousePosition();
+    // Keys by name: held, went down this frame, went up this frame.
+    static bool GetKey(const std::string& name);
+    static bool GetKeyDown(const std::string& name);
+    static bool GetKeyUp(const std::string& name);
+    // Text typed this frame.
+    static const std::string& inputString();
+    static bool multiTouchEnabled;
+
+    // Queues an action for the next frame.
+    static void Queue(PointerAction action);
+    // The pointer actions applied at the start of this frame, in order (the UI routes them).
+    static const std::vector<PointerAction>& FrameActions();
+    static void Reset();
+
+private:
+    friend class InputModule;
+    static void BeginFrame();
+};
+
+// Applies the queued actions at the start of each frame.
+class InputModule : public EngineModule {
+public:
+    static void Install(Engine& engine);
+    void OnInput() override;
+};
+
+}  // namespace engine

@@ -1,0 +1,30 @@
+#pragma once
+// What a renderer needs to draw itself: the painter, the camera's view and the textures of the
+// sprites, uploaded to the painter on first use.
+#include <unordered_map>
+
+#include "Math.h"
+#include "Painter.h"
+#include "Sprite.h"
+
+namespace engine {
+
+class RenderContext {
+public:
+    explicit RenderContext(Painter& p) : painter(p) {}
+    Painter& painter;
+    Vector2 screenSize;
+    Vector2 cameraPosition;
+    float pixelsPerUnit = 100;  // screen pixels per world unit
+
+    Vector2 WorldToScreen(Vector2 w) const {
+        return {(w.x - cameraPosition.x) * pixelsPerUnit + screenSize.x * 0.5f,
+                screenSize.y * 0.5f - (w.y - cameraPosition.y) * pixelsPerUnit};
+    }
+    TextureId TextureFor(const Sprite* sprite);
+
+private:
+    std::unordered_map<const Sprite*, TextureId> textures;
+};
+
+}  // namespace engine

@@ -1,0 +1,16 @@
+#pragma once
+// Fades of the world renderers, on top of the tween manager.
+#include "Tween.h"
+
+namespace engine {
+
+class SpriteRenderer;
+class TextMesh;
+
+class RenderTweens {
+public:
+    static Tween& Fade(SpriteRenderer* renderer, float alpha, float duration);
+    static Tween& Fade(TextMesh* text, float alpha, float duration);
+};
+
+}  // namespace engine

@@ -1,0 +1,21 @@
+#pragma once
+// Draws a sprite centred on its object, turned and scaled with it, tinted by `color`.
+#include "Renderer.h"
+#include "Sprite.h"
+
+namespace engine {
+
+class SpriteRenderer : public Renderer {
+public:
+    const Sprite* sprite = nullptr;
+    Color color;
+    // World size at scale 1; zero means the sprite's own size.
+    Vector2 size;
+    // Draw as a 9-slice (rounded panels that stretch without blurring their corners).
+    bool sliced = false;
+
+    void Draw(RenderContext& context) override;
+    void Fields(FieldVisitor& v) override { v.Field("alpha", color.a); }
+};
+
+}  // namespace engine

@@ -1,0 +1,22 @@
+#pragma once
+// Text placed in the world (brick numbers, the ball count by the shooter), centred on its object.
+#include <string>
+
+#include "Renderer.h"
+
+namespace engine {
+
+class TextMesh : public Renderer {
+public:
+    std::string text;
+    float characterSize = 0.3f;  // letter height in world units at scale 1
+    Color color;
+
+    void Draw(RenderContext& context) override;
+    void Fields(FieldVisitor& v) override {
+        v.Field("text", text);
+        v.Field("alpha", color.a);
+    }
+};
+
+}  // namespace engine
