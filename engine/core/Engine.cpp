@@ -72,12 +72,16 @@ void Engine::OnAttached(Component* c) {
 
 void Engine::EndBuild() {
     if (--buildDepth > 0) return;
-    // Wake in creation order; a hook may build more, which lands at the end of the list.
-    for (size_t i = 0; i < pendingAwake.size(); ++i) {
-        Component* c = pendingAwake[i].Get();
-        if (c && c->gameObject->activeInHierarchy()) SetComponentActive(c, true);
+    // Wake in creation order. A hook that builds more (a pool making its copies) wakes its own
+    // batch at once, inside the hook, as a nested build.
+    while (!pendingAwake.empty()) {
+        std::vector<Ref<Component>> batch;
+        batch.swap(pendingAwake);
+        for (auto& r : batch) {
+            Component* c = r.Get();
+            if (c && c->gameObject->activeInHierarchy()) SetComponentActive(c, true);
+        }
     }
-    pendingAwake.clear();
 }
 
 void Engine::SetComponentActive(Component* c, bool activeNow) {

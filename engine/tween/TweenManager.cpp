@@ -8,12 +8,16 @@ namespace engine {
 
 TweenManager* TweenManager::instance = nullptr;
 
-TweenManager::TweenManager() { instance = this; }
+TweenManager::TweenManager() = default;
 TweenManager::~TweenManager() {
     if (instance == this) instance = nullptr;
 }
 
-void TweenManager::Install(Engine& engine) { engine.AddModule(std::make_unique<TweenManager>()); }
+void TweenManager::Install(Engine& engine) {
+    auto module = std::make_unique<TweenManager>();
+    instance = module.get();
+    engine.AddModule(std::move(module));
+}
 
 Tween& TweenManager::Create(Object* target, void* subject, float duration, int channels,
                             Tween::Capture capture, Tween::Apply apply, const float* to,

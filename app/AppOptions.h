@@ -1,0 +1,20 @@
+#pragma once
+// The command line of the `bricks` executable.
+#include <string>
+#include <vector>
+
+struct AppOptions {
+    bool headless = false;
+    bool autoplay = false;
+    std::string dataDir;
+    bool seedGiven = false;
+    unsigned seed = 1;
+    int screenWidth = 0, screenHeight = 0;
+    std::string scene;
+    std::string script;
+    std::string dump;
+
+    // Reads the flags; false with a message for a flag it cannot use.
+    bool Parse(const std::vector<std::string>& args, std::string* error);
+    static const char* Usage();
+};

@@ -1,0 +1,164 @@
+// The `bricks` executable: the game in a window, or headless under a script.
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <random>
+
+#include "AppOptions.h"
+#include "AudioSource.h"
+#include "CredentialStore.h"
+#include "Engine.h"
+#include "Game.h"
+#include "GameSettings.h"
+#include "HeadlessDriver.h"
+#include "Input.h"
+#include "InputField.h"
+#include "Log.h"
+#include "MixerAudioDevice.h"
+#include "PlayScene.h"
+#include "PlayerPrefs.h"
+#include "PrefsStore.h"
+#include "Random.h"
+#include "RecordingAudioDevice.h"
+#include "RenderModule.h"
+#include "Screen.h"
+#include "StateDump.h"
+#include "Time.h"
+#include "Window.h"
+
+namespace fs = std::filesystem;
+using namespace engine;
+
+namespace {
+// Where the generated sounds sit: beside the executable, unless BRICKS_ASSETS says otherwise.
+std::string AssetFolder() {
+    if (const char* env = std::getenv("BRICKS_ASSETS")) return env;
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string(".") : exe.parent_path().string();
+}
+
+int RunHeadless(const AppOptions& opt, RecordingAudioDevice& audio) {
+    HeadlessDriver driver(Game::Hooks(), &audio);
+    std::string error;
+    if (!opt.script.empty() && !driver.LoadScript(opt.script, &error)) {
+        std::fprintf(stderr, "bricks: %s\n", error.c_str());
+        return 2;
+    }
+    Engine engine;
+    Game::InstallModules(engine);
+    int status = driver.RunPrelude(&error);
+    if (status == 0) {
+        SceneManager::LoadScene(opt.scene.empty() ? Game::kStartScene : opt.scene);
+        auto step = [&] {
+            engine.Frame(1.f / 60.f);
+            audio.SetTime(Time::realtimeSinceStartup());
+        };
+        status = driver.Run(step, [] { return Game::GameOverSeen(); }, &error);
+    }
+    if (status != 0) std::fprintf(stderr, "bricks: %s\n", error.c_str());
+    if (!opt.dump.empty() && !StateDump::Write(opt.dump, driver.Dump()) && status == 0) status = 1;
+    return status;
+}
+
+int RunWindow(const AppOptions& opt) {
+    int w = opt.screenWidth ? opt.screenWidth : 540, h = opt.screenHeight ? opt.screenHeight : 960;
+    std::unique_ptr<Window> window = Window::Create("Bricks", w, h, true);
+    if (!window) {
+        std::fprintf(stderr, "bricks: no display to open a window on (try --headless)\n");
+        return 1;
+    }
+    MixerAudioDevice audio(AssetFolder());
+    AudioSource::SetDevice(&audio);
+    Vector2 size = window->Size();
+    Screen::width = static_cast<int>(size.x);
+    Screen::height = static_cast<int>(size.y);
+    Engine engine;
+    Game::InstallModules(engine);
+    RenderModule renderer(window->GetPainter());
+    SceneManager::LoadScene(opt.scene.empty() ? Game::kStartScene : opt.scene);
+    auto last = std::chrono::steady_clock::now();
+    bool textInput = false;
+    while (!engine.QuitRequested()) {
+        for (const InputEvent& e : window->PollEvents()) {
+            switch (e.type) {
+                case InputEvent::Type::Quit: engine.Quit(); break;
+                case InputEvent::Type::PointerDown: Input::Queue({PointerAction::Kind::Down, {e.x, e.y}, {}}); break;
+                case InputEvent::Type::PointerMove: Input::Queue({PointerAction::Kind::Move, {e.x, e.y}, {}}); break;
+                case InputEvent::Type::PointerUp: Input::Queue({PointerAction::Kind::Up, {e.x, e.y}, {}}); break;
+                case InputEvent::Type::KeyDown:
+                    if (!e.repeat) Input::Queue({PointerAction::Kind::KeyDown, {}, e.key});
+                    break;
+                case InputEvent::Type::KeyUp: Input::Queue({PointerAction::Kind::KeyUp, {}, e.key}); break;
+                case InputEvent::Type::TextInput: Input::Queue({PointerAction::Kind::Text, {}, e.text}); break;
+                case InputEvent::Type::Resized:
+                    Screen::width = static_cast<int>(e.x);
+                    Screen::height = static_cast<int>(e.y);
+                    break;
+            }
+        }
+        auto now = std::chrono::steady_clock::now();
+        float dt = std::chrono::duration<float>(now - last).count();
+        last = now;
+        // A stall (a dragged window) must not become one huge step.
+        engine.Frame(dt > 0.1f ? 0.1f : dt);
+        audio.SetTime(Time::realtimeSinceStartup());
+        window->SetScreenSaverEnabled(!Screen::neverSleep);
+        bool wantText = InputField::Focused() != nullptr;
+        if (wantText != textInput) window->SetTextInputEnabled(textInput = wantText);
+        renderer.DrawFrame();
+        window->GetPainter().Present();
+    }
+    return 0;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    args = GameSettings::Configure(args);
+    AppOptions opt;
+    std::string error;
+    if (!opt.Parse(args, &error)) {
+        std::fprintf(stderr, "bricks: %s\n%s", error.c_str(), AppOptions::Usage());
+        return 2;
+    }
+    Game::Register();
+    if (!opt.scene.empty() && !SceneManager::Exists(opt.scene)) {
+        std::fprintf(stderr, "bricks: unknown scene %s\n", opt.scene.c_str());
+        return 2;
+    }
+    PlayScene::autoplay = opt.autoplay;
+    if (opt.headless) {
+        Screen::width = opt.screenWidth ? opt.screenWidth : 1080;
+        Screen::height = opt.screenHeight ? opt.screenHeight : 1920;
+    }
+    Random::InitState(opt.seedGiven ? opt.seed : (opt.headless ? 1u : std::random_device{}()));
+
+    std::string dataDir = opt.dataDir.empty() ? PrefsStore::DefaultFolder() : opt.dataDir;
+    std::unique_ptr<PrefsStore> prefs = PrefsStore::Open((fs::path(dataDir) / "prefs.sqlite").string(), &error);
+    if (!prefs) {
+        Log::Error("The stored record cannot be opened (" + error + "); this run starts from defaults and keeps nothing");
+        prefs = PrefsStore::OpenInMemory();
+    }
+    PlayerPrefs::SetStore(prefs.get());
+    std::error_code ec;
+    CredentialStore credentials(fs::absolute(dataDir, ec).string());
+    PlayerPrefs::SetCredentials(&credentials);
+
+    int status;
+    if (opt.headless) {
+        RecordingAudioDevice audio(AssetFolder());
+        AudioSource::SetDevice(&audio);
+        status = RunHeadless(opt, audio);
+        AudioSource::SetDevice(nullptr);
+    } else {
+        status = RunWindow(opt);
+        AudioSource::SetDevice(nullptr);
+    }
+    PlayerPrefs::SetStore(nullptr);
+    PlayerPrefs::SetCredentials(nullptr);
+    return status;
+}

@@ -1,0 +1,14 @@
+#pragma once
+// Volume fades of audio sources, on top of the tween manager.
+#include "Tween.h"
+
+namespace engine {
+
+class AudioSource;
+
+class AudioTweens {
+public:
+    static Tween& Fade(AudioSource* source, float volume, float duration);
+};
+
+}  // namespace engine

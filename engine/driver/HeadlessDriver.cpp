@@ -1,0 +1,241 @@
+#include "HeadlessDriver.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "Camera.h"
+#include "Engine.h"
+#include "GameObject.h"
+#include "Input.h"
+#include "Log.h"
+#include "Painter.h"
+#include "PlayerPrefs.h"
+#include "RecordingAudioDevice.h"
+#include "RectTransform.h"
+#include "RenderModule.h"
+#include "Screen.h"
+#include "StateDump.h"
+#include "Time.h"
+
+namespace engine {
+
+using nlohmann::json;
+
+namespace {
+const char* const kCommands[] = {"wait", "frames", "press", "drag", "release", "press_world", "drag_world",
+                                 "release_world", "click", "key_down", "key_up", "text", "pref", "set",
+                                 "load", "dump", "screenshot", "quit"};
+
+bool IsPoint(const json& a) { return a.is_array() && a.size() == 2 && a[0].is_number() && a[1].is_number(); }
+
+// Checks one command's argument; an empty answer means it is fine.
+std::string Check(const std::string& name, const json& a) {
+    if (name == "wait") return a.is_number() && a.get<double>() >= 0 ? "" : "wait takes a number of seconds, 0 or more";
+    if (name == "frames")
+        return a.is_number_integer() && a.get<long>() >= 0 ? "" : "frames takes a whole number, 0 or more";
+    if (name.rfind("press", 0) == 0 || name.rfind("drag", 0) == 0 || name.rfind("release", 0) == 0)
+        return IsPoint(a) ? "" : name + " takes a point [x, y]";
+    if (name == "click" || name == "key_down" || name == "key_up" || name == "load" || name == "dump" ||
+        name == "screenshot" || name == "text")
+        return a.is_string() && (name == "text" || !a.get<std::string>().empty()) ? "" : name + " takes a text";
+    if (name == "pref") {
+        if (!a.is_object() || a.empty()) return "pref takes an object of keys and values";
+        for (auto& [k, v] : a.items())
+            if (!v.is_number() && !v.is_string()) return "pref value for " + k + " must be a number or a text";
+        return "";
+    }
+    if (name == "set") {
+        if (!a.is_object() || a.empty()) return "set takes an object of \"Type.field\": value";
+        for (auto& [k, v] : a.items()) {
+            size_t dot = k.find('.');
+            if (dot == std::string::npos || dot == 0 || dot + 1 == k.size()) return "set key " + k + " is not Type.field";
+            if (!v.is_primitive() || v.is_null()) return "set value for " + k + " must be a number, bool or text";
+        }
+        return "";
+    }
+    if (name == "quit") return "";
+    return "unknown command " + name;
+}
+}  // namespace
+
+HeadlessDriver::HeadlessDriver(DriverHooks h, RecordingAudioDevice* a) : hooks(std::move(h)), audio(a) {}
+HeadlessDriver::~HeadlessDriver() = default;
+
+bool HeadlessDriver::LoadScript(const std::string& path, std::string* error) {
+    std::ifstream in(path);
+    if (!in) {
+        *error = "cannot read the script " + path;
+        return false;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return LoadScriptText(ss.str(), error);
+}
+
+bool HeadlessDriver::LoadScriptText(const std::string& text, std::string* error) {
+    hasScript = true;
+    std::istringstream in(text);
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+        json j = json::parse(line, nullptr, false);
+        if (j.is_discarded() || !j.is_object()) {
+            *error = "line " + std::to_string(number) + ": not a JSON object";
+            return false;
+        }
+        if (j.size() != 1) {
+            *error = "line " + std::to_string(number) + ": a command is an object with exactly one member";
+            return false;
+        }
+        auto it = j.begin();
+        bool known = false;
+        for (const char* c : kCommands) known = known || it.key() == c;
+        std::string why = known ? Check(it.key(), it.value()) : "unknown command " + it.key();
+        if (!why.empty()) {
+            *error = "line " + std::to_string(number) + ": " + why;
+            return false;
+        }
+        commands.push_back({number, it.key(), it.value()});
+    }
+    return true;
+}
+
+int HeadlessDriver::RunPrelude(std::string* error) {
+    static const std::function<void()> noStep = [] {};
+    while (next < commands.size() && commands[next].name != "wait" && commands[next].name != "frames" &&
+           !quit) {
+        const Command& c = commands[next++];
+        if (int status = Execute(c, noStep, error)) return status;
+    }
+    return 0;
+}
+
+int HeadlessDriver::Run(const std::function<void()>& stepFrame, const std::function<bool()>& done,
+                        std::string* error) {
+    if (!hasScript) {
+        // Without a script: until the game says it is done, or four simulated hours.
+        const long limit = 60L * 60 * 60 * 4;
+        for (long f = 0; f < limit && done && !done() && !Engine::Get().QuitRequested(); ++f) stepFrame();
+        return 0;
+    }
+    while (next < commands.size() && !quit) {
+        const Command& c = commands[next++];
+        if (int status = Execute(c, stepFrame, error)) return status;
+    }
+    return 0;
+}
+
+bool HeadlessDriver::ScreenPoint(const json& arg, bool world, float* x, float* y, std::string* why) const {
+    float ax = arg[0].get<float>(), ay = arg[1].get<float>();
+    if (!world) {
+        *x = ax;
+        *y = ay;
+        return true;
+    }
+    Camera* cam = Camera::main();
+    if (!cam) {
+        *why = "no camera to place a world point";
+        return false;
+    }
+    Vector2 s = cam->WorldToScreenPoint({ax, ay});
+    *x = s.x;
+    *y = s.y;
+    return true;
+}
+
+int HeadlessDriver::Execute(const Command& c, const std::function<void()>& stepFrame, std::string* error) {
+    auto fail = [&](const std::string& why) {
+        *error = "line " + std::to_string(c.line) + ": " + why;
+        return 2;
+    };
+    const std::string& n = c.name;
+    if (n == "wait") {
+        long frames = std::lround(c.arg.get<double>() * 60.0);
+        for (long i = 0; i < frames && !quit; ++i) stepFrame();
+    } else if (n == "frames") {
+        for (long i = 0, k = c.arg.get<long>(); i < k && !quit; ++i) stepFrame();
+    } else if (n == "press" || n == "drag" || n == "release" || n == "press_world" || n == "drag_world" ||
+               n == "release_world") {
+        float x, y;
+        std::string why;
+        if (!ScreenPoint(c.arg, n.find("_world") != std::string::npos, &x, &y, &why)) return fail(why);
+        PointerAction::Kind kind = n.rfind("press", 0) == 0  ? PointerAction::Kind::Down
+                                   : n.rfind("drag", 0) == 0 ? PointerAction::Kind::Move
+                                                             : PointerAction::Kind::Up;
+        Input::Queue({kind, {x, y}, {}});
+    } else if (n == "click") {
+        std::string target = c.arg.get<std::string>();
+        GameObject* o = Engine::Get().Find(target);
+        if (!o) return fail("no active object named " + target);
+        Vector2 p;
+        if (auto* rt = o->GetComponent<RectTransform>()) {
+            p = rt->ScreenCenter();
+        } else if (Camera* cam = Camera::main()) {
+            p = cam->WorldToScreenPoint(o->transform.position().xy());
+        } else {
+            return fail("cannot find where " + target + " is on the screen");
+        }
+        Input::Queue({PointerAction::Kind::Down, p, {}});
+        Input::Queue({PointerAction::Kind::Up, p, {}});
+    } else if (n == "key_down") {
+        Input::Queue({PointerAction::Kind::KeyDown, {}, c.arg.get<std::string>()});
+    } else if (n == "key_up") {
+        Input::Queue({PointerAction::Kind::KeyUp, {}, c.arg.get<std::string>()});
+    } else if (n == "text") {
+        Input::Queue({PointerAction::Kind::Text, {}, c.arg.get<std::string>()});
+    } else if (n == "pref") {
+        if (!PlayerPrefs::Store()) return fail("no preferences store is open");
+        for (auto& [k, v] : c.arg.items()) {
+            if (v.is_number_integer()) {
+                long long i = v.get<long long>();
+                if (i < INT32_MIN || i > INT32_MAX) return fail("pref " + k + " does not fit a 32-bit integer");
+                PlayerPrefs::SetInt(k, static_cast<int>(i));
+            } else if (v.is_number()) {
+                PlayerPrefs::SetFloat(k, v.get<float>());
+            } else {
+                PlayerPrefs::SetString(k, v.get<std::string>());
+            }
+        }
+    } else if (n == "set") {
+        for (auto& [k, v] : c.arg.items()) {
+            std::string type = k.substr(0, k.find('.')), field = k.substr(k.find('.') + 1);
+            std::string why;
+            if (!StateDump::SetField(type, field, v, &why)) {
+                // A long-lived service is made by its first use, as in the game.
+                if (hooks.createService && hooks.createService(type) && StateDump::SetField(type, field, v, &why))
+                    continue;
+                return fail(why);
+            }
+        }
+    } else if (n == "load") {
+        std::string scene = c.arg.get<std::string>();
+        if (!SceneManager::Exists(scene)) return fail("unknown scene " + scene);
+        if (hooks.loadScene)
+            hooks.loadScene(scene);
+        else
+            SceneManager::LoadSceneAsync(scene);
+    } else if (n == "dump") {
+        if (!StateDump::Write(c.arg.get<std::string>(), Dump())) return fail("cannot write " + c.arg.get<std::string>());
+    } else if (n == "screenshot") {
+        if (!Screenshot(c.arg.get<std::string>())) return fail("cannot write " + c.arg.get<std::string>());
+    } else if (n == "quit") {
+        quit = true;
+    }
+    return 0;
+}
+
+json HeadlessDriver::Dump() const { return StateDump::Make(hooks, audio); }
+
+bool HeadlessDriver::Screenshot(const std::string& path) {
+    if (!painter) {
+        painter = Painter::CreateSoftware(Screen::width, Screen::height);
+        if (!painter) return false;
+        renderer = std::make_unique<RenderModule>(*painter);
+    }
+    renderer->DrawFrame();
+    return painter->SavePng(path);
+}
+
+}  // namespace engine

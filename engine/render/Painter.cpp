@@ -1,0 +1,470 @@
+#include "Painter.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+#include "Log.h"
+#include "sdl/SdlHandles.h"
+#include "sdl/TextPainter.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kMaxSurfaceSide = 16384;
+constexpr float kPi = 3.14159265358979f;
+
+bool Finite(Vector2 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
+
+SDL_Color ToSdl(Color c) {
+    return sdl::ToSdlColor(c.r, c.g, c.b, c.a);
+}
+
+SDL_Vertex Vertex(Vector2 p, SDL_Color c, Vector2 uv = {}) {
+    return SDL_Vertex{{p.x, p.y}, c, {uv.x, uv.y}};
+}
+
+}  // namespace
+
+struct Painter::Impl {
+    struct Texture {
+        sdl::TexturePtr texture;
+        int w = 0, h = 0;
+    };
+
+    // Declaration order is destruction order reversed: fonts and textures go before the
+    // renderer, the renderer before its surface, and SDL_ttf last of all.
+    sdl::TtfLibrary ttf;
+    sdl::SurfacePtr surface;  // only for a software painter
+    sdl::RendererPtr renderer;
+    std::unordered_map<TextureId, Texture> textures;
+    TextureId nextId = 1;
+    std::unique_ptr<sdl::TextPainter> text;
+    // Scratch buffers for geometry, kept so steady frames do not allocate.
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+
+    explicit Impl(sdl::SurfacePtr target, sdl::RendererPtr r)
+        : surface(std::move(target)), renderer(std::move(r)) {
+        if (!ttf.Ok()) Log::Error(std::string("Text: SDL_ttf did not start: ") + TTF_GetError());
+        SDL_SetRenderDrawBlendMode(renderer.get(), SDL_BLENDMODE_BLEND);
+        text = std::make_unique<sdl::TextPainter>(renderer.get());
+    }
+
+    Texture* Find(TextureId id) {
+        auto found = textures.find(id);
+        return found == textures.end() ? nullptr : &found->second;
+    }
+
+    void Geometry(SDL_Texture* texture) {
+        if (vertices.empty() || indices.empty()) return;
+        SDL_RenderGeometry(renderer.get(), texture, vertices.data(),
+                           static_cast<int>(vertices.size()), indices.data(),
+                           static_cast<int>(indices.size()));
+    }
+
+    void Quad(int a, int b, int c, int d) {  // a-b along one side, c-d along the other
+        indices.insert(indices.end(), {a, b, c, b, d, c});
+    }
+};
+
+Painter::Painter(std::unique_ptr<Impl> impl_) : impl(std::move(impl_)) {}
+Painter::~Painter() = default;
+
+std::unique_ptr<Painter> Painter::CreateSoftware(int width, int height) {
+    if (width <= 0 || height <= 0 || width > kMaxSurfaceSide || height > kMaxSurfaceSide) {
+        Log::Error("Painter: bad software surface size " + std::to_string(width) + "x" +
+                   std::to_string(height));
+        return nullptr;
+    }
+    sdl::SurfacePtr surface(
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32));
+    if (!surface) {
+        Log::Error(std::string("Painter: cannot make a surface: ") + SDL_GetError());
+        return nullptr;
+    }
+    sdl::RendererPtr renderer(SDL_CreateSoftwareRenderer(surface.get()));
+    if (!renderer) {
+        Log::Error(std::string("Painter: cannot make a software renderer: ") + SDL_GetError());
+        return nullptr;
+    }
+    return std::unique_ptr<Painter>(
+        new Painter(std::make_unique<Impl>(std::move(surface), std::move(renderer))));
+}
+
+std::unique_ptr<Painter> Painter::ForRenderer(SDL_Renderer* renderer) {
+    if (!renderer) return nullptr;
+    return std::unique_ptr<Painter>(
+        new Painter(std::make_unique<Impl>(sdl::SurfacePtr{}, sdl::RendererPtr(renderer))));
+}
+
+Vector2 Painter::OutputSize() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(impl->renderer.get(), &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+TextureId Painter::CreateTexture(int w, int h, const std::vector<uint32_t>& rgba) {
+    if (w <= 0 || h <= 0 || w > kMaxSurfaceSide || h > kMaxSurfaceSide ||
+        rgba.size() != static_cast<size_t>(w) * static_cast<size_t>(h)) {
+        Log::Error("Painter: texture data does not match its size " + std::to_string(w) + "x" +
+                   std::to_string(h));
+        return 0;
+    }
+    sdl::TexturePtr texture(SDL_CreateTexture(impl->renderer.get(), SDL_PIXELFORMAT_RGBA32,
+                                              SDL_TEXTUREACCESS_STATIC, w, h));
+    if (!texture || SDL_UpdateTexture(texture.get(), nullptr, rgba.data(), w * 4) != 0) {
+        Log::Error(std::string("Painter: cannot make a texture: ") + SDL_GetError());
+        return 0;
+    }
+    SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
+    TextureId id = impl->nextId++;
+    impl->textures[id] = {std::move(texture), w, h};
+    return id;
+}
+
+void Painter::DestroyTexture(TextureId id) {
+    impl->textures.erase(id);
+}
+
+Vector2 Painter::TextureSize(TextureId id) const {
+    Impl::Texture* t = impl->Find(id);
+    if (!t) return {};
+    return {static_cast<float>(t->w), static_cast<float>(t->h)};
+}
+
+void Painter::Clear(Color color) {
+    SDL_Color c = ToSdl(color);
+    SDL_SetRenderDrawColor(impl->renderer.get(), c.r, c.g, c.b, c.a);
+    SDL_RenderClear(impl->renderer.get());
+}
+
+namespace {
+void ApplyTint(SDL_Texture* texture, Color tint) {
+    SDL_Color c = ToSdl(tint);
+    SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(texture, c.a);
+}
+}  // namespace
+
+void Painter::DrawTexture(TextureId id, Vector2 center, Vector2 size, float angleDegrees,
+                          Color tint) {
+    Impl::Texture* t = impl->Find(id);
+    if (!t || tint.a <= 0.f || !Finite(center) || !Finite(size) || !std::isfinite(angleDegrees))
+        return;
+    // A negative size mirrors the image on that axis, as a negative scale does in the world.
+    int flip = SDL_FLIP_NONE;
+    if (size.x < 0) flip |= SDL_FLIP_HORIZONTAL;
+    if (size.y < 0) flip |= SDL_FLIP_VERTICAL;
+    float w = std::fabs(size.x), h = std::fabs(size.y);
+    if (w <= 0 || h <= 0) return;
+    SDL_FRect dst{center.x - w * 0.5f, center.y - h * 0.5f, w, h};
+    ApplyTint(t->texture.get(), tint);
+    float angle = std::fmod(angleDegrees, 360.f);
+    if (angle == 0.f && flip == SDL_FLIP_NONE) {
+        SDL_RenderCopyF(impl->renderer.get(), t->texture.get(), nullptr, &dst);
+    } else {
+        // SDL turns clockwise on screen; ours turns counter-clockwise.
+        SDL_RenderCopyExF(impl->renderer.get(), t->texture.get(), nullptr, &dst, -angle, nullptr,
+                          static_cast<SDL_RendererFlip>(flip));
+    }
+}
+
+void Painter::DrawTextureSliced(TextureId id, Vector2 center, Vector2 size, SliceBorder border,
+                                float borderScale, Color tint) {
+    Impl::Texture* t = impl->Find(id);
+    if (!t || tint.a <= 0.f || !Finite(center) || !Finite(size) || size.x <= 0 || size.y <= 0)
+        return;
+    if (!std::isfinite(borderScale) || borderScale < 0) borderScale = 1;
+    // Source borders can not overlap inside the texture.
+    auto clampPair = [](float& a, float& b, float limit) {
+        a = std::max(0.f, a);
+        b = std::max(0.f, b);
+        if (a + b > limit && a + b > 0) {
+            float f = limit / (a + b);
+            a *= f;
+            b *= f;
+        }
+    };
+    float sl = border.left, sr = border.right, st = border.top, sb = border.bottom;
+    clampPair(sl, sr, static_cast<float>(t->w));
+    clampPair(st, sb, static_cast<float>(t->h));
+    float dl = sl * borderScale, dr = sr * borderScale, dt = st * borderScale,
+          db = sb * borderScale;
+    clampPair(dl, dr, size.x);
+    clampPair(dt, db, size.y);
+
+    // Whole-pixel edges shared by neighbouring cells, so no seam opens between them.
+    float left = center.x - size.x * 0.5f, top = center.y - size.y * 0.5f;
+    const float dx[4] = {std::round(left), std::round(left + dl), std::round(left + size.x - dr),
+                         std::round(left + size.x)};
+    const float dy[4] = {std::round(top), std::round(top + dt), std::round(top + size.y - db),
+                         std::round(top + size.y)};
+    const int sx[4] = {0, static_cast<int>(std::lround(sl)),
+                       t->w - static_cast<int>(std::lround(sr)), t->w};
+    const int sy[4] = {0, static_cast<int>(std::lround(st)),
+                       t->h - static_cast<int>(std::lround(sb)), t->h};
+    ApplyTint(t->texture.get(), tint);
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 3; ++col) {
+            SDL_Rect src{sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]};
+            SDL_FRect dst{dx[col], dy[row], dx[col + 1] - dx[col], dy[row + 1] - dy[row]};
+            if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) continue;
+            SDL_RenderCopyF(impl->renderer.get(), t->texture.get(), &src, &dst);
+        }
+    }
+}
+
+void Painter::DrawTextureFilled(TextureId id, Vector2 center, Vector2 size, float fillAmount,
+                                FillMethod method, Color tint) {
+    Impl::Texture* t = impl->Find(id);
+    if (!t || tint.a <= 0.f || !Finite(center) || !Finite(size) || !std::isfinite(fillAmount))
+        return;
+    float amount = Clamp01(fillAmount);
+    if (amount <= 0.f || size.x <= 0 || size.y <= 0) return;
+    if (amount >= 1.f) {
+        DrawTexture(id, center, size, 0, tint);
+        return;
+    }
+    SDL_Renderer* r = impl->renderer.get();
+    float left = center.x - size.x * 0.5f, top = center.y - size.y * 0.5f;
+    ApplyTint(t->texture.get(), tint);
+    if (method == FillMethod::Horizontal) {
+        int srcW = static_cast<int>(std::lround(amount * t->w));
+        if (srcW <= 0) return;
+        SDL_Rect src{0, 0, srcW, t->h};
+        SDL_FRect dst{left, top, size.x * srcW / t->w, size.y};
+        SDL_RenderCopyF(r, t->texture.get(), &src, &dst);
+        return;
+    }
+    if (method == FillMethod::Vertical) {
+        int srcH = static_cast<int>(std::lround(amount * t->h));
+        if (srcH <= 0) return;
+        SDL_Rect src{0, t->h - srcH, t->w, srcH};
+        float dstH = size.y * srcH / t->h;
+        SDL_FRect dst{left, top + size.y - dstH, size.x, dstH};
+        SDL_RenderCopyF(r, t->texture.get(), &src, &dst);
+        return;
+    }
+    // Radial: a fan from the centre to the rectangle's edge, clockwise from twelve o'clock.
+    // Points are found in the unit square so the sweep follows the image, whatever its aspect.
+    SDL_Color c = ToSdl(tint);
+    SDL_SetTextureColorMod(t->texture.get(), 255, 255, 255);
+    SDL_SetTextureAlphaMod(t->texture.get(), 255);
+    auto edgePoint = [](float angle) {
+        Vector2 d{std::sin(angle), -std::cos(angle)};
+        float m = std::max(std::fabs(d.x), std::fabs(d.y));
+        return Vector2{d.x * 0.5f / m, d.y * 0.5f / m};
+    };
+    auto& v = impl->vertices;
+    auto& idx = impl->indices;
+    v.clear();
+    idx.clear();
+    auto add = [&](Vector2 unit) {
+        v.push_back(Vertex({left + (unit.x + 0.5f) * size.x, top + (unit.y + 0.5f) * size.y}, c,
+                           {unit.x + 0.5f, unit.y + 0.5f}));
+    };
+    add({0, 0});
+    float end = amount * 2 * kPi;
+    add(edgePoint(0));
+    for (int corner = 0; corner < 4; ++corner) {
+        float a = (corner * 0.5f + 0.25f) * kPi;
+        if (a >= end) break;
+        add(edgePoint(a));
+    }
+    add(edgePoint(end));
+    for (int i = 1; i + 1 < static_cast<int>(v.size()); ++i) idx.insert(idx.end(), {0, i, i + 1});
+    impl->Geometry(t->texture.get());
+}
+
+void Painter::FillRect(Vector2 center, Vector2 size, Color color, float angleDegrees) {
+    if (color.a <= 0.f || !Finite(center) || !Finite(size) || !std::isfinite(angleDegrees)) return;
+    if (size.x <= 0 || size.y <= 0) return;
+    SDL_Color c = ToSdl(color);
+    if (std::fmod(angleDegrees, 360.f) == 0.f) {
+        SDL_SetRenderDrawColor(impl->renderer.get(), c.r, c.g, c.b, c.a);
+        SDL_FRect rect{center.x - size.x * 0.5f, center.y - size.y * 0.5f, size.x, size.y};
+        SDL_RenderFillRectF(impl->renderer.get(), &rect);
+        return;
+    }
+    auto& v = impl->vertices;
+    auto& idx = impl->indices;
+    v.clear();
+    idx.clear();
+    // Screen y points down, so a counter-clockwise turn on screen is a negative maths angle.
+    for (Vector2 corner :
+         {Vector2{-0.5f, -0.5f}, Vector2{0.5f, -0.5f}, Vector2{-0.5f, 0.5f}, Vector2{0.5f, 0.5f}}) {
+        Vector2 p = Rotate({corner.x * size.x, corner.y * size.y}, -angleDegrees);
+        v.push_back(Vertex(center + p, c));
+    }
+    impl->Quad(0, 1, 2, 3);
+    impl->Geometry(nullptr);
+}
+
+void Painter::DrawPolyline(const std::vector<Vector2>& points, float width, Color start,
+                           Color end) {
+    if (points.size() < 2 || !std::isfinite(width) || width <= 0) return;
+    // Points closer than this add nothing but would break the joins' normals.
+    std::vector<Vector2> pts;
+    pts.reserve(points.size());
+    for (Vector2 p : points) {
+        if (!Finite(p)) return;
+        if (pts.empty() || Vector2::Distance(pts.back(), p) > 1e-3f) pts.push_back(p);
+    }
+    if (pts.size() < 2) return;
+    std::vector<float> along(pts.size(), 0.f);
+    for (size_t i = 1; i < pts.size(); ++i)
+        along[i] = along[i - 1] + Vector2::Distance(pts[i - 1], pts[i]);
+    float total = along.back();
+
+    // A core of full alpha and a one-pixel fade on each side, which stands in for anti-aliasing.
+    float half = width * 0.5f;
+    float core = std::max(half - 0.5f, 0.f);
+    float outer = half + 0.5f;
+    float thinFade = width < 1.f ? width : 1.f;  // hairlines fade instead of thinning
+
+    auto& v = impl->vertices;
+    auto& idx = impl->indices;
+    v.clear();
+    idx.clear();
+    auto normalOf = [](Vector2 a, Vector2 b) {
+        Vector2 d = (b - a).Normalized();
+        return Vector2{-d.y, d.x};
+    };
+    for (size_t i = 0; i < pts.size(); ++i) {
+        Vector2 n;
+        float miter = 1;
+        if (i == 0) {
+            n = normalOf(pts[0], pts[1]);
+        } else if (i + 1 == pts.size()) {
+            n = normalOf(pts[i - 1], pts[i]);
+        } else {
+            Vector2 n0 = normalOf(pts[i - 1], pts[i]), n1 = normalOf(pts[i], pts[i + 1]);
+            Vector2 m = n0 + n1;
+            if (m.Magnitude() < 1e-3f) {
+                n = n1;  // the line doubles back on itself
+            } else {
+                n = m.Normalized();
+                miter = std::min(1.f / std::max(Vector2::Dot(n, n1), 1e-3f), 3.f);
+            }
+        }
+        Color col = Color::Lerp(start, end, total > 0 ? along[i] / total : 0.f);
+        col.a *= thinFade;
+        SDL_Color solid = ToSdl(col);
+        SDL_Color clear = solid;
+        clear.a = 0;
+        v.push_back(Vertex(pts[i] + n * (outer * miter), clear));
+        v.push_back(Vertex(pts[i] + n * (core * miter), solid));
+        v.push_back(Vertex(pts[i] - n * (core * miter), solid));
+        v.push_back(Vertex(pts[i] - n * (outer * miter), clear));
+    }
+    for (int i = 0; i + 1 < static_cast<int>(pts.size()); ++i) {
+        int a = i * 4, b = (i + 1) * 4;
+        for (int k = 0; k < 3; ++k) impl->Quad(a + k, b + k, a + k + 1, b + k + 1);
+    }
+    impl->Geometry(nullptr);
+}
+
+void Painter::FillCircle(Vector2 center, float radius, Color color) {
+    if (color.a <= 0.f || !Finite(center) || !std::isfinite(radius) || radius <= 0) return;
+    int segments = std::clamp(static_cast<int>(2 * kPi * radius / 4.f), 12, 128);
+    float core = std::max(radius - 0.5f, 0.f), outer = radius + 0.5f;
+    SDL_Color solid = ToSdl(color);
+    if (radius < 0.5f) solid.a = static_cast<Uint8>(solid.a * radius * 2);
+    SDL_Color clear = solid;
+    clear.a = 0;
+    auto& v = impl->vertices;
+    auto& idx = impl->indices;
+    v.clear();
+    idx.clear();
+    v.push_back(Vertex(center, solid));
+    for (int i = 0; i < segments; ++i) {
+        float a = 2 * kPi * i / segments;
+        Vector2 d{std::cos(a), std::sin(a)};
+        v.push_back(Vertex(center + d * core, solid));
+        v.push_back(Vertex(center + d * outer, clear));
+    }
+    for (int i = 0; i < segments; ++i) {
+        int in0 = 1 + i * 2, in1 = 1 + ((i + 1) % segments) * 2;
+        idx.insert(idx.end(), {0, in0, in1});
+        impl->Quad(in0, in1, in0 + 1, in1 + 1);
+    }
+    impl->Geometry(nullptr);
+}
+
+void Painter::DrawText(const std::string& utf8, Vector2 pos, float pixelSize, Color color,
+                       TextAlign align, TextVAlign valign, float wrapWidth) {
+    if (!Finite(pos)) return;
+    impl->text->Draw(utf8, pos, pixelSize, color, align, valign, wrapWidth);
+}
+
+Vector2 Painter::MeasureText(const std::string& utf8, float pixelSize, float wrapWidth) {
+    return impl->text->Measure(utf8, pixelSize, wrapWidth);
+}
+
+void Painter::SetClip(Vector2 topLeft, Vector2 size) {
+    if (!Finite(topLeft) || !Finite(size)) return;
+    int x0 = static_cast<int>(std::lround(topLeft.x)),
+        y0 = static_cast<int>(std::lround(topLeft.y));
+    int x1 = static_cast<int>(std::lround(topLeft.x + std::max(size.x, 0.f)));
+    int y1 = static_cast<int>(std::lround(topLeft.y + std::max(size.y, 0.f)));
+    SDL_Rect rect{x0, y0, x1 - x0, y1 - y0};
+    // SDL reads an empty rectangle as "no clip"; an empty clip must hide everything instead.
+    if (rect.w <= 0 || rect.h <= 0) rect = {-2, -2, 1, 1};
+    SDL_RenderSetClipRect(impl->renderer.get(), &rect);
+}
+
+void Painter::ClearClip() {
+    SDL_RenderSetClipRect(impl->renderer.get(), nullptr);
+}
+
+Image Painter::ReadPixels() {
+    Image image;
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(impl->renderer.get(), &w, &h) != 0 || w <= 0 || h <= 0) {
+        Log::Error(std::string("Painter: no frame to read: ") + SDL_GetError());
+        return image;
+    }
+    image.rgba.resize(static_cast<size_t>(w) * h);
+    if (SDL_RenderReadPixels(impl->renderer.get(), nullptr, SDL_PIXELFORMAT_RGBA32,
+                             image.rgba.data(), w * 4) != 0) {
+        Log::Error(std::string("Painter: cannot read the frame: ") + SDL_GetError());
+        image.rgba.clear();
+        return image;
+    }
+    image.w = w;
+    image.h = h;
+    return image;
+}
+
+bool Painter::SavePng(const std::string& path) {
+    Image image = ReadPixels();
+    if (image.Empty()) return false;
+    sdl::SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(
+        image.rgba.data(), image.w, image.h, 32, image.w * 4, SDL_PIXELFORMAT_RGBA32));
+    if (!surface || IMG_SavePNG(surface.get(), path.c_str()) != 0) {
+        Log::Error("Painter: cannot save " + path + ": " + IMG_GetError());
+        return false;
+    }
+    return true;
+}
+
+void Painter::Present() {
+    SDL_RenderPresent(impl->renderer.get());
+}
+
+TextCacheStats Painter::GetTextCacheStats() const {
+    return impl->text->Stats();
+}
+
+void Painter::SetTextCacheCapacity(size_t layouts) {
+    impl->text->SetCapacity(layouts);
+}
+
+}  // namespace engine

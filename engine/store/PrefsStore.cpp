@@ -1,0 +1,395 @@
+#include "PrefsStore.h"
+
+#include <pwd.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <limits>
+#include <system_error>
+
+#include "Log.h"
+
+namespace engine {
+
+namespace {
+
+// Type tags as stored in the file: never renumber them.
+constexpr int kTagInt = 0;
+constexpr int kTagFloat = 1;
+constexpr int kTagString = 2;
+
+// STRICT keeps every value in the storage class it was bound with (a string "12" stays text);
+// the type column says which getter may read it.
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS prefs ("
+    " key TEXT PRIMARY KEY NOT NULL,"
+    " type INTEGER NOT NULL CHECK (type IN (0, 1, 2)),"
+    " value ANY"
+    ") STRICT, WITHOUT ROWID";
+
+// Statements are shared for the store's life: whatever path a call takes, the statement must be
+// reset and unbound before the next call uses it.
+class StatementUse {
+public:
+    explicit StatementUse(sqlite3_stmt* statement) : statement(statement) {}
+    ~StatementUse() {
+        sqlite3_reset(statement);
+        sqlite3_clear_bindings(statement);
+    }
+    StatementUse(const StatementUse&) = delete;
+    StatementUse& operator=(const StatementUse&) = delete;
+
+private:
+    sqlite3_stmt* statement;
+};
+
+bool BindText(sqlite3_stmt* statement, int index, const std::string& text) {
+    // SQLITE_STATIC: the text outlives the step that reads it, so no copy is needed.
+    return sqlite3_bind_text64(statement, index, text.data(), text.size(), SQLITE_STATIC,
+                               SQLITE_UTF8) == SQLITE_OK;
+}
+
+std::string ColumnText(sqlite3_stmt* statement, int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+    if (text == nullptr) return {};
+    return std::string(text, static_cast<size_t>(sqlite3_column_bytes(statement, column)));
+}
+
+int TagOf(PrefsEntry::Type type) {
+    switch (type) {
+        case PrefsEntry::Type::Int:
+            return kTagInt;
+        case PrefsEntry::Type::Float:
+            return kTagFloat;
+        case PrefsEntry::Type::String:
+            return kTagString;
+    }
+    return kTagString;
+}
+
+// Reads the type tag at `column` and the value after it. A row that another program left in a
+// shape we never write (a 64-bit integer, a blob, an unknown tag) is refused, not guessed at.
+bool DecodeValue(sqlite3_stmt* statement, int column, PrefsEntry* entry) {
+    const int tag = sqlite3_column_int(statement, column);
+    const int storage = sqlite3_column_type(statement, column + 1);
+    if (tag == kTagInt && storage == SQLITE_INTEGER) {
+        const sqlite3_int64 value = sqlite3_column_int64(statement, column + 1);
+        if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+            return false;
+        entry->type = PrefsEntry::Type::Int;
+        entry->intValue = static_cast<int>(value);
+        return true;
+    }
+    if (tag == kTagFloat && (storage == SQLITE_FLOAT || storage == SQLITE_INTEGER)) {
+        entry->type = PrefsEntry::Type::Float;
+        entry->floatValue = static_cast<float>(sqlite3_column_double(statement, column + 1));
+        return true;
+    }
+    if (tag == kTagFloat && storage == SQLITE_NULL) {
+        // SQLite has no NaN: we store it as NULL.
+        entry->type = PrefsEntry::Type::Float;
+        entry->floatValue = std::numeric_limits<float>::quiet_NaN();
+        return true;
+    }
+    if (tag == kTagString && storage == SQLITE_TEXT) {
+        entry->type = PrefsEntry::Type::String;
+        entry->stringValue = ColumnText(statement, column + 1);
+        return true;
+    }
+    return false;
+}
+
+bool Exec(sqlite3* db, const char* sql, std::string* error) {
+    char* message = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &message) == SQLITE_OK) return true;
+    *error = message != nullptr ? message : sqlite3_errmsg(db);
+    sqlite3_free(message);
+    return false;
+}
+
+// Runs a one-row pragma and returns its text, or false with the reason.
+bool QueryText(sqlite3* db, const char* sql, std::string* result, std::string* error) {
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &raw, nullptr) != SQLITE_OK) {
+        *error = sqlite3_errmsg(db);
+        sqlite3_finalize(raw);
+        return false;
+    }
+    const int rc = sqlite3_step(raw);
+    if (rc == SQLITE_ROW) *result = ColumnText(raw, 0);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) *error = sqlite3_errmsg(db);
+    sqlite3_finalize(raw);
+    return rc == SQLITE_ROW || rc == SQLITE_DONE;
+}
+
+std::string HomeFolder() {
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && home[0] != '\0') return home;
+    const passwd* user = getpwuid(getuid());
+    if (user != nullptr && user->pw_dir != nullptr) return user->pw_dir;
+    return {};
+}
+
+}  // namespace
+
+void PrefsStore::CloseDatabase::operator()(sqlite3* db) const {
+    sqlite3_close_v2(db);
+}
+void PrefsStore::FinalizeStatement::operator()(sqlite3_stmt* statement) const {
+    sqlite3_finalize(statement);
+}
+
+PrefsStore::PrefsStore(Database db) : db(std::move(db)) {}
+PrefsStore::~PrefsStore() = default;
+
+std::unique_ptr<PrefsStore> PrefsStore::Open(const std::string& filePath, std::string* error) {
+    std::string reason;
+    if (filePath.empty()) reason = "no preferences file given";
+
+    std::filesystem::path path(filePath);
+    if (reason.empty() && path.has_parent_path()) {
+        std::error_code failure;
+        std::filesystem::create_directories(path.parent_path(), failure);
+        if (failure)
+            reason =
+                "cannot create folder " + path.parent_path().string() + ": " + failure.message();
+    }
+    if (reason.empty()) {
+        // A file called ":memory:" would otherwise be taken for a store that is never written.
+        const std::string location = filePath[0] == ':' ? "./" + filePath : filePath;
+        if (auto store = OpenAt(location, &reason)) return store;
+    }
+    reason = "preferences " + filePath + ": " + reason;
+    Log::Error(reason);
+    if (error != nullptr) *error = reason;
+    return nullptr;
+}
+
+std::unique_ptr<PrefsStore> PrefsStore::OpenInMemory() {
+    std::string reason;
+    auto store = OpenAt(":memory:", &reason);
+    if (!store) Log::Error("preferences in memory: " + reason);
+    return store;
+}
+
+std::unique_ptr<PrefsStore> PrefsStore::OpenAt(const std::string& location, std::string* error) {
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(location.c_str(), &raw,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // Even a failed open hands back a handle that must be closed.
+    Database db(raw);
+    if (rc != SQLITE_OK) {
+        *error = db ? sqlite3_errmsg(db.get()) : sqlite3_errstr(rc);
+        return nullptr;
+    }
+    sqlite3_extended_result_codes(db.get(), 1);
+    // Another instance of the game on the same folder holds the lock only for one short write.
+    sqlite3_busy_timeout(db.get(), 200);
+
+    // Reading the journal mode is the first read of the file: a file that is not a database
+    // fails here. WAL with synchronous=FULL makes every commit reach the disk before the write
+    // returns, and a torn write can never damage what was committed before it.
+    std::string mode;
+    if (!QueryText(db.get(), "PRAGMA journal_mode=WAL", &mode, error)) return nullptr;
+    if (mode != "wal" && location != ":memory:")
+        Log::Warning("preferences " + location + ": journal mode is " + mode + ", not wal");
+    if (!Exec(db.get(), "PRAGMA synchronous=FULL", error)) return nullptr;
+
+    // The file is tiny, so a full page check on every start costs nothing and catches a damaged
+    // file before the game reads half of it.
+    std::string check;
+    if (!QueryText(db.get(), "PRAGMA quick_check", &check, error)) return nullptr;
+    if (check != "ok") {
+        // The report lists every bad page; its first lines are enough to say why.
+        for (char& c : check)
+            if (c == '\n') c = ' ';
+        if (check.size() > 160) check = check.substr(0, 160) + "...";
+        *error = "the file is damaged (" + check + ")";
+        return nullptr;
+    }
+    if (!Exec(db.get(), kSchema, error)) return nullptr;
+
+    std::unique_ptr<PrefsStore> store(new PrefsStore(std::move(db)));
+    store->location = location;
+    if (!store->Prepare(error)) return nullptr;
+    return store;
+}
+
+bool PrefsStore::Prepare(std::string* error) {
+    struct {
+        Statement* statement;
+        const char* sql;
+    } const statements[] = {
+        {&selectOne, "SELECT type, value FROM prefs WHERE key = ?1"},
+        {&upsert,
+         "INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3)"
+         " ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value"},
+        {&deleteOne, "DELETE FROM prefs WHERE key = ?1"},
+        {&deleteEvery, "DELETE FROM prefs"},
+        {&selectAll, "SELECT key, type, value FROM prefs ORDER BY key"},
+    };
+    for (const auto& s : statements) {
+        sqlite3_stmt* raw = nullptr;
+        const int rc =
+            sqlite3_prepare_v3(db.get(), s.sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+        s.statement->reset(raw);
+        if (rc != SQLITE_OK) {
+            *error = sqlite3_errmsg(db.get());
+            return false;
+        }
+    }
+    return true;
+}
+
+bool PrefsStore::Read(const std::string& key, PrefsEntry* entry) const {
+    sqlite3_stmt* statement = selectOne.get();
+    StatementUse use(statement);
+    if (!BindText(statement, 1, key)) {
+        Log::Error("preferences: cannot read \"" + key + "\": " + sqlite3_errmsg(db.get()));
+        return false;
+    }
+    const int rc = sqlite3_step(statement);
+    if (rc == SQLITE_DONE) return false;
+    if (rc != SQLITE_ROW) {
+        Log::Error("preferences: cannot read \"" + key + "\": " + sqlite3_errmsg(db.get()));
+        return false;
+    }
+    if (!DecodeValue(statement, 0, entry)) {
+        Log::Warning("preferences: the stored value of \"" + key + "\" is unreadable");
+        return false;
+    }
+    return true;
+}
+
+int PrefsStore::GetInt(const std::string& key, int def) const {
+    PrefsEntry entry;
+    if (!Read(key, &entry) || entry.type != PrefsEntry::Type::Int) return def;
+    return entry.intValue;
+}
+
+float PrefsStore::GetFloat(const std::string& key, float def) const {
+    PrefsEntry entry;
+    if (!Read(key, &entry) || entry.type != PrefsEntry::Type::Float) return def;
+    return entry.floatValue;
+}
+
+std::string PrefsStore::GetString(const std::string& key, const std::string& def) const {
+    PrefsEntry entry;
+    if (!Read(key, &entry) || entry.type != PrefsEntry::Type::String) return def;
+    return entry.stringValue;
+}
+
+bool PrefsStore::HasKey(const std::string& key) const {
+    sqlite3_stmt* statement = selectOne.get();
+    StatementUse use(statement);
+    return BindText(statement, 1, key) && sqlite3_step(statement) == SQLITE_ROW;
+}
+
+void PrefsStore::SetInt(const std::string& key, int value) {
+    PrefsEntry entry;
+    entry.key = key;
+    entry.type = PrefsEntry::Type::Int;
+    entry.intValue = value;
+    Write(entry);
+}
+
+void PrefsStore::SetFloat(const std::string& key, float value) {
+    PrefsEntry entry;
+    entry.key = key;
+    entry.type = PrefsEntry::Type::Float;
+    entry.floatValue = value;
+    Write(entry);
+}
+
+void PrefsStore::SetString(const std::string& key, const std::string& value) {
+    PrefsEntry entry;
+    entry.key = key;
+    entry.type = PrefsEntry::Type::String;
+    entry.stringValue = value;
+    Write(entry);
+}
+
+void PrefsStore::Write(const PrefsEntry& entry) {
+    sqlite3_stmt* statement = upsert.get();
+    StatementUse use(statement);
+    bool bound = BindText(statement, 1, entry.key) &&
+                 sqlite3_bind_int(statement, 2, TagOf(entry.type)) == SQLITE_OK;
+    switch (entry.type) {
+        case PrefsEntry::Type::Int:
+            bound = bound && sqlite3_bind_int(statement, 3, entry.intValue) == SQLITE_OK;
+            break;
+        case PrefsEntry::Type::Float:
+            bound =
+                bound && (std::isnan(entry.floatValue)
+                              ? sqlite3_bind_null(statement, 3)
+                              : sqlite3_bind_double(statement, 3, entry.floatValue)) == SQLITE_OK;
+            break;
+        case PrefsEntry::Type::String:
+            bound = bound && BindText(statement, 3, entry.stringValue);
+            break;
+    }
+    if (!bound) {
+        Log::Error("preferences: cannot save \"" + entry.key + "\": " + sqlite3_errmsg(db.get()));
+        return;
+    }
+    Run(statement, "save \"" + entry.key + "\"");
+}
+
+void PrefsStore::DeleteKey(const std::string& key) {
+    sqlite3_stmt* statement = deleteOne.get();
+    StatementUse use(statement);
+    if (!BindText(statement, 1, key)) {
+        Log::Error("preferences: cannot delete \"" + key + "\": " + sqlite3_errmsg(db.get()));
+        return;
+    }
+    Run(statement, "delete \"" + key + "\"");
+}
+
+void PrefsStore::DeleteAll() {
+    sqlite3_stmt* statement = deleteEvery.get();
+    StatementUse use(statement);
+    Run(statement, "delete all keys");
+}
+
+void PrefsStore::Run(sqlite3_stmt* statement, const std::string& what) {
+    // Outside a transaction each statement commits on its own: when step returns DONE the
+    // change is on disk.
+    if (sqlite3_step(statement) != SQLITE_DONE)
+        Log::Error("preferences " + location + ": cannot " + what + ": " +
+                   sqlite3_errmsg(db.get()));
+}
+
+std::vector<PrefsEntry> PrefsStore::All() const {
+    std::vector<PrefsEntry> entries;
+    sqlite3_stmt* statement = selectAll.get();
+    StatementUse use(statement);
+    int rc;
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+        PrefsEntry entry;
+        entry.key = ColumnText(statement, 0);
+        if (DecodeValue(statement, 1, &entry))
+            entries.push_back(std::move(entry));
+        else
+            Log::Warning("preferences: the stored value of \"" + entry.key + "\" is unreadable");
+    }
+    if (rc != SQLITE_DONE)
+        Log::Error("preferences: cannot list the keys: " + std::string(sqlite3_errmsg(db.get())));
+    return entries;
+}
+
+std::string PrefsStore::DefaultFolder() {
+    // Only an absolute XDG_DATA_HOME counts; a relative one is to be ignored.
+    const char* data = std::getenv("XDG_DATA_HOME");
+    if (data != nullptr && data[0] == '/') return (std::filesystem::path(data) / "bricks").string();
+    const std::string home = HomeFolder();
+    if (home.empty()) {
+        Log::Warning("no home folder: keeping the game's data in ./bricks");
+        return "bricks";
+    }
+    return (std::filesystem::path(home) / ".local/share/bricks").string();
+}
+
+}  // namespace engine

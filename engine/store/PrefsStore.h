@@ -1,0 +1,83 @@
+#pragma once
+// The preferences store: typed int, float and string values by key in one SQLite file.
+// Every Set is its own committed transaction by the time it returns, so a crash, a kill or a
+// power cut right after it never loses or half-writes the value.
+#include <memory>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+struct PrefsEntry {
+    std::string key;
+    enum class Type { Int, Float, String } type = Type::Int;
+    int intValue = 0;
+    float floatValue = 0;
+    std::string stringValue;
+};
+
+// One store per file, used from one thread (the main loop). The caller owns the store; it
+// closes the file when destroyed. Write failures (disk full, file gone) are logged and the value
+// is not kept; reads then return what the file still has.
+class PrefsStore {
+public:
+    // Creates the parent folders and the file if needed. Returns nullptr, with the reason in
+    // *error (when given) and in the log, for a folder that cannot be made, a file that is no
+    // preferences database or one whose contents are damaged; the caller decides what to do.
+    static std::unique_ptr<PrefsStore> Open(const std::string& filePath, std::string* error);
+    // A store that lives only as long as the object: for tests and benchmarks.
+    static std::unique_ptr<PrefsStore> OpenInMemory();
+    // $XDG_DATA_HOME/bricks, else $HOME/.local/share/bricks.
+    static std::string DefaultFolder();
+
+    ~PrefsStore();
+    PrefsStore(const PrefsStore&) = delete;
+    PrefsStore& operator=(const PrefsStore&) = delete;
+
+    // A missing key, or one stored with another type, reads as the default.
+    int GetInt(const std::string& key, int def = 0) const;
+    float GetFloat(const std::string& key, float def = 0) const;
+    std::string GetString(const std::string& key, const std::string& def = "") const;
+    bool HasKey(const std::string& key) const;
+
+    // Setting a key replaces its value and its type.
+    void SetInt(const std::string& key, int value);
+    void SetFloat(const std::string& key, float value);
+    void SetString(const std::string& key, const std::string& value);
+    void DeleteKey(const std::string& key);
+    void DeleteAll();
+
+    // Every entry, sorted by key (byte order).
+    std::vector<PrefsEntry> All() const;
+
+private:
+    struct CloseDatabase {
+        void operator()(sqlite3* db) const;
+    };
+    struct FinalizeStatement {
+        void operator()(sqlite3_stmt* statement) const;
+    };
+    using Database = std::unique_ptr<sqlite3, CloseDatabase>;
+    using Statement = std::unique_ptr<sqlite3_stmt, FinalizeStatement>;
+
+    static std::unique_ptr<PrefsStore> OpenAt(const std::string& location, std::string* error);
+    explicit PrefsStore(Database db);
+    bool Prepare(std::string* error);
+    bool Read(const std::string& key, PrefsEntry* entry) const;
+    void Write(const PrefsEntry& entry);
+    void Run(sqlite3_stmt* statement, const std::string& what);
+
+    // The database goes last: the statements below are finalised before it closes.
+    Database db;
+    std::string location;
+    Statement selectOne;
+    Statement upsert;
+    Statement deleteOne;
+    Statement deleteEvery;
+    Statement selectAll;
+};
+
+}  // namespace engine

@@ -1,0 +1,58 @@
+#include "GameArt.h"
+
+#include <map>
+#include <memory>
+
+#include "ArtGenerator.h"
+
+using engine::ArtGenerator;
+using engine::Sprite;
+
+namespace {
+template <class Make>
+const Sprite* Cached(const std::string& key, float pixelsPerUnit, Make make) {
+    static std::map<std::string, std::unique_ptr<Sprite>> cache;
+    auto& slot = cache[key];
+    if (!slot) {
+        slot = std::make_unique<Sprite>();
+        slot->name = key;
+        slot->pixelsPerUnit = pixelsPerUnit;
+        make(*slot);
+    }
+    return slot.get();
+}
+}  // namespace
+
+const Sprite* GameArt::Brick(int tier) {
+    if (tier < 0) tier = 0;
+    if (tier >= kBrickTiers) tier = kBrickTiers - 1;
+    return Cached("brick" + std::to_string(tier), 100,
+                  [tier](Sprite& s) { s.image = ArtGenerator::BrickTier(tier, kBrickTiers); });
+}
+const Sprite* GameArt::BrickShadow() {
+    return Cached("brickShadow", 100, [](Sprite& s) { s.image = ArtGenerator::BrickShadow(); });
+}
+const Sprite* GameArt::Ball(int skin) {
+    return Cached("ball" + std::to_string(skin), 100, [skin](Sprite& s) { s.image = ArtGenerator::Ball(skin); });
+}
+const Sprite* GameArt::Pickup() {
+    return Cached("pickup", 100, [](Sprite& s) { s.image = ArtGenerator::PickupRing(); });
+}
+const Sprite* GameArt::Circle() {
+    return Cached("circle", 100, [](Sprite& s) { s.image = ArtGenerator::Circle(32); });
+}
+const Sprite* GameArt::Glow() {
+    return Cached("glow", 100, [](Sprite& s) { s.image = ArtGenerator::GlowDot(); });
+}
+const Sprite* GameArt::ComboBadge(int combo) {
+    return Cached("combo" + std::to_string(combo), 100, [combo](Sprite& s) { s.image = ArtGenerator::ComboBadge(combo); });
+}
+const Sprite* GameArt::Panel() {
+    return Cached("panel", 100, [](Sprite& s) {
+        s.image = ArtGenerator::RoundedPanel(24, 0);
+        s.border = ArtGenerator::RoundedPanelBorder(24);
+    });
+}
+const Sprite* GameArt::Icon(const std::string& name) {
+    return Cached("icon_" + name, 100, [name](Sprite& s) { s.image = ArtGenerator::Icon(name); });
+}

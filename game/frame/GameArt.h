@@ -1,0 +1,20 @@
+#pragma once
+// The game's sprites, drawn by code on first use and kept for the run: bricks by tier, ball skins,
+// the pickup ring, particles, combo badges, panels and icons.
+#include <string>
+
+#include "Sprite.h"
+
+class GameArt {
+public:
+    static constexpr int kBrickTiers = 10;
+    static const engine::Sprite* Brick(int tier);
+    static const engine::Sprite* BrickShadow();
+    static const engine::Sprite* Ball(int skin);
+    static const engine::Sprite* Pickup();
+    static const engine::Sprite* Circle();
+    static const engine::Sprite* Glow();
+    static const engine::Sprite* ComboBadge(int combo);
+    static const engine::Sprite* Panel();
+    static const engine::Sprite* Icon(const std::string& name);
+};

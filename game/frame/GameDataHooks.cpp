@@ -1,0 +1,4 @@
+#include "GameDataHooks.h"
+
+std::function<void()> GameDataHooks::onCoin;
+std::function<void()> GameDataHooks::onGem;

@@ -1,0 +1,26 @@
+#pragma once
+// The one service that makes sound: one-shot effects that mix, one looping effect, and music.
+#include <string>
+
+#include "AudioSource.h"
+#include "Singleton.h"
+
+class SoundManager : public Singleton<SoundManager> {
+public:
+    engine::AudioSource* activeEffectLoop = nullptr;
+    engine::AudioSource* activeEffect = nullptr;
+    engine::AudioSource* activeBGM = nullptr;
+
+    void Awake() override;
+    // Effects play at the stored effect volume; `volume` does not change their loudness.
+    void PlayEffect(const std::string& effect, float volume = 1);
+    void PlayEffectLoop(const std::string& soundName, float volume);
+    void StopEffectLoop();
+    void PlayBGM(const std::string& music, bool isLoop);
+    void PauseBGM();
+    void ResumeBGM();
+    void SetEffectVolume();
+    void SetBgmVolume();
+
+    static std::shared_ptr<engine::AudioClip> Load(const std::string& clipName);
+};

@@ -1,0 +1,79 @@
+#include "UiBuild.h"
+
+#include "GameArt.h"
+
+using namespace engine;
+
+namespace UiBuild {
+
+GameObject* MakeCanvas(Scene& scene, const std::string& name, int sortingOrder) {
+    GameObject* go = scene.CreateGameObject(name);
+    go->layer = 5;
+    Canvas* c = go->AddComponent<Canvas>();
+    c->sortingOrder = sortingOrder;
+    return go;
+}
+
+GameObject* Node(Scene& scene, GameObject* parent, const std::string& name, Place place) {
+    GameObject* go = scene.CreateGameObject(name, parent);
+    go->layer = 5;
+    RectTransform* rt = go->AddComponent<RectTransform>();
+    rt->anchorMin = rt->anchorMax = place.anchor;
+    rt->pivot = {0.5f, 0.5f};
+    rt->anchoredPosition = place.position;
+    rt->sizeDelta = place.size;
+    return go;
+}
+
+GameObject* Stretch(Scene& scene, GameObject* parent, const std::string& name, float inset) {
+    GameObject* go = scene.CreateGameObject(name, parent);
+    go->layer = 5;
+    RectTransform* rt = go->AddComponent<RectTransform>();
+    rt->anchorMin = {0, 0};
+    rt->anchorMax = {1, 1};
+    rt->sizeDelta = {-2 * inset, -2 * inset};
+    return go;
+}
+
+ui::Image* AddImage(GameObject* go, const Sprite* sprite, Color color, bool sliced) {
+    ui::Image* img = go->AddComponent<ui::Image>();
+    img->sprite = sprite;
+    img->color = color;
+    if (sliced) img->type = ui::Image::Type::Sliced;
+    return img;
+}
+
+Text* AddText(Scene& scene, GameObject* parent, const std::string& name, const std::string& text, float fontSize,
+              Color color, Place place, TextAnchor alignment) {
+    GameObject* go = Node(scene, parent, name, place);
+    Text* t = go->AddComponent<Text>();
+    t->text = text;
+    t->fontSize = fontSize;
+    t->color = color;
+    t->alignment = alignment;
+    return t;
+}
+
+Button* AddButton(Scene& scene, GameObject* parent, const std::string& name, Place place, Color color,
+                  const std::string& icon, const std::string& label, std::function<void()> onClick) {
+    GameObject* go = Node(scene, parent, name, place);
+    ui::Image* bg = AddImage(go, GameArt::Panel(), color, true);
+    Button* b = go->AddComponent<Button>();
+    b->targetGraphic = bg;
+    if (onClick) b->AddListener(std::move(onClick));
+    float iconSize = std::min(place.size.x, place.size.y) * 0.62f;
+    if (!icon.empty()) {
+        Place ip{{0.5f, 0.5f}, {label.empty() ? 0.f : -place.size.x * 0.5f + iconSize * 0.75f, 0}, {iconSize, iconSize}};
+        GameObject* ic = Node(scene, go, "Icon", ip);
+        ui::Image* img = AddImage(ic, GameArt::Icon(icon), {1, 1, 1, 1});
+        img->raycastTarget = false;
+        img->preserveAspect = true;
+    }
+    if (!label.empty()) {
+        Place lp{{0.5f, 0.5f}, {icon.empty() ? 0.f : iconSize * 0.45f, 0}, {place.size.x, place.size.y}};
+        AddText(scene, go, "Label", label, place.size.y * 0.4f, {1, 1, 1, 1}, lp);
+    }
+    return b;
+}
+
+}  // namespace UiBuild

@@ -1,0 +1,39 @@
+#pragma once
+// Shorthand for laying out screens in scene builders: canvases, rect nodes, images, texts and
+// buttons with their anchors, positions and sizes in canvas units (1080 x 1920 reference).
+#include <functional>
+#include <string>
+
+#include "Button.h"
+#include "Canvas.h"
+#include "GameObject.h"
+#include "Image.h"
+#include "RectTransform.h"
+#include "Scene.h"
+#include "Text.h"
+
+namespace UiBuild {
+
+struct Place {
+    engine::Vector2 anchor{0.5f, 0.5f};  // where on the parent (0,0 bottom left, 1,1 top right)
+    engine::Vector2 position;            // offset from the anchor, y up
+    engine::Vector2 size{100, 100};
+};
+
+// A full-screen canvas root.
+engine::GameObject* MakeCanvas(engine::Scene& scene, const std::string& name, int sortingOrder);
+// A rect node under `parent` at `place`; `stretch` fills the parent instead.
+engine::GameObject* Node(engine::Scene& scene, engine::GameObject* parent, const std::string& name, Place place);
+engine::GameObject* Stretch(engine::Scene& scene, engine::GameObject* parent, const std::string& name,
+                            float inset = 0);
+engine::ui::Image* AddImage(engine::GameObject* go, const engine::Sprite* sprite, engine::Color color,
+                        bool sliced = false);
+engine::Text* AddText(engine::Scene& scene, engine::GameObject* parent, const std::string& name,
+                      const std::string& text, float fontSize, engine::Color color, Place place,
+                      engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter);
+// A rounded button with an optional icon and label; clicks call `onClick`.
+engine::Button* AddButton(engine::Scene& scene, engine::GameObject* parent, const std::string& name, Place place,
+                          engine::Color color, const std::string& icon, const std::string& label,
+                          std::function<void()> onClick);
+
+}  // namespace UiBuild

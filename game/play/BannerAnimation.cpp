@@ -1,0 +1,86 @@
+#include "BannerAnimation.h"
+
+#include <cmath>
+
+#include "Ease.h"
+#include "Log.h"
+#include "Painter.h"
+#include "RenderContext.h"
+#include "Time.h"
+
+using namespace engine;
+
+void BannerAnimation::SetSkin(const std::string& skinName) {
+    if (skinName != "None" && skinName != "x2") {
+        Log::Warning("Banner skin not found: " + skinName);
+        return;
+    }
+    skin = skinName;
+}
+
+void BannerAnimation::SetToSetupPose() {
+    time = 0;
+    playing = false;
+}
+
+void BannerAnimation::PlayAnimation(int, const std::string& animationName, bool loop) {
+    if (animationName != "animation") {
+        Log::Warning("Banner animation not found: " + animationName);
+        return;
+    }
+    animation = animationName;
+    time = 0;
+    playing = true;
+    looping = loop;
+}
+
+void BannerAnimation::Update() {
+    if (!playing) return;
+    time += Time::deltaTime();
+    if (time >= kLength) {
+        if (looping) {
+            time = std::fmod(time, kLength);
+        } else {
+            time = kLength;
+            playing = false;
+        }
+    }
+}
+
+void BannerAnimation::Draw(const DrawArgs& args) {
+    if (!playing && time <= 0) return;
+    Painter& p = args.context.painter;
+    float t = time / kLength;
+    float alpha = args.alpha * color.a * (t < 0.8f ? 1.f : 1.f - (t - 0.8f) / 0.2f);
+    if (alpha <= 0.01f) return;
+    Vector2 c{args.screenRect.center().x, args.screenRect.center().y};
+    float unit = args.pixelsPerUnit;
+    // Rays turning slowly behind the card.
+    float grow = Evaluate(Ease::OutBack, std::fmin(t * 4, 1.f));
+    for (int i = 0; i < 12; ++i) {
+        float a = (i * 30.f + t * 40.f) * kDeg2Rad;
+        Vector2 dir{std::cos(a), std::sin(a)};
+        Vector2 from = c + dir * (60 * unit);
+        Vector2 to = c + dir * (420 * unit * grow);
+        p.DrawPolyline({from, to}, 26 * unit, accent.WithAlpha(0.55f * alpha), accent.WithAlpha(0));
+    }
+    // The card swings in, then settles.
+    float swing = Evaluate(Ease::OutElastic, std::fmin(t * 2.5f, 1.f));
+    float w = 760 * unit * swing, h = 170 * unit * swing;
+    p.FillRect(c + Vector2{0, 10 * unit}, {w, h}, Color{0, 0, 0, 0.35f * alpha}, 0);
+    p.FillRect(c, {w, h}, accent.WithAlpha(alpha), (1 - swing) * 12.f);
+    p.FillRect(c, {w - 16 * unit, h - 16 * unit}, Color{0.16f, 0.13f, 0.28f, alpha}, (1 - swing) * 12.f);
+    if (swing > 0.3f)
+        p.DrawText(title, c, 84 * unit * swing, Color{1, 1, 1, alpha}, TextAlign::Center, TextVAlign::Middle);
+    if (skin == "x2" && swing > 0.5f) {
+        Vector2 medal = c + Vector2{w * 0.5f - 20 * unit, -h * 0.5f};
+        p.FillCircle(medal, 62 * unit, Color{0.95f, 0.25f, 0.35f, alpha});
+        p.DrawText("x2", medal, 58 * unit, Color{1, 1, 1, alpha}, TextAlign::Center, TextVAlign::Middle);
+    }
+}
+
+void BannerAnimation::Fields(FieldVisitor& v) {
+    v.Field("skin", skin);
+    v.Field("animation", animation);
+    v.Field("playing", playing);
+}

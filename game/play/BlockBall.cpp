@@ -1,0 +1,50 @@
+#include "BlockBall.h"
+
+#include <algorithm>
+
+#include "BlockGroup.h"
+#include "CtrBlock.h"
+#include "CtrGame.h"
+#include "CtrPool.h"
+#include "GameObject.h"
+#include "Player.h"
+#include "PoolManager.h"
+#include "SoundList.h"
+#include "SoundManager.h"
+#include "Tweens.h"
+
+using namespace engine;
+
+void BlockBall::SetData(int health) {
+    if (trigger) trigger->SetEnabled(true);
+    transform().localPosition.y = 0;
+    if (fxLoop) {
+        fxLoop->gameObject->SetActive(true);
+        fxLoop->Play();
+    }
+    BlockBase::SetData(health);
+}
+
+void BlockBall::OnTriggerEnter2D(Collider2D* other) {
+    if (!other || !other->gameObject->CompareTag("Ball") || isDestory) return;
+    if (trigger && !trigger->enabled()) return;  // already collected this volley
+    if (BlockGroup* g = blockGroup.Get()) {
+        auto& cells = g->blockBases;
+        cells.erase(std::remove(cells.begin(), cells.end(), this), cells.end());
+    }
+    if (CtrBlock* field = CtrBlock::instance()) field->CheckAllClear();
+    if (fxGet) fxGet->Play();
+    if (trigger) trigger->SetEnabled(false);
+    if (CtrPool* pool = CtrPool::instance())
+        if (GameObject* fx = PoolManager::Spawn(pool->pFxBallGet, transform().position(), 0))
+            PoolManager::Despawn(fx, 1.f);
+    if (fxLoop) fxLoop->gameObject->SetActive(false);
+    if (auto* sm = SoundManager::Instance()) sm->PlayEffect(SoundList::sound_play_sfx_addball, 1);
+    Player* player = Player::instance();
+    if (player) player->addBallBlock.push_back(this);
+    // It leaves its row so that it no longer slides with it.
+    if (CtrGame* game = CtrGame::instance()) transform().SetParent(game->gameObject);
+    float height = transform().position().y;
+    float shooterHeight = player ? player->nextPosition.y : -4.213f;
+    Tweens::MoveY(gameObject, -4.213f, (height - shooterHeight) * 0.1f).SetEase(Ease::InCubic);
+}

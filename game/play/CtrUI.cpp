@@ -1,0 +1,133 @@
+#include "CtrUI.h"
+
+#include "ButtonRocket.h"
+#include "ComboEffectText.h"
+#include "Input.h"
+#include "Instance.h"
+#include "PlayManager.h"
+#include "Player.h"
+#include "PopupPause.h"
+#include "Screen.h"
+#include "SoundList.h"
+#include "SoundManager.h"
+#include "Time.h"
+#include "Tweens.h"
+#include "Utility.h"
+
+using namespace engine;
+
+Ref<CtrUI> CtrUI::_instance;
+CtrUI* CtrUI::instance() { return LazyInstance(_instance); }
+
+void CtrUI::Awake() {
+    // Replaces the controller base's creation step; the base start step (device set-up) stays.
+    if (PopupPause* pause = _PopupPause.Get()) pause->UIReset();
+    if (ComboEffectText* banner = _ComboEffectText.Get()) banner->UIReset();
+    SetReturnBallButton(false);
+    SetResolutionScreen();
+}
+
+void CtrUI::SetTurn(int num) {
+    if (textTurn) textTurn->text = std::to_string(num);
+}
+
+void CtrUI::SetBallCount(int ballCount) {
+    if (textBallCount) textBallCount->text = "x" + std::to_string(ballCount);
+}
+
+void CtrUI::SetReturnBallButton(bool value) {
+    if (!btnReturnBall) return;
+    Tweens::Kill(btnReturnBall);
+    if (value)
+        Tweens::Scale(btnReturnBall, 1.f, 0.1f).SetEase(Ease::OutCubic);
+    else
+        btnReturnBall->transform.localScale = {0, 0, 0};
+}
+
+void CtrUI::Click_ReturnBall() {
+    if (timereturn < 10.0f) return;
+    Player* player = Player::instance();
+    if (!player || player->isReturnBall) return;
+    player->isReturnBall = true;
+    timereturn = 0;
+    if (auto* sm = SoundManager::Instance()) sm->PlayEffect(SoundList::sound_play_common_sfx_ballcollect, 1);
+    player->ReturnBall();
+}
+
+void CtrUI::Click_Pause() {
+    if (auto* sm = SoundManager::Instance()) sm->PlayEffect(SoundList::sound_common_btn_in, 1);
+    if (PopupPause* pause = _PopupPause.Get()) pause->Open();
+}
+
+void CtrUI::AddScore(int num) {
+    PlayManager* pm = PlayManager::Instance();
+    if (!pm) return;
+    pm->score += num;
+    isScoreAnim = true;
+    int end = pm->score;
+    animatedScore = end - num;
+    Tweens::Int(this, &animatedScore, end - num, end, 0.5f).SetEase(Ease::OutCubic).OnComplete([this, end] {
+        isScoreAnim = false;
+        // The count-up always lands on the score itself.
+        if (textScore) textScore->text = Utility::ChangeThousandsSeparator(end);
+    });
+    StartCoroutine(ScoreCo());
+}
+
+Routine CtrUI::ScoreCo() {
+    while (isScoreAnim) {
+        if (textScore) textScore->text = Utility::ChangeThousandsSeparator(animatedScore);
+        co_await NextFrame();
+    }
+}
+
+void CtrUI::AllClear() {
+    if (ComboEffectText* banner = _ComboEffectText.Get()) banner->AllClear();
+    if (PlayManager* pm = PlayManager::Instance()) pm->countAllClear += 1;
+}
+
+void CtrUI::LuckyBonus() {
+    if (isLucky) return;
+    isLucky = true;
+    if (ComboEffectText* banner = _ComboEffectText.Get()) banner->Lucky();
+    if (PlayManager* pm = PlayManager::Instance()) pm->countLuckyBonus += 1;
+}
+
+void CtrUI::NextTurnReady() {
+    isLucky = false;
+    if (ButtonRocket* rocket = _ButtonRocket.Get()) rocket->CheckRocketCoolTime();
+}
+
+float CtrUI::CameraSizeFor(float r) {
+    if (r < 0.47f) return 7.8f;
+    if (r > 0.47f && r < 0.48f) return 7.6f;
+    if (r > 0.48f && r < 0.495f) return 7.4f;
+    if (r > 0.495f && r < 0.55f) return 7.2f;
+    return 6.4f;
+}
+
+void CtrUI::SetResolutionScreen() {
+    if (!mainCamera || Screen::height <= 0) return;
+    float r = static_cast<float>(Screen::width) / static_cast<float>(Screen::height);
+    mainCamera->orthographicSize = CameraSizeFor(r);
+}
+
+void CtrUI::Update() {
+    // The back key is read by its held state, so holding it toggles the pause every frame.
+    if (Input::GetKey("Escape")) {
+        if (PopupPause* pause = _PopupPause.Get()) {
+            if (pause->isOn)
+                pause->Close();
+            else
+                pause->Open();
+        }
+    }
+    timereturn += Time::deltaTime();
+}
+
+void CtrUI::Fields(FieldVisitor& v) {
+    v.Field("timereturn", timereturn);
+    v.Field("isLucky", isLucky);
+    v.Field("isScoreAnim", isScoreAnim);
+    v.Count("spriteCombo", spriteCombo.size());
+}

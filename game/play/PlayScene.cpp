@@ -1,0 +1,371 @@
+#include "PlayScene.h"
+
+#include "AutoPlay.h"
+#include "BannerAnimation.h"
+#include "BoxCollider2D.h"
+#include "ButtonRocket.h"
+#include "Camera.h"
+#include "CanvasGroup.h"
+#include "ComboEffectText.h"
+#include "CtrBlock.h"
+#include "CtrGame.h"
+#include "CtrPool.h"
+#include "CtrUI.h"
+#include "DragRotation.h"
+#include "GameArt.h"
+#include "GuideLine.h"
+#include "PlayField.h"
+#include "PlayTemplates.h"
+#include "Player.h"
+#include "PoolManager.h"
+#include "PopupPause.h"
+#include "RocketArea.h"
+#include "Scene.h"
+#include "SpriteRenderer.h"
+#include "LineRenderer.h"
+#include "ParticleSystem.h"
+#include "TextMesh.h"
+#include "SceneManager.h"
+#include "SetTriggerPos.h"
+#include "SoundManager.h"
+#include "TiltCamera.h"
+#include "UiBuild.h"
+#include "Utility.h"
+
+using namespace engine;
+using namespace PlayField;
+using UiBuild::Place;
+
+namespace PlayScene {
+
+bool autoplay = false;
+
+namespace {
+const Color kInk{0.11f, 0.09f, 0.20f, 1};
+const Color kField{0.15f, 0.13f, 0.27f, 1};
+const Color kWhite{1, 1, 1, 1};
+const Color kMuted{0.72f, 0.68f, 0.86f, 1};
+
+GameObject* Box(Scene& s, const char* name, Vector2 center, Vector2 size, int layer, bool trigger) {
+    GameObject* go = s.CreateGameObject(name);
+    go->layer = layer;
+    go->transform.localPosition = center;
+    BoxCollider2D* b = go->AddComponent<BoxCollider2D>();
+    b->size = size;
+    b->isTrigger = trigger;
+    b->friction = 0;
+    return go;
+}
+
+SpriteRenderer* Panel(Scene& s, GameObject* parent, const char* name, Vector2 center, Vector2 size, Color c, int order) {
+    GameObject* go = s.CreateGameObject(name, parent);
+    go->transform.localPosition = center;
+    SpriteRenderer* r = go->AddComponent<SpriteRenderer>();
+    r->sprite = GameArt::Panel();
+    r->sliced = true;
+    r->size = size;
+    r->color = c;
+    r->sortingOrder = order;
+    return r;
+}
+
+LineRenderer* Line(Scene& s, GameObject* parent, const char* name, float width, Color c, int order) {
+    GameObject* go = s.CreateGameObject(name, parent);
+    LineRenderer* lr = go->AddComponent<LineRenderer>();
+    lr->width = width;
+    lr->colorGradient.colorKeys = {c, c};
+    lr->sortingOrder = order;
+    return lr;
+}
+
+void BuildWorld(Scene& s, Player*& player, GuideLine*& guide, CtrBlock*& field, TextMesh*& ballCount) {
+    // The field's backdrop and floor.
+    GameObject* art = s.CreateGameObject("FieldArt");
+    Panel(s, art, "Field", {0, (kTop + kFloor) * 0.5f}, {kHalfWidth * 2 + 0.1f, kTop - kFloor + 0.1f}, kField, -10);
+    Panel(s, art, "FloorLine", {0, kFloor - 0.03f}, {kHalfWidth * 2, 0.05f}, {1, 1, 1, 0.25f}, -9);
+
+    // Walls the balls bounce off, and the floor sensor that takes them home.
+    Box(s, "WallL", {-kHalfWidth - 0.5f, 0}, {1.0f, 20}, kLayerWall, false);
+    Box(s, "WallR", {kHalfWidth + 0.5f, 0}, {1.0f, 20}, kLayerWall, false);
+    Box(s, "WallT", {0, kTop + 0.5f}, {kHalfWidth * 2 + 2, 1.0f}, kLayerWall, false);
+    Box(s, "Floor", {0, kFloor - 1.5f}, {kHalfWidth * 2 + 2, 1.0f}, kLayerWall, false);
+    GameObject* home = Box(s, "InTrigger", {0, kFloor - 0.5f - kBallRadius}, {kHalfWidth * 2, 1.0f}, 0, true);
+    home->tag = "InTrigger";
+    home->AddComponent<SetTriggerPos>()->triggerType = TriggerType::Bot;
+    home->GetComponent<SetTriggerPos>()->ballRadius = kBallRadius;
+
+    // The guide line's view of the walls: one sensor per side, one ball radius inside once placed.
+    struct Sensor {
+        const char* name;
+        Vector2 center, size;
+        int layer;
+        TriggerType type;
+    } sensors[] = {
+        {"TriggerReal L", {-kHalfWidth - 0.25f, 0}, {0.5f, 20}, kLayerRayL, TriggerType::Left},
+        {"TriggerReal T", {0, kTop + 0.25f}, {kHalfWidth * 2 + 1, 0.5f}, kLayerRayT, TriggerType::Top},
+        {"TriggerReal R", {kHalfWidth + 0.25f, 0}, {0.5f, 20}, kLayerRayR, TriggerType::Right},
+    };
+    for (const Sensor& d : sensors) {
+        GameObject* go = Box(s, d.name, d.center, d.size, d.layer, true);
+        SetTriggerPos* pos = go->AddComponent<SetTriggerPos>();
+        pos->triggerType = d.type;
+        pos->ballRadius = kBallRadius;
+    }
+
+    // The field: row lines from the top line down to the game-over line, and the slots.
+    GameObject* blocks = s.CreateGameObject("CtrBlock");
+    field = blocks->AddComponent<CtrBlock>();
+    for (int i = 0; i < kLines; ++i) {
+        GameObject* line = s.CreateGameObject("Line" + std::to_string(i), blocks);
+        line->transform.localPosition = {0, kTopLine - kLineSpacing * static_cast<float>(i)};
+        field->transfomY.push_back(line);
+    }
+    for (int i = 0; i < kSlots; ++i) {
+        GameObject* slot = s.CreateGameObject("Slot" + std::to_string(i), blocks);
+        slot->transform.localPosition = {-kHalfWidth + kSlotWidth * (static_cast<float>(i) + 0.5f), kTopLine};
+        field->firstTransform.push_back(slot);
+    }
+    for (int i = 0; i < GameArt::kBrickTiers; ++i) field->blockSprites.push_back(GameArt::Brick(i));
+
+    // The shooter with its aim pivot, guide line and resting ball.
+    GameObject* shooter = s.CreateGameObject("Player");
+    shooter->transform.localPosition = {0, kShooterY};
+    player = shooter->AddComponent<Player>();
+    for (int i = 0; i < kBallSkins; ++i) player->balls.push_back(PlayTemplates::Ball(i));
+
+    GameObject* pivot = s.CreateGameObject("PlayerCenter", shooter);
+    guide = pivot->AddComponent<GuideLine>();
+    player->guideLine = guide;
+    GameObject* visible = s.CreateGameObject("Line", pivot);
+    // The whole path faintly, and the first segment bright, fading along its length.
+    guide->lr0 = Line(s, visible, "lr0", 0.035f, {1, 1, 1, 0.35f}, 4);
+    guide->lr0->colorGradient.alphaKeys = {{0.35f, 0}, {0.1f, 1}};
+    guide->lr1 = Line(s, visible, "lr1", 0.075f, {1, 1, 1, 1}, 4);
+    guide->lr2 = Line(s, visible, "lr2", 0.05f, {1, 1, 1, 1}, 4);
+    guide->lr3 = Line(s, visible, "lr3", 0.05f, {1, 1, 1, 1}, 4);
+    for (int i = 0; i < 2; ++i) {
+        GameObject* dot = s.CreateGameObject("Dot" + std::to_string(i), visible);
+        SpriteRenderer* r = dot->AddComponent<SpriteRenderer>();
+        r->sprite = GameArt::Pickup();
+        r->size = {0.3f, 0.3f};
+        r->color = {1, 1, 1, 0.9f};
+        r->sortingOrder = 4;
+        dot->SetActive(false);
+        guide->dots.push_back(dot);
+    }
+    GameObject* center = s.CreateGameObject("Center", shooter);
+    SpriteRenderer* rest = center->AddComponent<SpriteRenderer>();
+    rest->sprite = GameArt::Ball(0);
+    rest->size = {kBallRadius * 2, kBallRadius * 2};
+    rest->sortingOrder = 5;
+    player->center = center;
+
+    GameObject* fx = s.CreateGameObject("FxGet", shooter);
+    player->fxGet = fx->AddComponent<ParticleSystem>();
+    player->fxGet->sprite = GameArt::Circle();
+    player->fxGet->burstCount = 10;
+    player->fxGet->colorStart = {0.6f, 1, 0.8f, 1};
+    player->fxGet->colorEnd = {0.6f, 1, 0.8f, 0};
+    player->fxGet->sortingOrder = 6;
+
+    GameObject* plus = s.CreateGameObject("TextGetBallCount");
+    player->textGetBallCount = plus->AddComponent<TextMesh>();
+    player->textGetBallCount->characterSize = 0.34f;
+    player->textGetBallCount->color = {0.6f, 1, 0.75f, 0};
+    player->textGetBallCount->sortingOrder = 8;
+
+    GameObject* count = s.CreateGameObject("textBallCount");
+    count->transform.localPosition = {0, kShooterY - 0.42f};
+    ballCount = count->AddComponent<TextMesh>();
+    ballCount->characterSize = 0.3f;
+    ballCount->color = kMuted;
+    ballCount->sortingOrder = 8;
+}
+
+}  // namespace
+
+void Build(Scene& s) {
+    DefineLayers();
+    GameObject* camObj = s.CreateGameObject("Main Camera");
+    camObj->tag = "MainCamera";
+    camObj->transform.localPosition = {0, 0, -10};
+    Camera* cam = camObj->AddComponent<Camera>();
+    cam->orthographicSize = 6.4f;
+    cam->backgroundColor = kInk;
+    TiltCamera* tilt = camObj->AddComponent<TiltCamera>();
+
+    s.CreateGameObject("PoolManager")->AddComponent<PoolManager>();
+    GameObject* poolObj = s.CreateGameObject("CtrPool");
+    CtrPool* pool = poolObj->AddComponent<CtrPool>();
+    pool->pBlockGroups = PlayTemplates::Row();
+    pool->pBlockDefault = PlayTemplates::Brick();
+    pool->pBlockAddBall = PlayTemplates::Pickup();
+    pool->pFxBlockHit = PlayTemplates::FxBlockHit();
+    pool->pFxBlockBoom = PlayTemplates::FxBlockBoom();
+    pool->pFxBallGet = PlayTemplates::FxBallGet();
+    pool->pComboEffect = PlayTemplates::Combo();
+    pool->pRoket = PlayTemplates::Rocket();
+
+    Player* player = nullptr;
+    GuideLine* guide = nullptr;
+    CtrBlock* field = nullptr;
+    TextMesh* ballCount = nullptr;
+    BuildWorld(s, player, guide, field, ballCount);
+
+    // The HUD.
+    GameObject* canvas = UiBuild::MakeCanvas(s, "Canvas", 0);
+    GameObject* surface = UiBuild::Stretch(s, canvas, "InputSurface");
+    UiBuild::AddImage(surface, nullptr, {0, 0, 0, 0});
+    DragRotation* drag = surface->AddComponent<DragRotation>();
+    drag->playerCenter = guide->gameObject;
+
+    GameObject* uiObj = s.CreateGameObject("CtrUI");
+    CtrUI* ui = uiObj->AddComponent<CtrUI>();
+    ui->mainCamera = cam;
+    ui->textBallCount = ballCount;
+    for (int c = 1; c <= 10; ++c) ui->spriteCombo.push_back(GameArt::ComboBadge(c));
+
+    GameObject* top = UiBuild::Node(s, canvas, "TopBar", {{0.5f, 1}, {0, -100}, {1080, 200}});
+    UiBuild::AddText(s, top, "LabelTurn", "TURN", 34, kMuted, {{0.5f, 0.5f}, {-300, 40}, {260, 50}});
+    ui->textTurn = UiBuild::AddText(s, top, "textTurn", "1", 64, kWhite, {{0.5f, 0.5f}, {-300, -20}, {260, 80}});
+    UiBuild::AddText(s, top, "LabelScore", "SCORE", 34, kMuted, {{0.5f, 0.5f}, {60, 40}, {420, 50}});
+    ui->textScore = UiBuild::AddText(s, top, "textScore", "0", 72, kWhite, {{0.5f, 0.5f}, {60, -20}, {420, 90}});
+    UiBuild::AddButton(s, top, "btnPause", {{1, 0.5f}, {-100, 0}, {130, 130}}, {0.30f, 0.26f, 0.5f, 1}, "pause", "",
+                       [ui] { ui->Click_Pause(); });
+
+    GameObject* bottom = UiBuild::Node(s, canvas, "BottomBar", {{0.5f, 0}, {0, 120}, {1080, 240}});
+    Button* ret = UiBuild::AddButton(s, bottom, "btnReturnBall", {{1, 0.5f}, {-110, 0}, {150, 150}},
+                                     {0.2f, 0.62f, 0.9f, 1}, "return", "", [ui] { ui->Click_ReturnBall(); });
+    ui->btnReturnBall = ret->gameObject;
+
+    // The rocket button, its charge and its target overlay.
+    Button* rocketBtn = UiBuild::AddButton(s, bottom, "ButtonRocket", {{0, 0.5f}, {110, 0}, {150, 150}},
+                                           {0.36f, 0.22f, 0.52f, 1}, "", "", nullptr);
+    ButtonRocket* rocket = rocketBtn->gameObject->AddComponent<ButtonRocket>();
+    rocketBtn->AddListener([rocket] { rocket->Click_Rocket(); });
+    GameObject* fill = UiBuild::Node(s, rocketBtn->gameObject, "rocketFiilAmount", {{0.5f, 0.5f}, {0, 0}, {150, 150}});
+    rocket->rocketFiilAmount = UiBuild::AddImage(fill, GameArt::Circle(), {1, 0.62f, 0.25f, 0.55f});
+    rocket->rocketFiilAmount->type = ui::Image::Type::Filled;
+    rocket->rocketFiilAmount->fillMethod = FillMethod::Radial360;
+    rocket->rocketFiilAmount->fillAmount = 0;
+    rocket->rocketFiilAmount->raycastTarget = false;
+    GameObject* charged = UiBuild::Node(s, fill, "Charged", {{0.5f, 0.5f}, {0, 0}, {170, 170}});
+    UiBuild::AddImage(charged, GameArt::Pickup(), {1, 0.8f, 0.3f, 1})->raycastTarget = false;
+    charged->SetActive(false);
+    GameObject* icon = UiBuild::Node(s, rocketBtn->gameObject, "imageRocket", {{0.5f, 0.5f}, {0, 0}, {100, 100}});
+    rocket->imageRocket = UiBuild::AddImage(icon, GameArt::Icon("rocket"), {1, 1, 1, 0.5f});
+    rocket->imageRocket->raycastTarget = false;
+    GameObject* fxOn = s.CreateGameObject("fxRocketOn");
+    fxOn->transform.localPosition = {-kHalfWidth + 0.55f, kFloor - 1.1f};
+    rocket->fxRocketOn = fxOn->AddComponent<ParticleSystem>();
+    rocket->fxRocketOn->sprite = GameArt::Circle();
+    rocket->fxRocketOn->burstCount = 24;
+    rocket->fxRocketOn->colorStart = {1, 0.8f, 0.3f, 1};
+    rocket->fxRocketOn->colorEnd = {1, 0.4f, 0.2f, 0};
+    rocket->fxRocketOn->sortingOrder = 20;
+    rocket->shooter = player->gameObject;
+
+    GameObject* area = UiBuild::Stretch(s, canvas, "RocketArea");
+    RocketArea* overlay = area->AddComponent<RocketArea>();
+    overlay->backImage = UiBuild::AddImage(area, nullptr, {0.05f, 0.03f, 0.12f, 0.55f});
+    GameObject* columns = s.CreateGameObject("RocketColumns");
+    for (int i = 0; i < kSlots; ++i) {
+        float x = -kHalfWidth + kSlotWidth * (static_cast<float>(i) + 0.5f);
+        GameObject* anchor = s.CreateGameObject("ShotPos" + std::to_string(i), columns);
+        anchor->transform.localPosition = {x, kFloor};
+        rocket->rokectShotPos.push_back(anchor);
+        // One tall button per column, over the field.
+        float canvasX = x / (kHalfWidth * 2) * 1080;
+        Button* col = UiBuild::AddButton(s, area, "Column" + std::to_string(i), {{0.5f, 0.5f}, {canvasX, 60}, {170, 1300}},
+                                         {1, 1, 1, 0.06f}, "", "", [rocket, i] { rocket->Click_Rocket_Area(i); });
+        GameObject* arrowObj = UiBuild::Node(s, col->gameObject, "Arrow", {{0.5f, 0}, {0, 120}, {110, 110}});
+        ui::Image* arrow = UiBuild::AddImage(arrowObj, GameArt::Icon("arrow_right"), {1, 0.8f, 0.3f, 0.1f});
+        arrowObj->transform.localRotation = 90;
+        arrow->raycastTarget = false;
+        overlay->arrow.push_back(arrow);
+    }
+    Button* close = UiBuild::AddButton(s, canvas, "buttonClose", {{0, 0}, {110, 120}, {150, 150}},
+                                       {0.8f, 0.25f, 0.35f, 1}, "close", "", [rocket] { rocket->Cancel(); });
+    rocket->buttonClose = close->gameObject;
+    rocket->rocketArea = area;
+    close->gameObject->SetActive(false);
+    area->SetActive(false);
+
+    // The bonus banner.
+    GameObject* bannerObj = UiBuild::Node(s, canvas, "ComboEffectText", {{0.5f, 0.5f}, {0, 250}, {900, 400}});
+    ComboEffectText* banner = bannerObj->AddComponent<ComboEffectText>();
+    GameObject* allClear = UiBuild::Node(s, bannerObj, "animAllClear", {{0.5f, 0.5f}, {0, 0}, {900, 300}});
+    banner->animAllClear = allClear->AddComponent<BannerAnimation>();
+    banner->animAllClear->title = "ALL CLEAR";
+    banner->animAllClear->raycastTarget = false;
+    allClear->SetActive(false);
+    GameObject* textParent = UiBuild::Node(s, bannerObj, "AllClearScore", {{0.5f, 0.5f}, {0, -170}, {500, 120}});
+    banner->textAllClear = UiBuild::AddText(s, textParent, "textAllClear", "+100", 96, {1, 0.85f, 0.3f, 1},
+                                            {{0.5f, 0.5f}, {0, 0}, {500, 120}});
+    banner->textAllClear->gameObject->SetActive(false);
+    GameObject* lucky = UiBuild::Node(s, bannerObj, "animLucky", {{0.5f, 0.5f}, {0, 0}, {900, 300}});
+    banner->animLucky = lucky->AddComponent<BannerAnimation>();
+    banner->animLucky->title = "LUCKY!";
+    banner->animLucky->accent = {0.35f, 0.9f, 0.6f, 1};
+    banner->animLucky->raycastTarget = false;
+    lucky->SetActive(false);
+    GameObject* card = UiBuild::Node(s, bannerObj, "imageLucky", {{0.5f, 0.5f}, {0, -170}, {500, 120}});
+    banner->imageLucky = card->AddComponent<CanvasGroup>();
+    banner->imageLucky->blocksRaycasts = false;
+    UiBuild::AddText(s, card, "LuckyScore", "+200", 96, {0.5f, 1, 0.7f, 1}, {{0.5f, 0.5f}, {0, 0}, {500, 120}});
+    card->SetActive(false);
+    GameObject* shot = s.CreateGameObject("fxShot");
+    shot->transform.localPosition = {0, 2.2f};
+    banner->fxShot = shot->AddComponent<ParticleSystem>();
+    banner->fxShot->sprite = GameArt::Circle();
+    banner->fxShot->burstCount = 40;
+    banner->fxShot->maxParticles = 48;
+    banner->fxShot->speedMax = 6;
+    banner->fxShot->colorStart = {0.5f, 1, 0.7f, 1};
+    banner->fxShot->colorEnd = {1, 1, 0.4f, 0};
+    banner->fxShot->sortingOrder = 20;
+    ui->_ComboEffectText = banner;
+    ui->_ButtonRocket = rocket;
+
+    // The pause popup.
+    GameObject* pauseObj = UiBuild::Stretch(s, canvas, "PopupPause");
+    PopupPause* pause = pauseObj->AddComponent<PopupPause>();
+    pause->canvasGroup = pauseObj->AddComponent<CanvasGroup>();
+    UiBuild::AddImage(pauseObj, nullptr, {0.04f, 0.03f, 0.1f, 0.78f});
+    GameObject* box = UiBuild::Node(s, pauseObj, "Box", {{0.5f, 0.5f}, {0, 0}, {820, 1000}});
+    UiBuild::AddImage(box, GameArt::Panel(), {0.2f, 0.17f, 0.36f, 1}, true);
+    UiBuild::AddText(s, box, "Title", "PAUSED", 80, kWhite, {{0.5f, 1}, {0, -90}, {700, 100}});
+    UiBuild::AddText(s, box, "LabelBest", "BEST", 36, kMuted, {{0.5f, 1}, {0, -190}, {700, 50}});
+    pause->textBest = UiBuild::AddText(s, box, "textBest", "0", 64, kWhite, {{0.5f, 1}, {0, -250}, {700, 80}});
+    GameObject* music = UiBuild::Node(s, box, "musicGroup", {{0.5f, 1}, {0, -380}, {700, 110}});
+    pause->musicGroup = music->AddComponent<CanvasGroup>();
+    Button* left = UiBuild::AddButton(s, music, "ArrowL", {{0, 0.5f}, {60, 0}, {100, 100}}, {0.3f, 0.26f, 0.5f, 1},
+                                      "arrow_left", "", [pause] { pause->Click_Music_Left_Arrow(); });
+    Button* right = UiBuild::AddButton(s, music, "ArrowR", {{1, 0.5f}, {-60, 0}, {100, 100}}, {0.3f, 0.26f, 0.5f, 1},
+                                       "arrow_right", "", [pause] { pause->Click_Music_Right_Arrow(); });
+    pause->imageArrowL = left->gameObject->transform.GetChild(0)->GetComponent<ui::Image>();
+    pause->imageArrowR = right->gameObject->transform.GetChild(0)->GetComponent<ui::Image>();
+    pause->textMusic = UiBuild::AddText(s, music, "textMusic", "Music 1", 52, Utility::HexToColor("dbd5e4"),
+                                        {{0.5f, 0.5f}, {0, 0}, {420, 100}});
+    UiBuild::AddButton(s, box, "btnResume", {{0.5f, 0}, {0, 380}, {560, 130}}, {0.25f, 0.7f, 0.45f, 1}, "play",
+                       "RESUME", [pause] { pause->Close(); });
+    UiBuild::AddButton(s, box, "btnAgain", {{0.5f, 0}, {-145, 220}, {270, 120}}, {0.3f, 0.26f, 0.5f, 1}, "retry",
+                       "AGAIN", [pause] { pause->Click_Again(); });
+    UiBuild::AddButton(s, box, "btnHome", {{0.5f, 0}, {145, 220}, {270, 120}}, {0.3f, 0.26f, 0.5f, 1}, "home", "HOME",
+                       [pause] { pause->Click_Home(); });
+    pauseObj->SetActive(false);
+    ui->_PopupPause = pause;
+
+    // The turn controller, last, so that everything it reads at creation is in place.
+    GameObject* gameObj = s.CreateGameObject("CtrGame");
+    CtrGame* game = gameObj->AddComponent<CtrGame>();
+    game->tiltCamera = tilt;
+    game->_ButtonRocket = rocket;
+    game->audio = gameObj->AddComponent<AudioSource>();
+    game->clip = SoundManager::Load("ball_bounce");
+    if (autoplay) gameObj->AddComponent<AutoPlay>();
+}
+
+void Register() { SceneManager::Register("3_Play", Build); }
+
+}  // namespace PlayScene

@@ -1,0 +1,17 @@
+#pragma once
+// The rocket's target overlay: a pulsing backdrop and arrows that blink in a running sequence.
+#include <vector>
+
+#include "Component.h"
+#include "Image.h"
+
+class RocketArea : public engine::Component {
+public:
+    std::vector<engine::ui::Image*> arrow;
+    engine::ui::Image* backImage = nullptr;
+
+    void OnEnable() override;
+
+private:
+    engine::Routine ArrowCo();
+};

@@ -1,0 +1,9 @@
+#pragma once
+// One delayed despawn: the copy to give back and the seconds to wait.
+#include "GameObject.h"
+#include "Ref.h"
+
+struct PoolTimeObject {
+    engine::Ref<engine::GameObject> instance;
+    float time = 0;
+};

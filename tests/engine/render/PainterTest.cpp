@@ -1,0 +1,446 @@
+#include "Painter.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "Log.h"
+
+namespace engine {
+namespace {
+
+const Color kBlack{0, 0, 0, 1};
+const Color kRed{1, 0, 0, 1};
+const Color kGreen{0, 1, 0, 1};
+const Color kBlue{0, 0, 1, 1};
+const Color kWhite{1, 1, 1, 1};
+
+// A small black frame with pixel reads; every test draws into it and reads the result back.
+class PainterTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Log::SetEcho(false);
+        Log::Clear();
+        painter = Painter::CreateSoftware(64, 64);
+        ASSERT_NE(painter, nullptr);
+        painter->Clear(kBlack);
+    }
+    void TearDown() override { Log::SetEcho(true); }
+
+    Rgba8 At(int x, int y) {
+        if (frame.Empty()) frame = painter->ReadPixels();
+        return UnpackRgba(frame.At(x, y));
+    }
+    void Redraw() { frame = {}; }
+    bool Lit(int x, int y) {
+        Rgba8 c = At(x, y);
+        return c.r + c.g + c.b > 60;
+    }
+    // Box of every pixel brighter than the background.
+    struct Bounds {
+        int x0 = 1 << 20, y0 = 1 << 20, x1 = -1, y1 = -1;
+        bool Empty() const { return x1 < 0; }
+    };
+    Bounds LitBounds() {
+        Bounds b;
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x)
+                if (Lit(x, y)) {
+                    b.x0 = std::min(b.x0, x);
+                    b.y0 = std::min(b.y0, y);
+                    b.x1 = std::max(b.x1, x);
+                    b.y1 = std::max(b.y1, y);
+                }
+        return b;
+    }
+    // A texture w x h whose pixels come from `f(x, y)`.
+    template <class F>
+    TextureId Texture(int w, int h, F f) {
+        std::vector<uint32_t> px;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                Color c = f(x, y);
+                px.push_back(
+                    PackRgba(static_cast<uint8_t>(c.r * 255), static_cast<uint8_t>(c.g * 255),
+                             static_cast<uint8_t>(c.b * 255), static_cast<uint8_t>(c.a * 255)));
+            }
+        return painter->CreateTexture(w, h, px);
+    }
+
+    std::unique_ptr<Painter> painter;
+    Image frame;
+};
+
+#define EXPECT_RGB(pixel, R, G, B)          \
+    do {                                    \
+        Rgba8 p_ = (pixel);                 \
+        EXPECT_NEAR(p_.r, R, 6) << "red";   \
+        EXPECT_NEAR(p_.g, G, 6) << "green"; \
+        EXPECT_NEAR(p_.b, B, 6) << "blue";  \
+    } while (0)
+
+TEST_F(PainterTest, FilledRectCoversExactlyItsPixels) {
+    painter->FillRect({20, 20}, {10, 10}, kRed);
+    EXPECT_RGB(At(20, 20), 255, 0, 0);
+    EXPECT_RGB(At(15, 15), 255, 0, 0);
+    EXPECT_RGB(At(24, 24), 255, 0, 0);
+    EXPECT_RGB(At(14, 20), 0, 0, 0);
+    EXPECT_RGB(At(25, 20), 0, 0, 0);
+}
+
+TEST_F(PainterTest, TranslucentFillBlendsOverTheFrame) {
+    painter->Clear(kBlue);
+    painter->FillRect({32, 32}, {64, 64}, {1, 0, 0, 0.5f});
+    EXPECT_RGB(At(32, 32), 128, 0, 127);
+}
+
+TEST_F(PainterTest, TextureIsDrawnScaledAndTinted) {
+    // Left half red, right half green, scaled from 4x4 to 32x32.
+    TextureId id = Texture(4, 4, [](int x, int) { return x < 2 ? kRed : kGreen; });
+    ASSERT_NE(id, 0);
+    EXPECT_EQ(painter->TextureSize(id).x, 4);
+    painter->DrawTexture(id, {32, 32}, {32, 32});
+    EXPECT_RGB(At(20, 32), 255, 0, 0);
+    EXPECT_RGB(At(44, 32), 0, 255, 0);
+    EXPECT_RGB(At(10, 32), 0, 0, 0);
+    Redraw();
+    painter->Clear(kBlack);
+    painter->DrawTexture(id, {32, 32}, {32, 32}, 0, {1, 1, 1, 0.5f});
+    EXPECT_RGB(At(20, 32), 128, 0, 0);
+}
+
+TEST_F(PainterTest, PositiveAngleTurnsCounterClockwiseOnScreen) {
+    // Red marks the right half: after a quarter turn to the left it must be on top.
+    TextureId id = Texture(8, 8, [](int x, int) { return x >= 4 ? kRed : kBlue; });
+    painter->DrawTexture(id, {32, 32}, {32, 32}, 90);
+    EXPECT_RGB(At(32, 22), 255, 0, 0);
+    EXPECT_RGB(At(32, 42), 0, 0, 255);
+}
+
+TEST_F(PainterTest, NegativeWidthMirrors) {
+    TextureId id = Texture(8, 8, [](int x, int) { return x >= 4 ? kRed : kBlue; });
+    painter->DrawTexture(id, {32, 32}, {-32, 32});
+    EXPECT_RGB(At(22, 32), 255, 0, 0);
+    EXPECT_RGB(At(42, 32), 0, 0, 255);
+}
+
+TEST_F(PainterTest, SlicedImageKeepsItsBorderWidth) {
+    // A 2-pixel red frame around green: stretched plainly to 40 px its frame would be 10 px
+    // wide; sliced it stays 2 px (4 with borderScale 2).
+    TextureId id = Texture(8, 8, [](int x, int y) {
+        bool edge = x < 2 || y < 2 || x >= 6 || y >= 6;
+        return edge ? kRed : kGreen;
+    });
+    painter->DrawTextureSliced(id, {32, 32}, {40, 40}, {2, 2, 2, 2});
+    EXPECT_RGB(At(12, 32), 255, 0, 0);  // left frame
+    EXPECT_RGB(At(13, 32), 255, 0, 0);
+    EXPECT_RGB(At(16, 32), 0, 255, 0);  // already inside
+    EXPECT_RGB(At(32, 13), 255, 0, 0);  // top frame
+    EXPECT_RGB(At(32, 16), 0, 255, 0);
+    EXPECT_RGB(At(51, 51), 255, 0, 0);  // bottom right corner
+    EXPECT_RGB(At(11, 32), 0, 0, 0);
+    Redraw();
+    painter->Clear(kBlack);
+    painter->DrawTextureSliced(id, {32, 32}, {40, 40}, {2, 2, 2, 2}, 2.f);
+    EXPECT_RGB(At(15, 32), 255, 0, 0);
+    EXPECT_RGB(At(18, 32), 0, 255, 0);
+}
+
+TEST_F(PainterTest, SlicedImageSmallerThanItsBordersShrinksThem) {
+    TextureId id = Texture(8, 8, [](int, int) { return kWhite; });
+    painter->DrawTextureSliced(id, {32, 32}, {6, 6}, {4, 4, 4, 4});
+    Bounds b = LitBounds();
+    EXPECT_EQ(b.x0, 29);
+    EXPECT_EQ(b.x1, 34);
+    EXPECT_EQ(b.y0, 29);
+    EXPECT_EQ(b.y1, 34);
+}
+
+struct FillCase {
+    const char* name;
+    FillMethod method;
+    float amount;
+    std::vector<std::pair<int, int>> lit, dark;
+};
+
+class PainterFill : public PainterTest, public ::testing::WithParamInterface<FillCase> {};
+
+TEST_P(PainterFill, RevealsOnlyTheFilledPart) {
+    const FillCase& c = GetParam();
+    TextureId id = Texture(16, 16, [](int, int) { return kWhite; });
+    // The image covers 16..48 on both axes.
+    painter->DrawTextureFilled(id, {32, 32}, {32, 32}, c.amount, c.method);
+    for (auto [x, y] : c.lit) EXPECT_TRUE(Lit(x, y)) << x << "," << y;
+    for (auto [x, y] : c.dark) EXPECT_FALSE(Lit(x, y)) << x << "," << y;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Methods, PainterFill,
+    ::testing::Values(
+        FillCase{"HorizontalFromLeft",
+                 FillMethod::Horizontal,
+                 0.5f,
+                 {{18, 32}, {30, 20}},
+                 {{34, 32}, {46, 32}}},
+        FillCase{"VerticalFromBottom",
+                 FillMethod::Vertical,
+                 0.25f,
+                 {{32, 46}, {18, 42}},
+                 {{32, 38}, {32, 18}}},
+        FillCase{"RadialClockwiseFromTop",
+                 FillMethod::Radial360,
+                 0.25f,
+                 {{36, 20}, {44, 28}},
+                 {{28, 20}, {44, 36}, {28, 44}}},
+        FillCase{"RadialThreeQuarters",
+                 FillMethod::Radial360,
+                 0.75f,
+                 {{36, 20}, {44, 36}, {28, 44}, {20, 36}},
+                 {{24, 22}}},
+        FillCase{"NothingAtZero", FillMethod::Radial360, 0.f, {}, {{32, 20}, {36, 20}, {32, 32}}},
+        FillCase{"WholeAtOne", FillMethod::Horizontal, 1.f, {{17, 17}, {46, 46}}, {{50, 32}}},
+        FillCase{"ClampedAboveOne", FillMethod::Vertical, 7.f, {{17, 17}, {46, 46}}, {{14, 32}}}),
+    [](const ::testing::TestParamInfo<FillCase>& info) { return std::string(info.param.name); });
+
+TEST_F(PainterTest, PolylineRunsItsColourAndStaysItsWidth) {
+    painter->DrawPolyline({{4, 32}, {60, 32}}, 6, kRed, kBlue);
+    Rgba8 start = At(6, 32), end = At(58, 32);
+    EXPECT_GT(start.r, 200);
+    EXPECT_LT(start.b, 40);
+    EXPECT_GT(end.b, 200);
+    EXPECT_LT(end.r, 40);
+    EXPECT_TRUE(Lit(32, 30));
+    EXPECT_TRUE(Lit(32, 34));
+    EXPECT_FALSE(Lit(32, 27));
+    EXPECT_FALSE(Lit(32, 37));
+}
+
+TEST_F(PainterTest, PolylineAlphaFadesAlongItsLength) {
+    painter->DrawPolyline({{4, 10}, {60, 10}, {60, 60}}, 4, kWhite, {1, 1, 1, 0});
+    EXPECT_GT(At(8, 10).r, 220);
+    EXPECT_LT(At(60, 58).r, 30);
+    // The corner is joined, not gapped.
+    EXPECT_TRUE(Lit(60, 10));
+    EXPECT_TRUE(Lit(61, 9));
+}
+
+TEST_F(PainterTest, DegeneratePolylinesDrawNothingAndSurvive) {
+    painter->DrawPolyline({}, 4, kWhite, kWhite);
+    painter->DrawPolyline({{10, 10}}, 4, kWhite, kWhite);
+    painter->DrawPolyline({{10, 10}, {10, 10}, {10, 10}}, 4, kWhite, kWhite);
+    painter->DrawPolyline({{10, 10}, {NAN, 3}}, 4, kWhite, kWhite);
+    painter->DrawPolyline({{10, 10}, {50, 10}}, 0, kWhite, kWhite);
+    EXPECT_TRUE(LitBounds().Empty());
+    // Doubling straight back is a valid aim line after a bounce off a wall at a right angle.
+    painter->DrawPolyline({{10, 30}, {50, 30}, {10, 30}}, 4, kWhite, kWhite);
+    Redraw();
+    EXPECT_TRUE(Lit(30, 30));
+}
+
+TEST_F(PainterTest, CircleCoversItsRadiusAndNoMore) {
+    // Centred on a pixel centre, so pixel 42's centre lies right on the edge.
+    painter->FillCircle({32.5f, 32.5f}, 10, kGreen);
+    EXPECT_RGB(At(32, 32), 0, 255, 0);
+    EXPECT_RGB(At(32, 24), 0, 255, 0);
+    EXPECT_RGB(At(41, 32), 0, 255, 0);
+    EXPECT_FALSE(Lit(32, 44));
+    EXPECT_FALSE(Lit(40, 40));  // outside along the diagonal: 11.3 px from the centre
+    Rgba8 edge = At(42, 32);
+    EXPECT_GT(edge.g, 80);
+    EXPECT_LT(edge.g, 180);
+}
+
+TEST_F(PainterTest, ClipLimitsDrawingUntilCleared) {
+    painter->SetClip({0, 0}, {32, 64});
+    painter->FillRect({32, 32}, {64, 64}, kRed);
+    EXPECT_RGB(At(10, 10), 255, 0, 0);
+    EXPECT_RGB(At(40, 10), 0, 0, 0);
+    painter->SetClip({10, 10}, {0, 0});  // an empty clip hides everything
+    painter->FillRect({32, 32}, {64, 64}, kBlue);
+    Redraw();
+    EXPECT_RGB(At(10, 10), 255, 0, 0);
+    painter->ClearClip();
+    painter->FillRect({32, 32}, {64, 64}, kGreen);
+    Redraw();
+    EXPECT_RGB(At(40, 10), 0, 255, 0);
+}
+
+TEST_F(PainterTest, BadTextureCallsLogAndDrawNothing) {
+    EXPECT_EQ(painter->CreateTexture(2, 2, {1, 2, 3}), 0);
+    EXPECT_EQ(painter->CreateTexture(0, 4, {}), 0);
+    EXPECT_TRUE(Log::Contains("texture data does not match"));
+    TextureId a = Texture(2, 2, [](int, int) { return kWhite; });
+    TextureId b = Texture(2, 2, [](int, int) { return kWhite; });
+    EXPECT_NE(a, b);
+    painter->DestroyTexture(a);
+    painter->DestroyTexture(a);
+    EXPECT_EQ(painter->TextureSize(a).x, 0);
+    painter->DrawTexture(a, {32, 32}, {64, 64});
+    painter->DrawTexture(0, {32, 32}, {64, 64});
+    painter->DrawTexture(b, {32, 32}, {NAN, 64});
+    painter->DrawTextureSliced(12345, {32, 32}, {64, 64}, {1, 1, 1, 1});
+    painter->DrawTextureFilled(a, {32, 32}, {64, 64}, 0.5f, FillMethod::Radial360);
+    EXPECT_TRUE(LitBounds().Empty());
+    TextureId c = Texture(2, 2, [](int, int) { return kWhite; });
+    EXPECT_NE(c, a);  // ids are not reused
+}
+
+TEST(PainterCreate, RefusesImpossibleSizes) {
+    Log::SetEcho(false);
+    EXPECT_EQ(Painter::CreateSoftware(0, 10), nullptr);
+    EXPECT_EQ(Painter::CreateSoftware(10, -1), nullptr);
+    EXPECT_EQ(Painter::CreateSoftware(100000, 10), nullptr);
+    Log::SetEcho(true);
+}
+
+TEST_F(PainterTest, SavePngWritesAPngOfTheFrame) {
+    auto dir = std::filesystem::temp_directory_path() / "bricks_render_test";
+    std::filesystem::create_directories(dir);
+    auto path = dir / "frame.png";
+    std::filesystem::remove(path);
+    painter->FillRect({32, 32}, {8, 8}, kRed);
+    ASSERT_TRUE(painter->SavePng(path.string()));
+
+    std::ifstream in(path, std::ios::binary);
+    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_GT(bytes.size(), 33u);
+    const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    EXPECT_TRUE(std::equal(signature, signature + 8, bytes.begin()));
+    EXPECT_EQ(std::string(bytes.begin() + 12, bytes.begin() + 16), "IHDR");
+    auto be32 = [&](size_t at) {
+        return (bytes[at] << 24) | (bytes[at + 1] << 16) | (bytes[at + 2] << 8) | bytes[at + 3];
+    };
+    EXPECT_EQ(be32(16), 64);
+    EXPECT_EQ(be32(20), 64);
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(PainterTest, SavePngToAMissingFolderFailsCleanly) {
+    EXPECT_FALSE(painter->SavePng("/nonexistent-folder/for/sure/frame.png"));
+    EXPECT_TRUE(Log::Contains("cannot save"));
+}
+
+// ---- Text (DejaVu comes with the game's packages)
+
+TEST_F(PainterTest, TextIsDrawnWhereItsAnchorSays) {
+    painter->DrawText("Hi", {32, 32}, 20, kWhite, TextAlign::Center, TextVAlign::Middle);
+    Bounds b = LitBounds();
+    ASSERT_FALSE(b.Empty());
+    EXPECT_NEAR((b.x0 + b.x1) / 2.f, 32, 2);
+    EXPECT_NEAR((b.y0 + b.y1) / 2.f, 32, 4);
+
+    Redraw();
+    painter->Clear(kBlack);
+    painter->DrawText("Hi", {40, 10}, 20, kWhite, TextAlign::Right, TextVAlign::Top);
+    b = LitBounds();
+    EXPECT_LE(b.x1, 40);
+    EXPECT_GE(b.x1, 36);
+    EXPECT_GE(b.y0, 10);
+
+    Redraw();
+    painter->Clear(kBlack);
+    painter->DrawText("Hi", {10, 50}, 20, kWhite, TextAlign::Left, TextVAlign::Bottom);
+    b = LitBounds();
+    EXPECT_GE(b.x0, 10);
+    EXPECT_LE(b.x0, 13);
+    EXPECT_LE(b.y1, 50);
+}
+
+TEST_F(PainterTest, ColourTagsColourTheirWords) {
+    painter->DrawText("<color=#ff0000>II</color><color=#0000ff>II</color>", {32, 32}, 24, kWhite,
+                      TextAlign::Center, TextVAlign::Middle);
+    int red = 0, blue = 0, leftBlue = 0;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            Rgba8 c = At(x, y);
+            if (c.r > 150 && c.b < 50) ++red;
+            if (c.b > 150 && c.r < 50) {
+                ++blue;
+                if (x < 28) ++leftBlue;
+            }
+        }
+    EXPECT_GT(red, 20);
+    EXPECT_GT(blue, 20);
+    EXPECT_EQ(leftBlue, 0);
+}
+
+TEST_F(PainterTest, TransparentBaseHidesTaggedWordsToo) {
+    painter->DrawText("<color=#ff0000>faded</color>", {2, 2}, 20, {1, 1, 1, 0});
+    EXPECT_TRUE(LitBounds().Empty());
+}
+
+TEST_F(PainterTest, MeasureFollowsSizeLinesAndWrap) {
+    Vector2 small = painter->MeasureText("Level 12", 16);
+    Vector2 big = painter->MeasureText("Level 12", 32);
+    EXPECT_GT(small.x, 30);
+    EXPECT_NEAR(big.x / small.x, 2, 0.2);
+    Vector2 two = painter->MeasureText("Level\n12", 16);
+    EXPECT_NEAR(two.y / small.y, 2, 0.05);
+    EXPECT_LT(two.x, small.x);
+    Vector2 wrapped = painter->MeasureText("aaa bbb ccc", 16, 50);
+    EXPECT_LE(wrapped.x, 50);
+    EXPECT_GT(wrapped.y, small.y * 1.5f);
+    // A word longer than the wrap width stays whole on its own line.
+    Vector2 longWord = painter->MeasureText("abcdefghijkl", 16, 20);
+    EXPECT_GT(longWord.x, 20);
+    EXPECT_NEAR(longWord.y, small.y, 0.5);
+    // A bigger tagged word makes its line taller.
+    EXPECT_GT(painter->MeasureText("a<size=40>B</size>", 16).y, small.y * 2);
+    EXPECT_EQ(painter->MeasureText("", 16).x, 0);
+}
+
+TEST_F(PainterTest, SteadyTextHitsTheCache) {
+    for (int frame = 0; frame < 50; ++frame) {
+        painter->DrawText("Score <color=#ffcc00>120</color>", {2, 2}, 18, kWhite);
+        painter->DrawText("Best 300", {2, 30}, 18, {1, 1, 1, frame / 50.f});
+    }
+    TextCacheStats s = painter->GetTextCacheStats();
+    EXPECT_EQ(s.layouts, 2);
+    EXPECT_EQ(s.entries, 2u);
+    EXPECT_EQ(s.rasterised, 3);  // "Score ", "120" and "Best 300", each once
+}
+
+TEST_F(PainterTest, TextCacheDropsTheLeastRecentlyUsed) {
+    painter->SetTextCacheCapacity(2);
+    painter->DrawText("one", {0, 0}, 12, kWhite);
+    painter->DrawText("two", {0, 0}, 12, kWhite);
+    painter->DrawText("one", {0, 0}, 12, kWhite);    // "one" is fresh again
+    painter->DrawText("three", {0, 0}, 12, kWhite);  // evicts "two"
+    EXPECT_EQ(painter->GetTextCacheStats().entries, 2u);
+    long before = painter->GetTextCacheStats().layouts;
+    painter->DrawText("one", {0, 0}, 12, kWhite);
+    EXPECT_EQ(painter->GetTextCacheStats().layouts, before);
+    painter->DrawText("two", {0, 0}, 12, kWhite);
+    EXPECT_EQ(painter->GetTextCacheStats().layouts, before + 1);
+}
+
+TEST_F(PainterTest, HostileTextNeverBreaksDrawing) {
+    const std::string inputs[] = {
+        "<color=#zz>x",
+        "<size=>x</size>",
+        "<color=#ff0000",
+        "\xff\xfe\xfd",
+        "a\n\n\nb",
+        "   ",
+        "<size=999>W</size>",
+        std::string(3000, 'W'),
+        std::string("a\0b", 3),
+    };
+    for (const std::string& s : inputs) {
+        painter->DrawText(s, {10, 10}, 16, kWhite, TextAlign::Center, TextVAlign::Middle, 30);
+        painter->MeasureText(s, 16, 30);
+    }
+    for (float size : {0.f, -5.f, 1e9f, NAN, INFINITY}) {
+        painter->DrawText("size", {10, 10}, size, kWhite);
+        painter->MeasureText("size", size);
+    }
+    painter->DrawText("nan pos", {NAN, 10}, 12, kWhite);
+    painter->FillRect({2, 62}, {2, 2}, kRed);  // the painter still draws afterwards
+    EXPECT_RGB(At(2, 62), 255, 0, 0);
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,207 @@
+// Sliders, toggles and input fields driven through the pointer and the keyboard.
+#include <vector>
+
+#include "InputField.h"
+#include "Log.h"
+#include "Slider.h"
+#include "Text.h"
+#include "Toggle.h"
+#include "UiFixture.h"
+
+namespace engine {
+namespace {
+
+class ControlsTest : public UiFixture {
+protected:
+    // A slider 800 x 60 canvas units with a stretching fill and a handle.
+    Slider* MakeSlider(Rect r) {
+        RectTransform* rt = Box("Slider", r);
+        rt->gameObject->AddComponent<ui::Image>();
+        auto* s = rt->gameObject->AddComponent<Slider>();
+        auto* fill = Make("Fill", rt->gameObject)->AddComponent<RectTransform>();
+        fill->anchorMin = {0, 0};
+        fill->anchorMax = {1, 1};
+        fill->sizeDelta = {0, 0};
+        auto* handle = Make("Handle", rt->gameObject)->AddComponent<RectTransform>();
+        handle->anchorMin = {0, 0};
+        handle->anchorMax = {0, 1};
+        handle->sizeDelta = {40, 0};
+        s->fillRect = fill;
+        s->handleRect = handle;
+        return s;
+    }
+
+    InputField* MakeField(Rect r,
+                          InputField::ContentType type = InputField::ContentType::Standard) {
+        RectTransform* rt = Box("Field", r);
+        rt->gameObject->AddComponent<ui::Image>();
+        auto* f = rt->gameObject->AddComponent<InputField>();
+        f->contentType = type;
+        f->textComponent = Box("Text", {0, 0, r.width, r.height}, rt->gameObject)
+                               ->gameObject->AddComponent<Text>();
+        f->placeholder = Box("Placeholder", {0, 0, r.width, r.height}, rt->gameObject)
+                             ->gameObject->AddComponent<Text>();
+        f->placeholder->text = "Password";
+        return f;
+    }
+};
+
+TEST_F(ControlsTest, SliderFollowsThePointerAndClampsBeyondItsEnds) {
+    // Half-size screen: the pointer's pixels are half the canvas units.
+    Screen::width = 540;
+    Screen::height = 960;
+    Slider* slider = MakeSlider({140, 900, 800, 60});  // screen x 70..470
+    slider->maxValue = 10;
+    std::vector<float> values;
+    int releases = 0;
+    slider->AddListener([&](float v) { values.push_back(v); });
+    slider->AddPointerUpListener([&] { ++releases; });
+    Step();
+
+    Down({170, 465});  // a quarter of the way
+    Step();
+    EXPECT_FLOAT_EQ(slider->value, 2.5f);
+    EXPECT_FLOAT_EQ(slider->fillRect->anchorMax.x, 0.25f);
+    EXPECT_FLOAT_EQ(slider->handleRect->anchorMin.x, 0.25f);
+    EXPECT_FLOAT_EQ(slider->handleRect->anchorMax.x, 0.25f);
+    Move({1000, 10});  // far right and off the slider: still dragging it
+    Step();
+    EXPECT_FLOAT_EQ(slider->value, 10);
+    Move({1100, 10});  // further right: clamped, no new notification
+    Step();
+    Move({0, 900});
+    Step();
+    EXPECT_FLOAT_EQ(slider->value, 0);
+    EXPECT_FLOAT_EQ(slider->fillRect->anchorMax.x, 0);
+    EXPECT_EQ(releases, 0);
+    Up({0, 900});
+    Step();
+    EXPECT_EQ(releases, 1);
+    EXPECT_EQ(values, (std::vector<float>{2.5f, 10, 0}));
+
+    // Without notifying, and written directly: the fill and the handle still follow.
+    slider->SetValueWithoutNotify(5);
+    EXPECT_FLOAT_EQ(slider->fillRect->anchorMax.x, 0.5f);
+    slider->value = 7.5f;
+    Step();
+    EXPECT_FLOAT_EQ(slider->handleRect->anchorMin.x, 0.75f);
+    EXPECT_EQ(values.size(), 3u);
+
+    // A press that starts off the slider does not become a drag of it.
+    Down({10, 10});
+    Step();
+    Move({270, 465});
+    Step();
+    Up({270, 465});
+    Step();
+    EXPECT_FLOAT_EQ(slider->value, 7.5f);
+    EXPECT_EQ(releases, 1);
+}
+
+TEST_F(ControlsTest, ToggleFlipsOnClickAndShowsItsCheckmarkOnlyWhenOn) {
+    RectTransform* rt = Box("Toggle", {100, 100, 100, 100});
+    rt->gameObject->AddComponent<ui::Image>();
+    auto* toggle = rt->gameObject->AddComponent<Toggle>();
+    toggle->graphic = ImageBox("Check", {10, 10, 80, 80}, rt->gameObject);
+    std::vector<bool> heard;
+    toggle->AddListener([&](bool on) { heard.push_back(on); });
+    Step();
+    EXPECT_FALSE(toggle->graphic->enabled);
+    Click({150, 150});  // on the checkmark: it belongs to the toggle
+    EXPECT_TRUE(toggle->isOn);
+    EXPECT_TRUE(toggle->graphic->enabled);
+    Click({150, 150});
+    EXPECT_FALSE(toggle->isOn);
+    toggle->SetIsOnWithoutNotify(true);
+    EXPECT_TRUE(toggle->graphic->enabled);
+    EXPECT_EQ(heard, (std::vector<bool>{true, false}));
+}
+
+TEST_F(ControlsTest, PasswordShowsOneStarPerCharacterAndNeverDumpsTheText) {
+    struct Case {
+        const char* typed;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"abc", "***"},
+        {"h\xC3\xA9llo", "*****"},           // é is two bytes
+        {"\xE6\x97\xA5\xE6\x9C\xAC", "**"},  // 日本: three bytes each
+        {"\xF0\x9F\x99\x82x", "**"},         // an emoji is four bytes
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        InputField* field = MakeField({100, 100, 600, 100}, InputField::ContentType::Password);
+        Click({400, 150});
+        ASSERT_TRUE(field->isFocused());
+        Type(c.typed);
+        Step();
+        EXPECT_EQ(field->text, c.typed);
+        EXPECT_EQ(field->textComponent->text, c.shown);
+        EXPECT_FALSE(field->placeholder->enabled);
+        FieldDump dump;
+        field->Fields(dump);
+        EXPECT_EQ(dump.values.count("text"), 0u);
+        EXPECT_EQ(dump.values["length"], std::to_string(std::string(c.shown).size()));
+        field->gameObject->SetActive(false);
+        EXPECT_EQ(InputField::Focused(), nullptr);
+    }
+}
+
+TEST_F(ControlsTest, TypingFollowsTheKeysInOrderUntilTheEditEnds) {
+    InputField* field = MakeField({100, 100, 600, 100});
+    std::vector<std::string> changes, ends;
+    field->AddValueChangedListener([&](const std::string& t) { changes.push_back(t); });
+    field->AddEndEditListener([&](const std::string& t) { ends.push_back(t); });
+    Type("ignored");  // nothing is focused yet
+    Step();
+    EXPECT_TRUE(field->placeholder->enabled);
+
+    // Clicked and typed within one frame; Backspace removes all of é, not half of it.
+    Down({400, 150});
+    Up({400, 150});
+    Type("h\xC3\xA9");
+    Key("Backspace");
+    Type("<color=#ff0000>y");
+    Step();
+    EXPECT_EQ(field->text, "h<color=#ff0000>y");
+    EXPECT_EQ(changes.size(), 3u);
+    EXPECT_EQ(field->textComponent->text, field->text);
+    EXPECT_FALSE(field->textComponent->richText) << "typed tags are shown as typed";
+
+    Key("Return");
+    Type("more");
+    Step();
+    EXPECT_FALSE(field->isFocused());
+    EXPECT_EQ(ends, (std::vector<std::string>{"h<color=#ff0000>y"}));
+    EXPECT_EQ(field->text, "h<color=#ff0000>y");
+
+    // Pressing anywhere else ends an edit too.
+    Click({400, 150});
+    EXPECT_TRUE(field->isFocused());
+    Click({900, 1500});
+    EXPECT_FALSE(field->isFocused());
+    EXPECT_EQ(ends.size(), 2u);
+}
+
+TEST_F(ControlsTest, TypedTextKeepsToTheLimitAndDropsWhatIsNotText) {
+    InputField* field = MakeField({100, 100, 600, 100});
+    field->characterLimit = 3;
+    Click({400, 150});
+    Type(
+        "a\n\x01\xFF"
+        "b");
+    Step();
+    EXPECT_EQ(field->text, "ab");
+    EXPECT_TRUE(Log::Contains("ignored 3 typed bytes"));
+    Type("\xE6\x97\xA5\xE6\x9C\xAC");  // two characters, one fits
+    Step();
+    EXPECT_EQ(field->text, "ab\xE6\x97\xA5");
+    // A field that is not interactable cannot be focused.
+    InputField* locked = MakeField({100, 400, 600, 100});
+    locked->interactable = false;
+    Click({400, 450});
+    EXPECT_EQ(InputField::Focused(), nullptr);
+}
+
+}  // namespace
+}  // namespace engine
