@@ -18,7 +18,8 @@ namespace {
 constexpr std::size_t kGranule = 64;
 constexpr std::size_t kClasses = 64;
 std::vector<void*>& FreeList(std::size_t cls) {
-    static std::vector<void*> lists[kClasses];
+    // Never destroyed: frames freed during static destruction still find their list.
+    static auto* lists = new std::vector<void*>[kClasses];
     return lists[cls];
 }
 }  // namespace

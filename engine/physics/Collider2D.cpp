@@ -11,7 +11,9 @@
 
 namespace engine {
 
-Collider2D::~Collider2D() { Teardown(); }
+Collider2D::~Collider2D() = default;
+
+void Collider2D::OnDestroy() { Teardown(); }
 
 void Collider2D::Build() {
     if (fixture || !gameObject) return;
@@ -59,13 +61,10 @@ void Collider2D::ApplyFilter() {
     if (!fixture) return;
     b2Filter f;
     int layer = gameObject->layer;
-    // Box2D filters have 16 bits; our 32 layers fold onto them by the low bits of the layer.
-    f.categoryBits = isEnabled ? static_cast<uint16_t>(1u << (layer % 16)) : 0;
-    unsigned m = Physics2D::CollisionMask(layer);
-    uint16_t folded = 0;
-    for (int l = 0; l < 32; ++l)
-        if (m & (1u << l)) folded |= static_cast<uint16_t>(1u << (l % 16));
-    f.maskBits = isEnabled ? folded : 0;
+    // Box2D filters have 16 bits: the collision matrix applies to layers 0 to 15, which is where
+    // every layer that takes part in contacts must live.
+    f.categoryBits = isEnabled ? static_cast<uint16_t>(1u << (layer & 15)) : 0;
+    f.maskBits = isEnabled ? static_cast<uint16_t>(Physics2D::CollisionMask(layer & 15) & 0xFFFFu) : 0;
     fixture->SetFilterData(f);
 }
 
@@ -78,7 +77,11 @@ void Collider2D::SetEnabled(bool value) {
 }
 
 void Collider2D::OnEnable() {
-    Build();
+    // The shape is made at the next physics step, so fields set right after AddComponent count.
+    if (!fixture) {
+        if (gameObject) gameObject->scene()->Module<PhysicsWorld>().AddCollider(this);
+        return;
+    }
     if (ownBody) {
         Vector3 p = transform().position();
         ownBody->SetTransform({p.x, p.y}, transform().rotation() * kDeg2Rad);

@@ -31,6 +31,7 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
 
     b2Fixture* Fixture() const { return fixture; }
 
@@ -41,6 +42,7 @@ protected:
 
 private:
     friend class PhysicsWorld;
+    friend class Rigidbody2D;
     void Build();
     void Teardown();
     bool isEnabled = true;

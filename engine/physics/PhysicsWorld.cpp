@@ -94,6 +94,11 @@ void PhysicsWorld::ForgetContacts(Collider2D* c) {
 }
 
 void PhysicsWorld::SyncBeforeStep() {
+    // Bodies and shapes enabled since the last step are made now, with their final settings.
+    for (size_t i = 0; i < bodies.size(); ++i)
+        if (!bodies[i]->body && bodies[i]->gameObject->activeInHierarchy()) bodies[i]->EnsureBody();
+    for (size_t i = 0; i < colliders.size(); ++i)
+        if (!colliders[i]->fixture && colliders[i]->gameObject->activeInHierarchy()) colliders[i]->Build();
     // Bodies that the game moves through transforms (rows sliding, pooled copies placed at spawn).
     for (Collider2D* c : colliders) {
         if (!c->ownBody || !c->ownBody->IsEnabled()) continue;

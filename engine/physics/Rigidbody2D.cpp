@@ -9,17 +9,22 @@
 
 namespace engine {
 
-Rigidbody2D::~Rigidbody2D() {
+Rigidbody2D::~Rigidbody2D() = default;
+
+void Rigidbody2D::OnDestroy() {
     Scene* s = gameObject ? gameObject->scene() : nullptr;
     PhysicsWorld* w = s ? s->FindModule<PhysicsWorld>() : nullptr;
-    if (w && body) {
-        w->RemoveBody(this);
-        // Colliders on this body lose their shapes with it.
-        for (auto& c : gameObject->Components())
-            if (auto* col = dynamic_cast<Collider2D*>(c.get()); col && col->attachedRigidbody() == this)
-                w->ForgetContacts(col);
-        w->World().DestroyBody(body);
+    if (!w) return;
+    w->RemoveBody(this);
+    // The shapes on this body go with it.
+    for (auto& c : gameObject->Components()) {
+        auto* col = dynamic_cast<Collider2D*>(c.get());
+        if (!col || col->rigidbody != this) continue;
+        w->ForgetContacts(col);
+        col->fixture = nullptr;
+        col->rigidbody = nullptr;
     }
+    if (body) w->World().DestroyBody(body);
     body = nullptr;
 }
 
@@ -43,17 +48,26 @@ b2Body* Rigidbody2D::EnsureBody() {
     lastPosition = p;
     lastRotation = transform().rotation();
     w.AddBody(this);
+    // The shapes give the body its mass, so they come with it: an impulse right after the body is
+    // made must meet the real mass.
+    for (auto& c : gameObject->Components())
+        if (auto* col = dynamic_cast<Collider2D*>(c.get()); col && col->IsAlive() && !col->fixture)
+            col->Build();
     return body;
 }
 
 void Rigidbody2D::OnEnable() {
-    if (b2Body* b = EnsureBody()) {
-        Vector3 p = transform().position();
-        b->SetTransform({p.x, p.y}, transform().rotation() * kDeg2Rad);
-        lastPosition = p;
-        lastRotation = transform().rotation();
-        b->SetEnabled(true);
+    // The body is made at the next physics step (or first use), so settings made right after
+    // AddComponent count.
+    if (!body) {
+        if (gameObject) gameObject->scene()->Module<PhysicsWorld>().AddBody(this);
+        return;
     }
+    Vector3 p = transform().position();
+    body->SetTransform({p.x, p.y}, transform().rotation() * kDeg2Rad);
+    lastPosition = p;
+    lastRotation = transform().rotation();
+    body->SetEnabled(true);
 }
 
 void Rigidbody2D::OnDisable() {

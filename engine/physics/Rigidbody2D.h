@@ -31,6 +31,7 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
 
     b2Body* Body() { return EnsureBody(); }
     b2Body* EnsureBody();

@@ -1,7 +1,8 @@
 #pragma once
 // A sprite (or, without one, a plain rectangle of `color`) filling its rect: stretched, as a
-// 9-slice panel, or revealed up to `fillAmount` (bars, timers). Lives in engine::ui because
-// engine::Image is the render layer's block of pixels.
+// 9-slice panel, or revealed up to `fillAmount` (bars, timers). Only Simple images turn with
+// the transform's rotation. Lives in engine::ui because engine::Image is the render layer's
+// block of pixels.
 #include "Graphic.h"
 #include "RenderTypes.h"
 #include "Sprite.h"

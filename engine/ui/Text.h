@@ -1,6 +1,7 @@
 #pragma once
 // A label drawn inside its rect with rich text (<color=#rrggbb>, <size=N> in canvas units).
 // Text does not catch the pointer unless told to, so a button's label never steals its click.
+// Text is drawn upright whatever the rotation; it overflows its rect rather than being cut.
 #include <string>
 
 #include "Graphic.h"

@@ -1,6 +1,9 @@
 #include "UiModule.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <typeinfo>
 
 #include "Canvas.h"
 #include "CanvasGroup.h"
@@ -66,6 +69,36 @@ void CollectCanvases(std::vector<Canvas*>& out) {
     });
 }
 
+// What the walk needs to know about a component's class, worked out once per class: casting
+// every component every frame was most of the walk's cost. A fixed open-addressed table keyed
+// by the class's type_info, so it never allocates; if it ever filled up, the cast still answers.
+enum KindBits : unsigned char { kRectTransform = 1, kCanvasGroup = 2, kGraphic = 4 };
+
+unsigned KindOf(Component* c) {
+    struct Slot {
+        const std::type_info* type = nullptr;
+        unsigned char kind = 0;
+    };
+    static std::array<Slot, 256> slots;
+    auto compute = [c] {
+        return (dynamic_cast<RectTransform*>(c) ? kRectTransform : 0) |
+               (dynamic_cast<CanvasGroup*>(c) ? kCanvasGroup : 0) |
+               (dynamic_cast<Graphic*>(c) ? kGraphic : 0);
+    };
+    const std::type_info* type = &typeid(*c);
+    size_t h = (reinterpret_cast<std::uintptr_t>(type) >> 4) % slots.size();
+    for (size_t i = 0; i < slots.size(); ++i) {
+        Slot& s = slots[(h + i) % slots.size()];
+        if (s.type == type) return s.kind;
+        if (!s.type) {
+            s.type = type;
+            s.kind = static_cast<unsigned char>(compute());
+            return s.kind;
+        }
+    }
+    return compute();
+}
+
 Rect ToScreen(const Rect& r, float pixelsPerUnit) {
     return {r.x * pixelsPerUnit, r.y * pixelsPerUnit, r.width * pixelsPerUnit,
             r.height * pixelsPerUnit};
@@ -82,18 +115,22 @@ void Walk(GameObject* object, const RectTransform::Frame& parentFrame, float alp
     const auto& components = object->Components();
     for (auto& c : components) {
         if (!c->IsAlive()) continue;
-        if (!isCanvas)
-            if (auto* rt = dynamic_cast<RectTransform*>(c.get())) frame = rt->Resolve(parentFrame);
-        if (auto* g = dynamic_cast<CanvasGroup*>(c.get())) {
+        unsigned kind = KindOf(c.get());
+        if ((kind & kRectTransform) && !isCanvas)
+            frame = static_cast<RectTransform*>(c.get())->Resolve(parentFrame);
+        if (kind & kCanvasGroup) {
+            auto* g = static_cast<CanvasGroup*>(c.get());
             alpha *= Clamp01(g->alpha);
             blocks = blocks && g->blocksRaycasts;
         }
     }
     // Alpha only ever multiplies, so nothing below a fully transparent group can show.
     if (skipInvisible && alpha <= 0) return;
-    for (auto& c : components)
-        if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->IsAlive() && g->enabled)
-            visit(*g, frame, alpha, blocks);
+    for (auto& c : components) {
+        if (!c->IsAlive() || !(KindOf(c.get()) & kGraphic)) continue;
+        auto* g = static_cast<Graphic*>(c.get());
+        if (g->enabled) visit(*g, frame, alpha, blocks);
+    }
     const auto& children = object->transform.Children();
     for (size_t i = 0; i < children.size(); ++i)
         Walk(children[i], frame, alpha, blocks, false, skipInvisible, visit);

@@ -1,6 +1,7 @@
 #include "AutoPlay.h"
 
 #include "CtrGame.h"
+#include "CtrUI.h"
 #include "GameObject.h"
 #include "GuideLine.h"
 #include "Player.h"
@@ -10,7 +11,16 @@
 void AutoPlay::Update() {
     CtrGame* game = CtrGame::instance();
     Player* player = Player::instance();
-    if (!game || !player || !player->guideLine || game->IsLock() || !player->gameObject->activeInHierarchy()) {
+    if (!game || !player || !player->guideLine) return;
+    if (!player->activeBall.empty()) {
+        // A long volley is called home, as a player would, once the button allows it.
+        volleyFor += engine::Time::deltaTime();
+        if (volleyFor > 12.f)
+            if (CtrUI* ui = CtrUI::instance()) ui->Click_ReturnBall();
+    } else {
+        volleyFor = 0;
+    }
+    if (game->IsLock() || !player->gameObject->activeInHierarchy()) {
         readyFor = 0;
         return;
     }

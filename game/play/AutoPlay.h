@@ -13,4 +13,5 @@ public:
 
 private:
     float readyFor = 0;
+    float volleyFor = 0;
 };

@@ -1,9 +1,11 @@
 #include "Ball.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "CtrGame.h"
 #include "GameObject.h"
+#include "PlayField.h"
 #include "Player.h"
 #include "PoolManager.h"
 #include "Tweens.h"
@@ -26,6 +28,21 @@ void Ball::SetData(int damageValue) {
 void Ball::OnCollisionEnter2D(const Collision2D&) {
     if (CtrGame* game = CtrGame::instance()) game->ShotSound();
     isDestoryOn = true;
+    KeepOffTheFlat();
+}
+
+void Ball::KeepOffTheFlat() {
+    // A ball that leaves a bounce almost level would cross between the side walls for ever; tip it
+    // just enough, keeping its speed and the sense of its vertical motion.
+    if (!rb) return;
+    Vector2 v = rb->velocity();
+    float speedNow = v.Magnitude();
+    if (speedNow < 1e-3f) return;
+    float minVy = speedNow * std::sin(PlayField::kMinBounceAngle * kDeg2Rad);
+    if (std::fabs(v.y) >= minVy) return;
+    float vy = v.y < 0 ? -minVy : (v.y > 0 ? minVy : -minVy);
+    float vx = std::sqrt(speedNow * speedNow - vy * vy) * (v.x < 0 ? -1.f : 1.f);
+    rb->SetVelocity({vx, vy});
 }
 
 void Ball::ComeHome(Collider2D* other) {

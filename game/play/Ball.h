@@ -28,5 +28,6 @@ public:
 
 private:
     void ComeHome(engine::Collider2D* other);
+    void KeepOffTheFlat();
     void FlyHome(float time);
 };

@@ -9,12 +9,15 @@ constexpr float kShooterY = -4.213f;       // the launch height
 constexpr int kSlots = 6;
 constexpr float kSlotWidth = 1.2f;
 constexpr int kLines = 11;                 // line 0 is the top line, the last is the game-over line
-constexpr float kTopLine = 4.55f;
+// The top row touches the top wall: a gap narrower than a ball would trap balls in it.
+constexpr float kTopLine = kTop - 0.36f;
 constexpr float kLineSpacing = 0.82f;
 constexpr float kBrickWidth = 1.12f;
 constexpr float kBrickHeight = 0.72f;
 constexpr float kBallRadius = 0.13f;
 constexpr float kBallSpeed = 20.f;         // units per second, kept exactly by the physics
+// The flattest a ball may travel after a bounce, in degrees from the horizontal.
+constexpr float kMinBounceAngle = 2.5f;
 constexpr float kPickupRadius = 0.28f;
 constexpr int kBallSkins = 27;
 
