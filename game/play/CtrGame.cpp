@@ -11,6 +11,7 @@
 #include "Log.h"
 #include "PlayManager.h"
 #include "Player.h"
+#include "SoundList.h"
 #include "SoundManager.h"
 #include "Utility.h"
 
@@ -58,7 +59,11 @@ void CtrGame::Awake() {
     }
 }
 
-void CtrGame::Start() { StartCoroutine(StartCo()); }
+void CtrGame::Start() {
+    // The chosen play track runs while the field is up; the pause popup's arrows switch it.
+    if (auto* sm = SoundManager::Instance()) sm->PlayBGM(SoundList::sound_play_bgm(), true);
+    StartCoroutine(StartCo());
+}
 
 Routine CtrGame::StartCo() {
     if (Player* p = Player::instance()) p->SetData();

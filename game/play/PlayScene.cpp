@@ -153,7 +153,8 @@ void BuildWorld(Scene& s, Player*& player, GuideLine*& guide, CtrBlock*& field, 
         dot->SetActive(false);
         guide->dots.push_back(dot);
     }
-    GameObject* center = s.CreateGameObject("Center", shooter);
+    // The resting ball rides on the pivot, after the line (the pivot's first child is the line).
+    GameObject* center = s.CreateGameObject("Center", pivot);
     SpriteRenderer* rest = center->AddComponent<SpriteRenderer>();
     rest->sprite = GameArt::Ball(0);
     rest->size = {kBallRadius * 2, kBallRadius * 2};
