@@ -112,11 +112,15 @@ void RoutineScheduler::Tick(double time, double realTime, long frameNumber) {
         if (ready) Resume(s);
         if (s.done && s.root) Finish(s);
     }
-    // Recycle finished states without disturbing start order.
-    auto it = std::stable_partition(states.begin(), states.end(),
-                                    [](const std::unique_ptr<RoutineState>& s) { return !s->done; });
-    for (auto j = it; j != states.end(); ++j) spare.push_back(std::move(*j));
-    states.erase(it, states.end());
+    // Recycle finished states without disturbing start order (and without a temporary buffer).
+    size_t w = 0;
+    for (size_t r = 0; r < states.size(); ++r) {
+        if (states[r]->done)
+            spare.push_back(std::move(states[r]));
+        else
+            states[w++] = std::move(states[r]);
+    }
+    states.resize(w);
 }
 
 }  // namespace engine

@@ -9,7 +9,8 @@ namespace engine {
 Camera* Camera::main() {
     Engine* e = Engine::Current();
     if (!e) return nullptr;
-    for (Scene* s : e->Scenes()) {
+    for (Scene* s : {e->ActiveScene(), e->PersistentScene()}) {
+        if (!s) continue;
         for (auto& o : s->Objects())
             if (o->IsAlive() && o->activeInHierarchy() && o->tag == "MainCamera")
                 if (Camera* c = o->GetComponent<Camera>()) return c;
