@@ -44,11 +44,13 @@ bool AppOptions::Parse(const std::vector<std::string>& args, std::string* error)
         } else if (a == "--screen") {
             if (!value(v)) return false;
             size_t x = v.find('x');
+            std::string ws = x == std::string::npos ? "" : v.substr(0, x);
+            std::string hs = x == std::string::npos ? "" : v.substr(x + 1);
             char* e1 = nullptr;
             char* e2 = nullptr;
-            long w = x == std::string::npos ? 0 : std::strtol(v.substr(0, x).c_str(), &e1, 10);
-            long h = x == std::string::npos ? 0 : std::strtol(v.substr(x + 1).c_str(), &e2, 10);
-            if (x == std::string::npos || *e1 || *e2 || w < 64 || h < 64 || w > 8192 || h > 8192) {
+            long w = std::strtol(ws.c_str(), &e1, 10);
+            long h = std::strtol(hs.c_str(), &e2, 10);
+            if (ws.empty() || hs.empty() || *e1 || *e2 || w < 64 || h < 64 || w > 8192 || h > 8192) {
                 *error = "--screen takes WIDTHxHEIGHT in pixels, 64 to 8192 each, not " + v;
                 return false;
             }
