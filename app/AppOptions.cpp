@@ -3,7 +3,8 @@
 #include <cstdlib>
 
 const char* AppOptions::Usage() {
-    return "usage: bricks [--headless] [--data-dir DIR] [--seed N] [--screen WxH] [--scene NAME] [--autoplay]\n"
+    return "usage: bricks [--headless] [--data-dir DIR] [--seed N] [--screen WxH] [--scene NAME] "
+           "[--autoplay]\n"
            "              [--script FILE] [--dump FILE] [--server-url URL] [--ca-file FILE] ...\n";
 }
 
@@ -50,7 +51,8 @@ bool AppOptions::Parse(const std::vector<std::string>& args, std::string* error)
             char* e2 = nullptr;
             long w = std::strtol(ws.c_str(), &e1, 10);
             long h = std::strtol(hs.c_str(), &e2, 10);
-            if (ws.empty() || hs.empty() || *e1 || *e2 || w < 64 || h < 64 || w > 8192 || h > 8192) {
+            if (ws.empty() || hs.empty() || *e1 || *e2 || w < 64 || h < 64 || w > 8192 ||
+                h > 8192) {
                 *error = "--screen takes WIDTHxHEIGHT in pixels, 64 to 8192 each, not " + v;
                 return false;
             }

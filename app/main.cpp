@@ -57,7 +57,8 @@ int RunHeadless(const AppOptions& opt, RecordingAudioDevice& audio) {
             engine.Frame(1.f / 60.f);
             audio.SetTime(Time::realtimeSinceStartup());
         };
-        status = driver.Run(step, [] { return Game::GameOverSeen(); }, &error);
+        status = driver.Run(
+            step, [] { return Game::GameOverSeen(); }, &error);
     }
     if (status != 0) std::fprintf(stderr, "bricks: %s\n", error.c_str());
     if (!opt.dump.empty() && !StateDump::Write(opt.dump, driver.Dump()) && status == 0) status = 1;
@@ -85,15 +86,27 @@ int RunWindow(const AppOptions& opt) {
     while (!engine.QuitRequested()) {
         for (const InputEvent& e : window->PollEvents()) {
             switch (e.type) {
-                case InputEvent::Type::Quit: engine.Quit(); break;
-                case InputEvent::Type::PointerDown: Input::Queue({PointerAction::Kind::Down, {e.x, e.y}, {}}); break;
-                case InputEvent::Type::PointerMove: Input::Queue({PointerAction::Kind::Move, {e.x, e.y}, {}}); break;
-                case InputEvent::Type::PointerUp: Input::Queue({PointerAction::Kind::Up, {e.x, e.y}, {}}); break;
+                case InputEvent::Type::Quit:
+                    engine.Quit();
+                    break;
+                case InputEvent::Type::PointerDown:
+                    Input::Queue({PointerAction::Kind::Down, {e.x, e.y}, {}});
+                    break;
+                case InputEvent::Type::PointerMove:
+                    Input::Queue({PointerAction::Kind::Move, {e.x, e.y}, {}});
+                    break;
+                case InputEvent::Type::PointerUp:
+                    Input::Queue({PointerAction::Kind::Up, {e.x, e.y}, {}});
+                    break;
                 case InputEvent::Type::KeyDown:
                     if (!e.repeat) Input::Queue({PointerAction::Kind::KeyDown, {}, e.key});
                     break;
-                case InputEvent::Type::KeyUp: Input::Queue({PointerAction::Kind::KeyUp, {}, e.key}); break;
-                case InputEvent::Type::TextInput: Input::Queue({PointerAction::Kind::Text, {}, e.text}); break;
+                case InputEvent::Type::KeyUp:
+                    Input::Queue({PointerAction::Kind::KeyUp, {}, e.key});
+                    break;
+                case InputEvent::Type::TextInput:
+                    Input::Queue({PointerAction::Kind::Text, {}, e.text});
+                    break;
                 case InputEvent::Type::Resized:
                     Screen::width = static_cast<int>(e.x);
                     Screen::height = static_cast<int>(e.y);
@@ -138,9 +151,11 @@ int main(int argc, char** argv) {
     Random::InitState(opt.seedGiven ? opt.seed : (opt.headless ? 1u : std::random_device{}()));
 
     std::string dataDir = opt.dataDir.empty() ? PrefsStore::DefaultFolder() : opt.dataDir;
-    std::unique_ptr<PrefsStore> prefs = PrefsStore::Open((fs::path(dataDir) / "prefs.sqlite").string(), &error);
+    std::unique_ptr<PrefsStore> prefs =
+        PrefsStore::Open((fs::path(dataDir) / "prefs.sqlite").string(), &error);
     if (!prefs) {
-        Log::Error("The stored record cannot be opened (" + error + "); this run starts from defaults and keeps nothing");
+        Log::Error("The stored record cannot be opened (" + error +
+                   "); this run starts from defaults and keeps nothing");
         prefs = PrefsStore::OpenInMemory();
     }
     PlayerPrefs::SetStore(prefs.get());

@@ -6,8 +6,12 @@ namespace {
 AudioDevice* device = nullptr;
 }
 
-void AudioSource::SetDevice(AudioDevice* d) { device = d; }
-AudioDevice* AudioSource::Device() { return device; }
+void AudioSource::SetDevice(AudioDevice* d) {
+    device = d;
+}
+AudioDevice* AudioSource::Device() {
+    return device;
+}
 
 std::shared_ptr<AudioClip> AudioSource::LoadClip(const std::string& name) {
     return device ? device->LoadClip(name) : nullptr;
@@ -60,7 +64,9 @@ void AudioSource::UnPause() {
     paused = false;
 }
 
-bool AudioSource::isPlaying() const { return device && voice >= 0 && !paused && device->IsPlaying(voice); }
+bool AudioSource::isPlaying() const {
+    return device && voice >= 0 && !paused && device->IsPlaying(voice);
+}
 
 void AudioSource::Fields(FieldVisitor& v) {
     v.Field("volume", currentVolume);

@@ -15,7 +15,9 @@ Component::~Component() {
     if (Engine* e = Engine::Current()) e->Routines().StopAllOf(this);
 }
 
-Transform& Component::transform() const { return gameObject->transform; }
+Transform& Component::transform() const {
+    return gameObject->transform;
+}
 
 std::string Component::TypeName() const {
     int status = 0;
@@ -40,7 +42,9 @@ void Component::StopCoroutine(RoutineHandle handle) {
     if (handle) Engine::Get().Routines().Stop(handle);
 }
 
-void Component::StopAllCoroutines() { Engine::Get().Routines().StopAllOf(this); }
+void Component::StopAllCoroutines() {
+    Engine::Get().Routines().StopAllOf(this);
+}
 
 bool Component::isActiveAndEnabled() const {
     return gameObject && gameObject->activeInHierarchy() && enabledState;

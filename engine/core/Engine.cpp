@@ -45,7 +45,9 @@ Engine& Engine::Get() {
     return *current;
 }
 
-void Engine::AddModule(std::unique_ptr<EngineModule> module) { modules.push_back(std::move(module)); }
+void Engine::AddModule(std::unique_ptr<EngineModule> module) {
+    modules.push_back(std::move(module));
+}
 
 std::vector<Scene*> Engine::Scenes() const {
     std::vector<Scene*> s;
@@ -215,9 +217,10 @@ void Engine::ProcessDestroys() {
             c->destroyRequested = false;
             DestroyComponentNow(c);
             auto& list = owner->components;
-            list.erase(std::remove_if(list.begin(), list.end(),
-                                      [c](const std::unique_ptr<Component>& p) { return p.get() == c; }),
-                       list.end());
+            list.erase(
+                std::remove_if(list.begin(), list.end(),
+                               [c](const std::unique_ptr<Component>& p) { return p.get() == c; }),
+                list.end());
         }
     }
     if (anyObject)
@@ -240,7 +243,9 @@ void Engine::MoveToPersistent(GameObject* root) {
 
 // ---- scenes -----------------------------------------------------------------------------------
 
-void Engine::RequestLoad(std::shared_ptr<AsyncOperation> op) { pendingLoad = std::move(op); }
+void Engine::RequestLoad(std::shared_ptr<AsyncOperation> op) {
+    pendingLoad = std::move(op);
+}
 
 void Engine::UnloadActive() {
     if (!active) return;
@@ -381,6 +386,8 @@ void Destroy(Object* object) {
     if (Engine* e = Engine::Current()) e->RequestDestroy(object);
 }
 
-void DontDestroyOnLoad(GameObject* object) { Engine::Get().MoveToPersistent(object); }
+void DontDestroyOnLoad(GameObject* object) {
+    Engine::Get().MoveToPersistent(object);
+}
 
 }  // namespace engine

@@ -37,8 +37,7 @@ public:
         unsigned hooks = 0;
         if constexpr (!std::is_same_v<decltype(&T::Update), decltype(&Component::Update)>)
             hooks |= kHookUpdate;
-        if constexpr (!std::is_same_v<decltype(&T::FixedUpdate),
-                                      decltype(&Component::FixedUpdate)>)
+        if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), decltype(&Component::FixedUpdate)>)
             hooks |= kHookFixedUpdate;
         if constexpr (!std::is_same_v<decltype(&T::LateUpdate), decltype(&Component::LateUpdate)>)
             hooks |= kHookLateUpdate;

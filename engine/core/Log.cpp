@@ -22,10 +22,18 @@ void Log::Write(LogLevel level, const std::string& text) {
     if (s.echo) std::fprintf(stderr, "[%s %ld] %s\n", LevelName(level), s.frame, text.c_str());
 }
 
-void Log::SetFrame(long frame) { State().frame = frame; }
-void Log::SetEcho(bool echo) { State().echo = echo; }
-const std::vector<LogEntry>& Log::Entries() { return State().entries; }
-void Log::Clear() { State().entries.clear(); }
+void Log::SetFrame(long frame) {
+    State().frame = frame;
+}
+void Log::SetEcho(bool echo) {
+    State().echo = echo;
+}
+const std::vector<LogEntry>& Log::Entries() {
+    return State().entries;
+}
+void Log::Clear() {
+    State().entries.clear();
+}
 
 bool Log::Contains(const std::string& text) {
     for (const auto& e : State().entries)
@@ -35,9 +43,12 @@ bool Log::Contains(const std::string& text) {
 
 const char* Log::LevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "?";
 }

@@ -3,6 +3,8 @@
 namespace engine {
 
 Object::Object() : handle(std::make_shared<Object*>(this)) {}
-Object::~Object() { *handle = nullptr; }
+Object::~Object() {
+    *handle = nullptr;
+}
 
 }  // namespace engine

@@ -11,7 +11,9 @@ std::map<std::string, const Template*>& Resources::Registry() {
     return registry;
 }
 
-void Resources::Register(const std::string& path, const Template* t) { Registry()[path] = t; }
+void Resources::Register(const std::string& path, const Template* t) {
+    Registry()[path] = t;
+}
 
 const Template* Resources::LoadTemplate(const std::string& path) {
     auto it = Registry().find(path);
@@ -21,6 +23,8 @@ const Template* Resources::LoadTemplate(const std::string& path) {
     return nullptr;
 }
 
-void Resources::Clear() { Registry().clear(); }
+void Resources::Clear() {
+    Registry().clear();
+}
 
 }  // namespace engine

@@ -84,10 +84,16 @@ struct WaitAwaiter {
 };
 
 // Seconds of game time (stands still while the time scale is 0).
-inline WaitAwaiter Wait(double seconds) { return {WaitKind::Seconds, seconds, {}}; }
+inline WaitAwaiter Wait(double seconds) {
+    return {WaitKind::Seconds, seconds, {}};
+}
 // Seconds of real time (goes on during a pause).
-inline WaitAwaiter WaitRealtime(double seconds) { return {WaitKind::RealSeconds, seconds, {}}; }
-inline WaitAwaiter NextFrame() { return {WaitKind::NextFrame, 0, {}}; }
+inline WaitAwaiter WaitRealtime(double seconds) {
+    return {WaitKind::RealSeconds, seconds, {}};
+}
+inline WaitAwaiter NextFrame() {
+    return {WaitKind::NextFrame, 0, {}};
+}
 // Resumes in the first frame in which `condition` holds (tested once per frame).
 inline WaitAwaiter WaitUntil(std::function<bool()> condition) {
     return {WaitKind::Until, 0, std::move(condition)};

@@ -8,7 +8,9 @@ namespace engine {
 
 RoutineState* RoutineScheduler::current = nullptr;
 
-double RoutineNow(bool real) { return real ? Time::realtimeSinceStartup() : Time::time(); }
+double RoutineNow(bool real) {
+    return real ? Time::realtimeSinceStartup() : Time::time();
+}
 
 RoutineScheduler::~RoutineScheduler() {
     for (auto& s : states)

@@ -60,9 +60,10 @@ std::unique_ptr<GameObject> Scene::Release(GameObject* object) {
 }
 
 void Scene::RemoveDead() {
-    objects.erase(std::remove_if(objects.begin(), objects.end(),
-                                 [](const std::unique_ptr<GameObject>& o) { return !o->IsAlive(); }),
-                  objects.end());
+    objects.erase(
+        std::remove_if(objects.begin(), objects.end(),
+                       [](const std::unique_ptr<GameObject>& o) { return !o->IsAlive(); }),
+        objects.end());
 }
 
 }  // namespace engine

@@ -14,7 +14,9 @@ void SceneManager::Register(const std::string& name, Builder builder) {
     Registry()[name] = std::move(builder);
 }
 
-bool SceneManager::Exists(const std::string& name) { return Registry().count(name) > 0; }
+bool SceneManager::Exists(const std::string& name) {
+    return Registry().count(name) > 0;
+}
 
 std::vector<std::string> SceneManager::Names() {
     std::vector<std::string> names;
@@ -38,7 +40,9 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
     return op;
 }
 
-bool SceneManager::LoadScene(const std::string& name) { return Engine::Get().LoadNow(name); }
+bool SceneManager::LoadScene(const std::string& name) {
+    return Engine::Get().LoadNow(name);
+}
 
 Scene* SceneManager::GetActiveScene() {
     Engine* e = Engine::Current();

@@ -37,7 +37,9 @@ Vector3 Transform::lossyScale() const {
     return {p.x * localScale.x, p.y * localScale.y, p.z * localScale.z};
 }
 
-Vector2 Transform::up() const { return Rotate({0, 1}, rotation()); }
+Vector2 Transform::up() const {
+    return Rotate({0, 1}, rotation());
+}
 
 Vector2 Transform::TransformPoint(Vector2 local) const {
     Vector2 scaled{local.x * localScale.x, local.y * localScale.y};

@@ -22,34 +22,46 @@ namespace engine {
 using nlohmann::json;
 
 namespace {
-const char* const kCommands[] = {"wait", "frames", "press", "drag", "release", "press_world", "drag_world",
-                                 "release_world", "click", "key_down", "key_up", "text", "pref", "set",
-                                 "load", "dump", "screenshot", "quit"};
+const char* const kCommands[] = {"wait",        "frames",     "press",         "drag",  "release",
+                                 "press_world", "drag_world", "release_world", "click", "key_down",
+                                 "key_up",      "text",       "pref",          "set",   "load",
+                                 "dump",        "screenshot", "quit"};
 
-bool IsPoint(const json& a) { return a.is_array() && a.size() == 2 && a[0].is_number() && a[1].is_number(); }
+bool IsPoint(const json& a) {
+    return a.is_array() && a.size() == 2 && a[0].is_number() && a[1].is_number();
+}
 
 // Checks one command's argument; an empty answer means it is fine.
 std::string Check(const std::string& name, const json& a) {
-    if (name == "wait") return a.is_number() && a.get<double>() >= 0 ? "" : "wait takes a number of seconds, 0 or more";
+    if (name == "wait")
+        return a.is_number() && a.get<double>() >= 0 ? ""
+                                                     : "wait takes a number of seconds, 0 or more";
     if (name == "frames")
-        return a.is_number_integer() && a.get<long>() >= 0 ? "" : "frames takes a whole number, 0 or more";
+        return a.is_number_integer() && a.get<long>() >= 0
+                   ? ""
+                   : "frames takes a whole number, 0 or more";
     if (name.rfind("press", 0) == 0 || name.rfind("drag", 0) == 0 || name.rfind("release", 0) == 0)
         return IsPoint(a) ? "" : name + " takes a point [x, y]";
-    if (name == "click" || name == "key_down" || name == "key_up" || name == "load" || name == "dump" ||
-        name == "screenshot" || name == "text")
-        return a.is_string() && (name == "text" || !a.get<std::string>().empty()) ? "" : name + " takes a text";
+    if (name == "click" || name == "key_down" || name == "key_up" || name == "load" ||
+        name == "dump" || name == "screenshot" || name == "text")
+        return a.is_string() && (name == "text" || !a.get<std::string>().empty())
+                   ? ""
+                   : name + " takes a text";
     if (name == "pref") {
         if (!a.is_object() || a.empty()) return "pref takes an object of keys and values";
         for (auto& [k, v] : a.items())
-            if (!v.is_number() && !v.is_string()) return "pref value for " + k + " must be a number or a text";
+            if (!v.is_number() && !v.is_string())
+                return "pref value for " + k + " must be a number or a text";
         return "";
     }
     if (name == "set") {
         if (!a.is_object() || a.empty()) return "set takes an object of \"Type.field\": value";
         for (auto& [k, v] : a.items()) {
             size_t dot = k.find('.');
-            if (dot == std::string::npos || dot == 0 || dot + 1 == k.size()) return "set key " + k + " is not Type.field";
-            if (!v.is_primitive() || v.is_null()) return "set value for " + k + " must be a number, bool or text";
+            if (dot == std::string::npos || dot == 0 || dot + 1 == k.size())
+                return "set key " + k + " is not Type.field";
+            if (!v.is_primitive() || v.is_null())
+                return "set value for " + k + " must be a number, bool or text";
         }
         return "";
     }
@@ -58,7 +70,8 @@ std::string Check(const std::string& name, const json& a) {
 }
 }  // namespace
 
-HeadlessDriver::HeadlessDriver(DriverHooks h, RecordingAudioDevice* a) : hooks(std::move(h)), audio(a) {}
+HeadlessDriver::HeadlessDriver(DriverHooks h, RecordingAudioDevice* a)
+    : hooks(std::move(h)), audio(a) {}
 HeadlessDriver::~HeadlessDriver() = default;
 
 bool HeadlessDriver::LoadScript(const std::string& path, std::string* error) {
@@ -86,7 +99,8 @@ bool HeadlessDriver::LoadScriptText(const std::string& text, std::string* error)
             return false;
         }
         if (j.size() != 1) {
-            *error = "line " + std::to_string(number) + ": a command is an object with exactly one member";
+            *error = "line " + std::to_string(number) +
+                     ": a command is an object with exactly one member";
             return false;
         }
         auto it = j.begin();
@@ -104,8 +118,8 @@ bool HeadlessDriver::LoadScriptText(const std::string& text, std::string* error)
 
 int HeadlessDriver::RunPrelude(std::string* error) {
     static const std::function<void()> noStep = [] {};
-    while (next < commands.size() && commands[next].name != "wait" && commands[next].name != "frames" &&
-           !quit) {
+    while (next < commands.size() && commands[next].name != "wait" &&
+           commands[next].name != "frames" && !quit) {
         const Command& c = commands[next++];
         if (int status = Execute(c, noStep, error)) return status;
     }
@@ -117,7 +131,8 @@ int HeadlessDriver::Run(const std::function<void()>& stepFrame, const std::funct
     if (!hasScript) {
         // Without a script: until the game says it is done, or four simulated hours.
         const long limit = 60L * 60 * 60 * 4;
-        for (long f = 0; f < limit && done && !done() && !Engine::Get().QuitRequested(); ++f) stepFrame();
+        for (long f = 0; f < limit && done && !done() && !Engine::Get().QuitRequested(); ++f)
+            stepFrame();
         return 0;
     }
     while (next < commands.size() && !quit) {
@@ -127,7 +142,8 @@ int HeadlessDriver::Run(const std::function<void()>& stepFrame, const std::funct
     return 0;
 }
 
-bool HeadlessDriver::ScreenPoint(const json& arg, bool world, float* x, float* y, std::string* why) const {
+bool HeadlessDriver::ScreenPoint(const json& arg, bool world, float* x, float* y,
+                                 std::string* why) const {
     float ax = arg[0].get<float>(), ay = arg[1].get<float>();
     if (!world) {
         *x = ax;
@@ -145,7 +161,8 @@ bool HeadlessDriver::ScreenPoint(const json& arg, bool world, float* x, float* y
     return true;
 }
 
-int HeadlessDriver::Execute(const Command& c, const std::function<void()>& stepFrame, std::string* error) {
+int HeadlessDriver::Execute(const Command& c, const std::function<void()>& stepFrame,
+                            std::string* error) {
     auto fail = [&](const std::string& why) {
         *error = "line " + std::to_string(c.line) + ": " + why;
         return 2;
@@ -156,11 +173,12 @@ int HeadlessDriver::Execute(const Command& c, const std::function<void()>& stepF
         for (long i = 0; i < frames && !quit; ++i) stepFrame();
     } else if (n == "frames") {
         for (long i = 0, k = c.arg.get<long>(); i < k && !quit; ++i) stepFrame();
-    } else if (n == "press" || n == "drag" || n == "release" || n == "press_world" || n == "drag_world" ||
-               n == "release_world") {
+    } else if (n == "press" || n == "drag" || n == "release" || n == "press_world" ||
+               n == "drag_world" || n == "release_world") {
         float x, y;
         std::string why;
-        if (!ScreenPoint(c.arg, n.find("_world") != std::string::npos, &x, &y, &why)) return fail(why);
+        if (!ScreenPoint(c.arg, n.find("_world") != std::string::npos, &x, &y, &why))
+            return fail(why);
         PointerAction::Kind kind = n.rfind("press", 0) == 0  ? PointerAction::Kind::Down
                                    : n.rfind("drag", 0) == 0 ? PointerAction::Kind::Move
                                                              : PointerAction::Kind::Up;
@@ -190,7 +208,8 @@ int HeadlessDriver::Execute(const Command& c, const std::function<void()>& stepF
         for (auto& [k, v] : c.arg.items()) {
             if (v.is_number_integer()) {
                 long long i = v.get<long long>();
-                if (i < INT32_MIN || i > INT32_MAX) return fail("pref " + k + " does not fit a 32-bit integer");
+                if (i < INT32_MIN || i > INT32_MAX)
+                    return fail("pref " + k + " does not fit a 32-bit integer");
                 PlayerPrefs::SetInt(k, static_cast<int>(i));
             } else if (v.is_number()) {
                 PlayerPrefs::SetFloat(k, v.get<float>());
@@ -204,7 +223,8 @@ int HeadlessDriver::Execute(const Command& c, const std::function<void()>& stepF
             std::string why;
             if (!StateDump::SetField(type, field, v, &why)) {
                 // A long-lived service is made by its first use, as in the game.
-                if (hooks.createService && hooks.createService(type) && StateDump::SetField(type, field, v, &why))
+                if (hooks.createService && hooks.createService(type) &&
+                    StateDump::SetField(type, field, v, &why))
                     continue;
                 return fail(why);
             }
@@ -217,16 +237,20 @@ int HeadlessDriver::Execute(const Command& c, const std::function<void()>& stepF
         else
             SceneManager::LoadSceneAsync(scene);
     } else if (n == "dump") {
-        if (!StateDump::Write(c.arg.get<std::string>(), Dump())) return fail("cannot write " + c.arg.get<std::string>());
+        if (!StateDump::Write(c.arg.get<std::string>(), Dump()))
+            return fail("cannot write " + c.arg.get<std::string>());
     } else if (n == "screenshot") {
-        if (!Screenshot(c.arg.get<std::string>())) return fail("cannot write " + c.arg.get<std::string>());
+        if (!Screenshot(c.arg.get<std::string>()))
+            return fail("cannot write " + c.arg.get<std::string>());
     } else if (n == "quit") {
         quit = true;
     }
     return 0;
 }
 
-json HeadlessDriver::Dump() const { return StateDump::Make(hooks, audio); }
+json HeadlessDriver::Dump() const {
+    return StateDump::Make(hooks, audio);
+}
 
 bool HeadlessDriver::Screenshot(const std::string& path) {
     if (!painter) {

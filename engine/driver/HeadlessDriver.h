@@ -37,7 +37,8 @@ public:
     int RunPrelude(std::string* error);
     // Runs the rest, stepping frames with `stepFrame`. Without a script it steps until `done`
     // says so (or a safety limit of simulated time). Returns the exit status.
-    int Run(const std::function<void()>& stepFrame, const std::function<bool()>& done, std::string* error);
+    int Run(const std::function<void()>& stepFrame, const std::function<bool()>& done,
+            std::string* error);
 
     nlohmann::json Dump() const;
     bool Screenshot(const std::string& path);
@@ -45,7 +46,8 @@ public:
 
 private:
     int Execute(const Command& c, const std::function<void()>& stepFrame, std::string* error);
-    bool ScreenPoint(const nlohmann::json& arg, bool world, float* x, float* y, std::string* why) const;
+    bool ScreenPoint(const nlohmann::json& arg, bool world, float* x, float* y,
+                     std::string* why) const;
     DriverHooks hooks;
     RecordingAudioDevice* audio;
     std::vector<Command> commands;

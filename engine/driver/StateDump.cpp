@@ -45,8 +45,10 @@ public:
     void Field(const char* n, bool& v) override {
         if (name != n) return;
         found = true;
-        if (value.is_boolean()) v = value.get<bool>(), ok = true;
-        else if (value.is_number_integer()) v = value.get<int>() != 0, ok = true;
+        if (value.is_boolean())
+            v = value.get<bool>(), ok = true;
+        else if (value.is_number_integer())
+            v = value.get<int>() != 0, ok = true;
     }
     void Field(const char* n, std::string& v) override {
         if (name != n) return;
@@ -64,7 +66,9 @@ public:
     bool found = false, ok = false, readOnly = false;
 };
 
-json Vec(Vector3 v) { return json::array({v.x, v.y, v.z}); }
+json Vec(Vector3 v) {
+    return json::array({v.x, v.y, v.z});
+}
 }  // namespace
 
 json StateDump::Make(const DriverHooks& hooks, const RecordingAudioDevice* audio) {
@@ -78,9 +82,15 @@ json StateDump::Make(const DriverHooks& hooks, const RecordingAudioDevice* audio
     if (PrefsStore* store = PlayerPrefs::Store()) {
         for (const PrefsEntry& p : store->All()) {
             switch (p.type) {
-                case PrefsEntry::Type::Int: prefs[p.key] = p.intValue; break;
-                case PrefsEntry::Type::Float: prefs[p.key] = p.floatValue; break;
-                case PrefsEntry::Type::String: prefs[p.key] = p.stringValue; break;
+                case PrefsEntry::Type::Int:
+                    prefs[p.key] = p.intValue;
+                    break;
+                case PrefsEntry::Type::Float:
+                    prefs[p.key] = p.floatValue;
+                    break;
+                case PrefsEntry::Type::String:
+                    prefs[p.key] = p.stringValue;
+                    break;
             }
         }
     }
@@ -105,7 +115,8 @@ json StateDump::Make(const DriverHooks& hooks, const RecordingAudioDevice* audio
                 JsonFields visitor(fields);
                 c->Fields(visitor);
                 std::string key = c->TypeName();
-                for (int n = 2; comps.contains(key); ++n) key = c->TypeName() + "#" + std::to_string(n);
+                for (int n = 2; comps.contains(key); ++n)
+                    key = c->TypeName() + "#" + std::to_string(n);
                 comps[key] = fields;
             }
             obj["components"] = comps;
@@ -114,7 +125,8 @@ json StateDump::Make(const DriverHooks& hooks, const RecordingAudioDevice* audio
     }
     d["objects"] = std::move(objects);
     json log = json::array();
-    for (const LogEntry& l : Log::Entries()) log.push_back({{"level", Log::LevelName(l.level)}, {"text", l.text}});
+    for (const LogEntry& l : Log::Entries())
+        log.push_back({{"level", Log::LevelName(l.level)}, {"text", l.text}});
     d["log"] = std::move(log);
     json sounds = json::array();
     if (audio) {
@@ -142,7 +154,8 @@ bool StateDump::Write(const std::string& path, const json& dump) {
     return static_cast<bool>(out);
 }
 
-bool StateDump::SetField(const std::string& type, const std::string& field, const json& value, std::string* error) {
+bool StateDump::SetField(const std::string& type, const std::string& field, const json& value,
+                         std::string* error) {
     Engine& e = Engine::Get();
     for (Scene* s : e.Scenes()) {
         for (auto& o : s->Objects()) {

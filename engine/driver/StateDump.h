@@ -17,8 +17,8 @@ public:
     // Writes the dump; false (logged) when the file cannot be written.
     static bool Write(const std::string& path, const nlohmann::json& dump);
     // Writes `value` into the field `field` of the first live component of type `type`.
-    static bool SetField(const std::string& type, const std::string& field, const nlohmann::json& value,
-                         std::string* error);
+    static bool SetField(const std::string& type, const std::string& field,
+                         const nlohmann::json& value, std::string* error);
 };
 
 }  // namespace engine

@@ -23,17 +23,39 @@ InputState& S() {
 }
 }  // namespace
 
-bool Input::GetMouseButton(int button) { return button == 0 && S().held; }
-bool Input::GetMouseButtonDown(int button) { return button == 0 && S().down; }
-bool Input::GetMouseButtonUp(int button) { return button == 0 && S().up; }
-Vector2 Input::mousePosition() { return S().position; }
-bool Input::GetKey(const std::string& name) { return S().keys.count(name) > 0; }
-bool Input::GetKeyDown(const std::string& name) { return S().keysDown.count(name) > 0; }
-bool Input::GetKeyUp(const std::string& name) { return S().keysUp.count(name) > 0; }
-const std::string& Input::inputString() { return S().text; }
-void Input::Queue(PointerAction action) { S().queue.push_back(std::move(action)); }
-const std::vector<PointerAction>& Input::FrameActions() { return S().frame; }
-void Input::Reset() { S() = InputState{}; }
+bool Input::GetMouseButton(int button) {
+    return button == 0 && S().held;
+}
+bool Input::GetMouseButtonDown(int button) {
+    return button == 0 && S().down;
+}
+bool Input::GetMouseButtonUp(int button) {
+    return button == 0 && S().up;
+}
+Vector2 Input::mousePosition() {
+    return S().position;
+}
+bool Input::GetKey(const std::string& name) {
+    return S().keys.count(name) > 0;
+}
+bool Input::GetKeyDown(const std::string& name) {
+    return S().keysDown.count(name) > 0;
+}
+bool Input::GetKeyUp(const std::string& name) {
+    return S().keysUp.count(name) > 0;
+}
+const std::string& Input::inputString() {
+    return S().text;
+}
+void Input::Queue(PointerAction action) {
+    S().queue.push_back(std::move(action));
+}
+const std::vector<PointerAction>& Input::FrameActions() {
+    return S().frame;
+}
+void Input::Reset() {
+    S() = InputState{};
+}
 
 void Input::BeginFrame() {
     InputState& s = S();
@@ -49,7 +71,9 @@ void Input::BeginFrame() {
                 s.held = s.down = true;
                 s.position = a.position;
                 break;
-            case PointerAction::Kind::Move: s.position = a.position; break;
+            case PointerAction::Kind::Move:
+                s.position = a.position;
+                break;
             case PointerAction::Kind::Up:
                 s.held = false;
                 s.up = true;
@@ -61,12 +85,18 @@ void Input::BeginFrame() {
             case PointerAction::Kind::KeyUp:
                 if (s.keys.erase(a.key)) s.keysUp.insert(a.key);
                 break;
-            case PointerAction::Kind::Text: s.text += a.key; break;
+            case PointerAction::Kind::Text:
+                s.text += a.key;
+                break;
         }
     }
 }
 
-void InputModule::Install(Engine& engine) { engine.AddModule(std::make_unique<InputModule>()); }
-void InputModule::OnInput() { Input::BeginFrame(); }
+void InputModule::Install(Engine& engine) {
+    engine.AddModule(std::make_unique<InputModule>());
+}
+void InputModule::OnInput() {
+    Input::BeginFrame();
+}
 
 }  // namespace engine

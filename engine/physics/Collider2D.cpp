@@ -13,7 +13,9 @@ namespace engine {
 
 Collider2D::~Collider2D() = default;
 
-void Collider2D::OnDestroy() { Teardown(); }
+void Collider2D::OnDestroy() {
+    Teardown();
+}
 
 void Collider2D::Build() {
     if (fixture || !gameObject) return;
@@ -64,7 +66,8 @@ void Collider2D::ApplyFilter() {
     // Box2D filters have 16 bits: the collision matrix applies to layers 0 to 15, which is where
     // every layer that takes part in contacts must live.
     f.categoryBits = isEnabled ? static_cast<uint16_t>(1u << (layer & 15)) : 0;
-    f.maskBits = isEnabled ? static_cast<uint16_t>(Physics2D::CollisionMask(layer & 15) & 0xFFFFu) : 0;
+    f.maskBits =
+        isEnabled ? static_cast<uint16_t>(Physics2D::CollisionMask(layer & 15) & 0xFFFFu) : 0;
     fixture->SetFilterData(f);
 }
 
@@ -73,7 +76,8 @@ void Collider2D::SetEnabled(bool value) {
     isEnabled = value;
     ApplyFilter();
     if (!value && gameObject)
-        if (PhysicsWorld* w = gameObject->scene()->FindModule<PhysicsWorld>()) w->ForgetContacts(this);
+        if (PhysicsWorld* w = gameObject->scene()->FindModule<PhysicsWorld>())
+            w->ForgetContacts(this);
 }
 
 void Collider2D::OnEnable() {
@@ -94,7 +98,8 @@ void Collider2D::OnEnable() {
 void Collider2D::OnDisable() {
     if (ownBody) ownBody->SetEnabled(false);
     if (gameObject)
-        if (PhysicsWorld* w = gameObject->scene()->FindModule<PhysicsWorld>()) w->ForgetContacts(this);
+        if (PhysicsWorld* w = gameObject->scene()->FindModule<PhysicsWorld>())
+            w->ForgetContacts(this);
 }
 
 b2Fixture* CircleCollider2D::CreateFixture(b2Body* body, Vector2 scale) {

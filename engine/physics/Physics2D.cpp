@@ -46,6 +46,8 @@ unsigned Physics2D::CollisionMask(int layer) {
     return layer >= 0 && layer < 32 ? Matrix()[static_cast<size_t>(layer)] : 0xFFFFFFFFu;
 }
 
-void Physics2D::ResetCollisionMatrix() { Matrix().fill(0xFFFFFFFFu); }
+void Physics2D::ResetCollisionMatrix() {
+    Matrix().fill(0xFFFFFFFFu);
+}
 
 }  // namespace engine

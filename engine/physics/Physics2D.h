@@ -18,7 +18,8 @@ class Physics2D {
 public:
     // The closest collider (solid or trigger) on the layers of `layerMask` along the ray in the
     // active scene, or an empty hit.
-    static RaycastHit2D Raycast(Vector2 origin, Vector2 direction, float distance, unsigned layerMask);
+    static RaycastHit2D Raycast(Vector2 origin, Vector2 direction, float distance,
+                                unsigned layerMask);
     static void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
     static bool GetIgnoreLayerCollision(int layerA, int layerB);
     // The layers that objects on `layer` touch.

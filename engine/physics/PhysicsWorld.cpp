@@ -14,7 +14,9 @@
 namespace engine {
 
 namespace {
-Collider2D* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
+Collider2D* ColliderOf(b2Fixture* f) {
+    return reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
+}
 }  // namespace
 
 class PhysicsWorld::Listener : public b2ContactListener {
@@ -98,7 +100,8 @@ void PhysicsWorld::SyncBeforeStep() {
     for (size_t i = 0; i < bodies.size(); ++i)
         if (!bodies[i]->body && bodies[i]->gameObject->activeInHierarchy()) bodies[i]->EnsureBody();
     for (size_t i = 0; i < colliders.size(); ++i)
-        if (!colliders[i]->fixture && colliders[i]->gameObject->activeInHierarchy()) colliders[i]->Build();
+        if (!colliders[i]->fixture && colliders[i]->gameObject->activeInHierarchy())
+            colliders[i]->Build();
     // Bodies that the game moves through transforms (rows sliding, pooled copies placed at spawn).
     for (Collider2D* c : colliders) {
         if (!c->ownBody || !c->ownBody->IsEnabled()) continue;
@@ -200,7 +203,8 @@ RaycastHit2D PhysicsWorld::Raycast(Vector2 origin, Vector2 direction, float dist
     struct Callback : b2RayCastCallback {
         unsigned mask;
         RaycastHit2D hit;
-        float ReportFixture(b2Fixture* f, const b2Vec2& p, const b2Vec2& n, float fraction) override {
+        float ReportFixture(b2Fixture* f, const b2Vec2& p, const b2Vec2& n,
+                            float fraction) override {
             Collider2D* c = ColliderOf(f);
             if (!c || !c->enabled() || !c->gameObject->activeInHierarchy()) return -1.f;
             if (!((1u << c->gameObject->layer) & mask)) return -1.f;
@@ -221,7 +225,9 @@ RaycastHit2D PhysicsWorld::Raycast(Vector2 origin, Vector2 direction, float dist
     return cb.hit;
 }
 
-void PhysicsModule::Install(Engine& engine) { engine.AddModule(std::make_unique<PhysicsModule>()); }
+void PhysicsModule::Install(Engine& engine) {
+    engine.AddModule(std::make_unique<PhysicsModule>());
+}
 
 void PhysicsModule::OnFixedStep() {
     Scene* s = Engine::Get().ActiveScene();

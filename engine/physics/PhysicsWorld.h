@@ -4,9 +4,9 @@
 #include <memory>
 #include <vector>
 
+#include "Engine.h"
 #include "Math.h"
 #include "Ref.h"
-#include "Engine.h"
 #include "Scene.h"
 
 class b2World;

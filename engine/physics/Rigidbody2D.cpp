@@ -87,7 +87,9 @@ void Rigidbody2D::SetVelocity(Vector2 v) {
     if (b2Body* b = EnsureBody()) b->SetLinearVelocity({v.x, v.y});
 }
 
-float Rigidbody2D::mass() const { return body ? body->GetMass() : 0.f; }
+float Rigidbody2D::mass() const {
+    return body ? body->GetMass() : 0.f;
+}
 
 void Rigidbody2D::AddForce(Vector2 f, ForceMode mode) {
     b2Body* b = EnsureBody();

@@ -28,7 +28,8 @@ void LineRenderer::SetPosition(int index, Vector2 p) {
 }
 
 Vector2 LineRenderer::GetPosition(int index) const {
-    return index >= 0 && index < positionCount() ? positions[static_cast<size_t>(index)] : Vector2{};
+    return index >= 0 && index < positionCount() ? positions[static_cast<size_t>(index)]
+                                                 : Vector2{};
 }
 
 void LineRenderer::Draw(RenderContext& ctx) {

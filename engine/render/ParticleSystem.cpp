@@ -24,7 +24,9 @@ void ParticleSystem::Play() {
     Emit(burstCount);
 }
 
-void ParticleSystem::Stop() { playing = false; }
+void ParticleSystem::Stop() {
+    playing = false;
+}
 
 int ParticleSystem::aliveCount() const {
     int n = 0;

@@ -19,7 +19,9 @@ std::vector<std::function<void(RenderContext&)>>& Overlays() {
 void RenderModule::AddOverlay(std::function<void(RenderContext&)> overlay) {
     Overlays().push_back(std::move(overlay));
 }
-void RenderModule::ClearOverlays() { Overlays().clear(); }
+void RenderModule::ClearOverlays() {
+    Overlays().clear();
+}
 
 void RenderModule::DrawFrame() {
     Vector2 out = context.painter.OutputSize();

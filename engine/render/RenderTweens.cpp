@@ -7,7 +7,9 @@
 namespace engine {
 
 namespace {
-float* AlphaOf(Tween& t) { return static_cast<float*>(t.subject); }
+float* AlphaOf(Tween& t) {
+    return static_cast<float*>(t.subject);
+}
 Tween& FadeField(Object* target, float* alpha, float to, float duration) {
     return TweenManager::Instance()->Create(
         target, alpha, duration, 1, [](Tween& t) { t.from[0] = *AlphaOf(t); },

@@ -22,6 +22,8 @@ void Renderer::OnDisable() {
     r.erase(std::remove(r.begin(), r.end(), this), r.end());
 }
 
-const std::vector<Renderer*>& Renderer::All() { return Registry(); }
+const std::vector<Renderer*>& Renderer::All() {
+    return Registry();
+}
 
 }  // namespace engine

@@ -14,7 +14,8 @@ void SpriteRenderer::Draw(RenderContext& ctx) {
     Transform& t = transform();
     Vector3 s = t.lossyScale();
     Vector2 base = (size.x > 0 || size.y > 0) ? size : sprite->WorldSize();
-    Vector2 px{base.x * std::fabs(s.x) * ctx.pixelsPerUnit, base.y * std::fabs(s.y) * ctx.pixelsPerUnit};
+    Vector2 px{base.x * std::fabs(s.x) * ctx.pixelsPerUnit,
+               base.y * std::fabs(s.y) * ctx.pixelsPerUnit};
     if (px.x < 0.5f || px.y < 0.5f) return;
     Vector2 c = ctx.WorldToScreen(t.position().xy());
     if (sliced)

@@ -17,19 +17,31 @@ PrefsStore* Writable() {
 }
 }  // namespace
 
-void PlayerPrefs::SetStore(PrefsStore* s) { store = s; }
-PrefsStore* PlayerPrefs::Store() { return store; }
-void PlayerPrefs::SetCredentials(CredentialStore* c) { credentials = c; }
-CredentialStore* PlayerPrefs::Credentials() { return credentials; }
+void PlayerPrefs::SetStore(PrefsStore* s) {
+    store = s;
+}
+PrefsStore* PlayerPrefs::Store() {
+    return store;
+}
+void PlayerPrefs::SetCredentials(CredentialStore* c) {
+    credentials = c;
+}
+CredentialStore* PlayerPrefs::Credentials() {
+    return credentials;
+}
 
-int PlayerPrefs::GetInt(const std::string& k, int def) { return store ? store->GetInt(k, def) : def; }
+int PlayerPrefs::GetInt(const std::string& k, int def) {
+    return store ? store->GetInt(k, def) : def;
+}
 float PlayerPrefs::GetFloat(const std::string& k, float def) {
     return store ? store->GetFloat(k, def) : def;
 }
 std::string PlayerPrefs::GetString(const std::string& k, const std::string& def) {
     return store ? store->GetString(k, def) : def;
 }
-bool PlayerPrefs::HasKey(const std::string& k) { return store && store->HasKey(k); }
+bool PlayerPrefs::HasKey(const std::string& k) {
+    return store && store->HasKey(k);
+}
 void PlayerPrefs::SetInt(const std::string& k, int v) {
     if (auto* s = Writable()) s->SetInt(k, v);
 }

@@ -21,15 +21,34 @@ public:
     using Capture = void (*)(Tween&);             // reads the start value from the subject
     using Apply = void (*)(Tween&, float eased);  // writes from + (to - from) * eased
 
-    Tween& SetEase(Ease e) { ease = e; return *this; }
-    Tween& SetDelay(float seconds) { delay = seconds; return *this; }
+    Tween& SetEase(Ease e) {
+        ease = e;
+        return *this;
+    }
+    Tween& SetDelay(float seconds) {
+        delay = seconds;
+        return *this;
+    }
     // loops < 0 repeats forever; loops counts whole cycles (2 with Yoyo goes there and back once).
-    Tween& SetLoops(int count, LoopType type = LoopType::Restart) { loops = count; loopType = type; return *this; }
+    Tween& SetLoops(int count, LoopType type = LoopType::Restart) {
+        loops = count;
+        loopType = type;
+        return *this;
+    }
     // The end value is an offset from the start value.
-    Tween& SetRelative(bool value = true) { relative = value; return *this; }
+    Tween& SetRelative(bool value = true) {
+        relative = value;
+        return *this;
+    }
     // Real time: goes on while the game is paused.
-    Tween& SetUpdate(bool realtime) { useRealtime = realtime; return *this; }
-    Tween& OnComplete(std::function<void()> handler) { onComplete = std::move(handler); return *this; }
+    Tween& SetUpdate(bool realtime) {
+        useRealtime = realtime;
+        return *this;
+    }
+    Tween& OnComplete(std::function<void()> handler) {
+        onComplete = std::move(handler);
+        return *this;
+    }
     TweenHandle Handle() const { return {id}; }
 
     // Target and values, public for the Capture and Apply functions of each kind of tween.

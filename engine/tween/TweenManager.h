@@ -18,8 +18,9 @@ public:
 
     // A new tween on `target`, taking `duration` seconds. `from` is captured when it begins
     // (after its delay) unless `SetFrom` style values were given through `hasFrom`.
-    Tween& Create(Object* target, void* subject, float duration, int channels, Tween::Capture capture,
-                  Tween::Apply apply, const float* to, const float* from = nullptr);
+    Tween& Create(Object* target, void* subject, float duration, int channels,
+                  Tween::Capture capture, Tween::Apply apply, const float* to,
+                  const float* from = nullptr);
     // Stops every tween of the target; with `complete` each jumps to its end and calls its handler.
     int Kill(const Object* target, bool complete = false);
     void Kill(TweenHandle handle);

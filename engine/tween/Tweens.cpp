@@ -8,8 +8,12 @@
 namespace engine {
 
 namespace {
-Transform& T(Tween& t) { return static_cast<GameObject*>(t.subject)->transform; }
-float Mix(const Tween& t, int c, float e) { return t.from[c] + (t.to[c] - t.from[c]) * e; }
+Transform& T(Tween& t) {
+    return static_cast<GameObject*>(t.subject)->transform;
+}
+float Mix(const Tween& t, int c, float e) {
+    return t.from[c] + (t.to[c] - t.from[c]) * e;
+}
 
 TweenManager& Manager() {
     static TweenManager fallback;  // keeps calls harmless when no engine module is installed
@@ -34,7 +38,9 @@ Tween& Tweens::Move(GameObject* go, Vector3 world, float duration) {
             Vector3 p = T(t).position();
             t.from[0] = p.x, t.from[1] = p.y, t.from[2] = p.z;
         },
-        [](Tween& t, float e) { T(t).SetPosition({Mix(t, 0, e), Mix(t, 1, e), Mix(t, 2, e)}); },
+        [](Tween& t, float e) {
+            T(t).SetPosition({Mix(t, 0, e), Mix(t, 1, e), Mix(t, 2, e)});
+        },
         {world.x, world.y, world.z});
 }
 
@@ -67,7 +73,9 @@ Tween& Tweens::LocalMove(GameObject* go, Vector3 local, float duration) {
             Vector3 p = T(t).localPosition;
             t.from[0] = p.x, t.from[1] = p.y, t.from[2] = p.z;
         },
-        [](Tween& t, float e) { T(t).localPosition = {Mix(t, 0, e), Mix(t, 1, e), Mix(t, 2, e)}; },
+        [](Tween& t, float e) {
+            T(t).localPosition = {Mix(t, 0, e), Mix(t, 1, e), Mix(t, 2, e)};
+        },
         {local.x, local.y, local.z});
 }
 
@@ -88,7 +96,9 @@ Tween& Tweens::Scale(GameObject* go, Vector3 s, float duration) {
             Vector3 p = T(t).localScale;
             t.from[0] = p.x, t.from[1] = p.y, t.from[2] = p.z;
         },
-        [](Tween& t, float e) { T(t).localScale = {Mix(t, 0, e), Mix(t, 1, e), Mix(t, 2, e)}; },
+        [](Tween& t, float e) {
+            T(t).localScale = {Mix(t, 0, e), Mix(t, 1, e), Mix(t, 2, e)};
+        },
         {s.x, s.y, s.z});
 }
 
@@ -110,7 +120,9 @@ Tween& Tweens::Int(Object* owner, int* field, int from, int to, float duration) 
     float f = static_cast<float>(from), v = static_cast<float>(to);
     return Manager().Create(
         owner, field, duration, 1, nullptr,
-        [](Tween& t, float e) { *static_cast<int*>(t.subject) = static_cast<int>(std::lround(Mix(t, 0, e))); },
+        [](Tween& t, float e) {
+            *static_cast<int*>(t.subject) = static_cast<int>(std::lround(Mix(t, 0, e)));
+        },
         &v, &f);
 }
 

@@ -80,7 +80,8 @@ void Pool::Despawn(GameObject* instance, float time) {
 
 Routine Pool::DespawnLater(PoolTimeObject pending) {
     double end = Time::timeAsDouble() + pending.time;
-    while (pending.instance && pending.instance->activeInHierarchy() && Time::timeAsDouble() < end - 1e-6)
+    while (pending.instance && pending.instance->activeInHierarchy() &&
+           Time::timeAsDouble() < end - 1e-6)
         co_await NextFrame();
     // A copy that came back to the pool in the meantime is left alone.
     if (GameObject* o = pending.instance.Get(); o && o->activeInHierarchy()) Despawn(o);
@@ -96,9 +97,11 @@ void Pool::DestroyUnused(bool limitToPreLoad) {
 
 void Pool::DestroyCount(int count) {
     if (count > static_cast<int>(inactive.size())) {
-        Log::Warning("Destroy Count value: " + std::to_string(count) + " is greater than inactive Count: " +
-                     std::to_string(inactive.size()) + ". Destroying all available inactive objects of type: " +
-                     (prefab ? prefab->name : std::string()) + ". Use DestroyUnused(false) instead to achieve the same.");
+        Log::Warning("Destroy Count value: " + std::to_string(count) +
+                     " is greater than inactive Count: " + std::to_string(inactive.size()) +
+                     ". Destroying all available inactive objects of type: " +
+                     (prefab ? prefab->name : std::string()) +
+                     ". Use DestroyUnused(false) instead to achieve the same.");
         DestroyUnused(false);
         return;
     }

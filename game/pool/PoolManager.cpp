@@ -11,7 +11,9 @@ using namespace engine;
 std::vector<std::pair<const Template*, Ref<Pool>>> PoolManager::Pools;
 
 namespace {
-std::string NameOf(const Template* t) { return t ? t->name : std::string("null"); }
+std::string NameOf(const Template* t) {
+    return t ? t->name : std::string("null");
+}
 
 // Entries whose pool died with its scene (no PoolManager there to empty the registry).
 void DropDead() {
@@ -44,7 +46,8 @@ void PoolManager::CreatePool(const Template* prefab, int preLoad, bool limit, in
 GameObject* PoolManager::Spawn(const Template* prefab, Vector3 position, float rotation) {
     Pool* pool = FindPool(prefab);
     if (!pool) {
-        Log::Info("Prefab not found in existing pool: " + NameOf(prefab) + " New Pool has been created.");
+        Log::Info("Prefab not found in existing pool: " + NameOf(prefab) +
+                  " New Pool has been created.");
         CreatePool(prefab, 0, false, 0);
         pool = FindPool(prefab);
         if (!pool) return nullptr;
@@ -61,7 +64,8 @@ Pool* PoolManager::GetPool(const GameObject* instance) {
 void PoolManager::Despawn(GameObject* instance, float time) {
     Pool* pool = GetPool(instance);
     if (!pool) {
-        Log::Error("PoolManager couldn't find Pool for instance: " + (instance ? instance->name : "null"));
+        Log::Error("PoolManager couldn't find Pool for instance: " +
+                   (instance ? instance->name : "null"));
         return;
     }
     if (time > 0)
@@ -97,8 +101,9 @@ void PoolManager::DestroyPool(const Template* prefab) {
         return;
     }
     engine::Destroy(pool->gameObject);
-    Pools.erase(std::remove_if(Pools.begin(), Pools.end(), [prefab](auto& e) { return e.first == prefab; }),
-                Pools.end());
+    Pools.erase(
+        std::remove_if(Pools.begin(), Pools.end(), [prefab](auto& e) { return e.first == prefab; }),
+        Pools.end());
 }
 
 void PoolManager::DestroyAllPools() {
@@ -117,4 +122,6 @@ void PoolManager::DeactivatePool(const Template* prefab) {
     while (!pool->active.empty()) pool->Despawn(pool->active.back());
 }
 
-void PoolManager::OnDestroy() { Pools.clear(); }
+void PoolManager::OnDestroy() {
+    Pools.clear();
+}

@@ -22,14 +22,16 @@ protected:
     fs::path dir;
     void SetUp() override {
         dir = fs::temp_directory_path() /
-              ("bricks-e2e-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("bricks-e2e-" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
     void TearDown() override { fs::remove_all(dir); }
 
     RunResult Bricks(const std::string& args, const std::string& script = "") {
-        std::string cmd = std::string(BRICKS_EXE) + " --headless --data-dir " + (dir / "data").string() + " " + args;
+        std::string cmd = std::string(BRICKS_EXE) + " --headless --data-dir " +
+                          (dir / "data").string() + " " + args;
         if (!script.empty()) {
             std::ofstream(dir / "s.jsonl") << script;
             cmd += " --script " + (dir / "s.jsonl").string();
@@ -74,7 +76,8 @@ TEST_F(Headless, BadInputEndsWithStatusTwoAndSaysWhy) {
         {"--scene 3_Play", "{\"wait\": 1}\n{\"wait\": oops}\n", "line 2"},
         {"--scene 3_Play", "{\"jump\": 1}\n", "unknown command jump"},
         {"--scene 3_Play", "{\"wait\": -1}\n", "line 1"},
-        {"--scene 3_Play", "{\"wait\": 0.1}\n{\"click\": \"NoSuchButton\"}\n", "no active object named NoSuchButton"},
+        {"--scene 3_Play", "{\"wait\": 0.1}\n{\"click\": \"NoSuchButton\"}\n",
+         "no active object named NoSuchButton"},
         {"--scene 3_Play", "{\"set\": {\"CtrGame.noSuchField\": 1}}\n", "line 1"},
         {"--scene Nowhere", "", "unknown scene Nowhere"},
         {"--scene 3_Play --frobnicate", "", "unknown flag --frobnicate"},
@@ -89,10 +92,12 @@ TEST_F(Headless, BadInputEndsWithStatusTwoAndSaysWhy) {
 }
 
 TEST_F(Headless, ATurnFromTheFirstRowToTheSecond) {
-    RunResult r = Bricks("--scene 3_Play --seed 3",
-                   "{\"wait\": 1}\n{\"dump\": \"" + Path("a.json") +
-                       "\"}\n{\"press_world\": [0, 2]}\n{\"frames\": 1}\n{\"release_world\": [0, 2]}\n"
-                       "{\"wait\": 4}\n{\"dump\": \"" + Path("b.json") + "\"}\n");
+    RunResult r =
+        Bricks("--scene 3_Play --seed 3",
+               "{\"wait\": 1}\n{\"dump\": \"" + Path("a.json") +
+                   "\"}\n{\"press_world\": [0, 2]}\n{\"frames\": 1}\n{\"release_world\": [0, 2]}\n"
+                   "{\"wait\": 4}\n{\"dump\": \"" +
+                   Path("b.json") + "\"}\n");
     ASSERT_EQ(r.status, 0) << r.output;
     json a = Load("a.json");
     EXPECT_EQ((*Component(a, "CtrGame"))["turnCount"], 1);
@@ -126,15 +131,16 @@ TEST_F(Headless, ATurnFromTheFirstRowToTheSecond) {
 
 TEST_F(Headless, AResumedGameStartsFromTheSavedTurnAndScore) {
     RunResult d = Bricks("--scene 3_Play --dump " + Path("d.json"),
-                   "{\"pref\": {\"Save_Turn\": 60, \"Save_Score\": 12345}}\n"
-                   "{\"set\": {\"PlayManager.isSaveGameStart\": true}}\n{\"wait\": 1}\n");
+                         "{\"pref\": {\"Save_Turn\": 60, \"Save_Score\": 12345}}\n"
+                         "{\"set\": {\"PlayManager.isSaveGameStart\": true}}\n{\"wait\": 1}\n");
     ASSERT_EQ(d.status, 0) << d.output;
     json dump = Load("d.json");
     const json& player = *Component(dump, "Player");
     EXPECT_EQ(player["ballCount"], 60);
     EXPECT_EQ(player["ballMaxCount"], 60);
     EXPECT_EQ((*Component(dump, "CtrGame"))["turnCount"], 60);
-    for (const json* b : ActiveCells(dump, "Block")) EXPECT_EQ((*b)["components"]["Block"]["blockHealth"], 60);
+    for (const json* b : ActiveCells(dump, "Block"))
+        EXPECT_EQ((*b)["components"]["Block"]["blockHealth"], 60);
     bool turnShown = false, scoreShown = false;
     for (const json& o : dump["objects"]) {
         if (o["name"] == "textTurn") turnShown = o["components"]["Text"]["text"] == "60";

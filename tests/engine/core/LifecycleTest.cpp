@@ -59,7 +59,8 @@ TEST_F(Lifecycle, StartRunsOnceBeforeTheFirstUpdateAndOnlyUpdatersAreWalked) {
     engine.EndBuild();
     engine.Frame(1.f / 60);
     engine.Frame(1.f / 60);
-    EXPECT_EQ(calls, (std::vector<std::string>{"p.Awake", "p.OnEnable", "p.Start", "p.Update", "p.Update"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"p.Awake", "p.OnEnable", "p.Start", "p.Update",
+                                               "p.Update"}));
 }
 
 TEST_F(Lifecycle, DeactivationStopsUpdatesAndAChildInheritsIt) {

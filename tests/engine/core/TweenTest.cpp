@@ -29,8 +29,8 @@ struct Holder : Component {
 }  // namespace
 
 TEST_F(TweenFixture, EveryCurveLandsExactlyOnItsEnd) {
-    for (Ease e : {Ease::Linear, Ease::OutCubic, Ease::OutBack, Ease::OutBounce, Ease::OutExpo, Ease::OutElastic,
-                   Ease::InOutSine, Ease::InCubic, Ease::OutCirc}) {
+    for (Ease e : {Ease::Linear, Ease::OutCubic, Ease::OutBack, Ease::OutBounce, Ease::OutExpo,
+                   Ease::OutElastic, Ease::InOutSine, Ease::InCubic, Ease::OutCirc}) {
         EXPECT_FLOAT_EQ(Evaluate(e, 1.f), 1.f);
         EXPECT_FLOAT_EQ(Evaluate(e, 0.f), 0.f);
     }

@@ -7,11 +7,11 @@
 #include "Collision2D.h"
 #include "Engine.h"
 #include "GameObject.h"
-#include "Template.h"
 #include "LayerMask.h"
 #include "Physics2D.h"
 #include "PhysicsWorld.h"
 #include "Rigidbody2D.h"
+#include "Template.h"
 #include "Time.h"
 
 using namespace engine;
