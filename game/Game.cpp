@@ -5,6 +5,7 @@
 #include "CommonUI.h"
 #include "Engine.h"
 #include "FrameScenes.h"
+#include "FrameTemplates.h"
 #include "GameManager.h"
 #include "Input.h"
 #include "Log.h"
@@ -20,6 +21,7 @@
 void Game::Register() {
     PlayField::DefineLayers();
     FrameScenes::Register();
+    FrameTemplates::Register();
     PlayScene::Register();
 }
 

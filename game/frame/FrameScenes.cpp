@@ -2,7 +2,9 @@
 
 #include "Camera.h"
 #include "CtrSplash.h"
+#include "CtrTitle.h"
 #include "Data.h"
+#include "FrameTemplates.h"
 #include "GameArt.h"
 #include "PlayManager.h"
 #include "SceneManager.h"
@@ -32,14 +34,30 @@ void BuildSplash(Scene& s) {
     splash->logo = UiBuild::AddImage(logo, GameArt::Icon("logo"), {1, 1, 1, 1});
 }
 
+// The title: the logo over a spinner while the login check runs.
+void BuildTitle(Scene& s) {
+    Camera2D(s);
+    GameObject* canvas = UiBuild::MakeCanvas(s, "Canvas", 0);
+    GameObject* logo = UiBuild::Node(s, canvas, "logo", {{0.5f, 0.5f}, {0, 220}, {520, 520}});
+    UiBuild::AddImage(logo, GameArt::Icon("logo"), {1, 1, 1, 1});
+    UiBuild::AddText(s, canvas, "Title", "BRICKS", 110, {1, 1, 1, 1},
+                     {{0.5f, 0.5f}, {0, -140}, {1000, 160}});
+    LoadingAnim* anim =
+        FrameTemplates::AddLoading(s, canvas, "loadingAnim", {{0.5f, 0}, {0, 320}, {150, 150}}, 0);
+    GameObject* ctr = s.CreateGameObject("CtrTitle");
+    ctr->AddComponent<CtrTitle>()->loadingAnim = anim;
+}
+
 // One big button on a plain screen, for the screens still to be built.
 void BuildPlain(Scene& s, const char* title, const char* button, const char* target) {
     Camera2D(s);
     GameObject* canvas = UiBuild::MakeCanvas(s, "Canvas", 0);
-    UiBuild::AddText(s, canvas, "Title", title, 110, {1, 1, 1, 1}, {{0.5f, 0.5f}, {0, 320}, {1000, 160}});
+    UiBuild::AddText(s, canvas, "Title", title, 110, {1, 1, 1, 1},
+                     {{0.5f, 0.5f}, {0, 320}, {1000, 160}});
     std::string next = target;
-    UiBuild::AddButton(s, canvas, std::string("btn") + button, {{0.5f, 0.5f}, {0, -120}, {560, 170}},
-                       {0.25f, 0.7f, 0.45f, 1}, "play", button, [next] {
+    UiBuild::AddButton(s, canvas, std::string("btn") + button,
+                       {{0.5f, 0.5f}, {0, -120}, {560, 170}}, {0.25f, 0.7f, 0.45f, 1}, "play",
+                       button, [next] {
                            if (PlayManager* pm = PlayManager::Instance()) pm->LoadScene(next);
                        });
 }
@@ -47,6 +65,9 @@ void BuildPlain(Scene& s, const char* title, const char* button, const char* tar
 
 void FrameScenes::Register() {
     SceneManager::Register(Data::scene_splash, BuildSplash);
-    SceneManager::Register(Data::scene_home, [](Scene& s) { BuildPlain(s, "BRICKS", "Play", Data::scene_play); });
-    SceneManager::Register(Data::scene_result, [](Scene& s) { BuildPlain(s, "GAME OVER", "Home", Data::scene_home); });
+    SceneManager::Register(Data::scene_title, BuildTitle);
+    SceneManager::Register(Data::scene_home,
+                           [](Scene& s) { BuildPlain(s, "BRICKS", "Play", Data::scene_play); });
+    SceneManager::Register(Data::scene_result,
+                           [](Scene& s) { BuildPlain(s, "GAME OVER", "Home", Data::scene_home); });
 }

@@ -18,7 +18,9 @@ void PlayManager::Awake() {
     if (commonUI) return;
     const Template* t = Resources::LoadTemplate("CommonUI");
     if (!t) return;  // logged by Resources; the game goes on without the shared UI
-    GameObject* ui = Instantiate(t, {}, 0);
+    // Built straight under the manager, so it is made in the scene that survives loads; made in
+    // the active scene and re-parented, it would be freed with that scene.
+    GameObject* ui = Instantiate(t, {}, 0, gameObject);
     if (!ui) return;
     commonUI = ui->GetComponent<CommonUI>();
     ui->transform.SetParent(gameObject, false);

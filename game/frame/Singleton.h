@@ -19,7 +19,9 @@ public:
                                  "' already destroyed on application quit. Won't create again - returning null.");
             return nullptr;
         }
-        std::lock_guard<std::mutex> guard(lock);
+        // Re-entrant: a service's creation step may ask for the service itself (the shared UI
+        // that PlayManager makes reads PlayManager), and then finds the one being made.
+        std::lock_guard<std::recursive_mutex> guard(lock);
         if (!instance) {
             std::vector<T*> found;
             for (engine::Scene* s : engine::Engine::Get().Scenes()) s->FindObjectsOfType(found, true);
@@ -61,6 +63,6 @@ private:
         return n.substr(i);
     }
     static inline engine::Ref<T> instance;
-    static inline std::mutex lock;
+    static inline std::recursive_mutex lock;
     static inline bool applicationIsQuitting = false;
 };

@@ -3,7 +3,9 @@
 #include "AutoPlay.h"
 #include "BannerAnimation.h"
 #include "BoxCollider2D.h"
+#include "AudioBar.h"
 #include "ButtonRocket.h"
+#include "FrameTemplates.h"
 #include "Camera.h"
 #include "CanvasGroup.h"
 #include "ComboEffectText.h"
@@ -13,6 +15,7 @@
 #include "CtrUI.h"
 #include "DragRotation.h"
 #include "GameArt.h"
+#include "GameData.h"
 #include "GuideLine.h"
 #include "PlayField.h"
 #include "PlayTemplates.h"
@@ -230,7 +233,9 @@ void Build(Scene& s) {
     UiBuild::AddText(s, top, "LabelTurn", "TURN", 34, kMuted, {{0.5f, 0.5f}, {-300, 40}, {260, 50}});
     ui->textTurn = UiBuild::AddText(s, top, "textTurn", "1", 64, kWhite, {{0.5f, 0.5f}, {-300, -20}, {260, 80}});
     UiBuild::AddText(s, top, "LabelScore", "SCORE", 34, kMuted, {{0.5f, 0.5f}, {60, 40}, {420, 50}});
-    ui->textScore = UiBuild::AddText(s, top, "textScore", "0", 72, kWhite, {{0.5f, 0.5f}, {60, -20}, {420, 90}});
+    ui->textScore = UiBuild::AddText(s, top, "textScore", "0", 72, kWhite, {{0.5f, 0.5f}, {60, -15}, {420, 90}});
+    UiBuild::AddText(s, top, "textBestScore", "BEST " + Utility::ChangeThousandsSeparator(GameData::BestScore()), 30,
+                     kMuted, {{0.5f, 0.5f}, {60, -78}, {420, 40}});
     UiBuild::AddButton(s, top, "btnPause", {{1, 0.5f}, {-100, 0}, {130, 130}}, {0.30f, 0.26f, 0.5f, 1}, "pause", "",
                        [ui] { ui->Click_Pause(); });
 
@@ -333,7 +338,7 @@ void Build(Scene& s) {
     PopupPause* pause = pauseObj->AddComponent<PopupPause>();
     pause->canvasGroup = pauseObj->AddComponent<CanvasGroup>();
     UiBuild::AddImage(pauseObj, nullptr, {0.04f, 0.03f, 0.1f, 0.78f});
-    GameObject* box = UiBuild::Node(s, pauseObj, "Box", {{0.5f, 0.5f}, {0, 0}, {820, 1000}});
+    GameObject* box = UiBuild::Node(s, pauseObj, "Box", {{0.5f, 0.5f}, {0, 0}, {820, 1100}});
     UiBuild::AddImage(box, GameArt::Panel(), {0.2f, 0.17f, 0.36f, 1}, true);
     UiBuild::AddText(s, box, "Title", "PAUSED", 80, kWhite, {{0.5f, 1}, {0, -90}, {700, 100}});
     UiBuild::AddText(s, box, "LabelBest", "BEST", 36, kMuted, {{0.5f, 1}, {0, -190}, {700, 50}});
@@ -348,6 +353,11 @@ void Build(Scene& s) {
     pause->imageArrowR = right->gameObject->transform.GetChild(0)->GetComponent<ui::Image>();
     pause->textMusic = UiBuild::AddText(s, music, "textMusic", "Music 1", 52, Utility::HexToColor("dbd5e4"),
                                         {{0.5f, 0.5f}, {0, 0}, {420, 100}});
+    // The two volume bars; the music bar also tells the popup when music is silent.
+    FrameTemplates::AddAudioBar(s, box, "EffectBar", {{0.5f, 1}, {0, -480}, {640, 70}}, SliderType::Effect);
+    AudioBar* musicBar =
+        FrameTemplates::AddAudioBar(s, box, "MusicBar", {{0.5f, 1}, {0, -570}, {640, 70}}, SliderType::Music);
+    musicBar->onSoundOnOff = [pause](bool on) { pause->SetMusicOnOff(on); };
     UiBuild::AddButton(s, box, "btnResume", {{0.5f, 0}, {0, 380}, {560, 130}}, {0.25f, 0.7f, 0.45f, 1}, "play",
                        "RESUME", [pause] { pause->Close(); });
     UiBuild::AddButton(s, box, "btnAgain", {{0.5f, 0}, {-145, 220}, {270, 120}}, {0.3f, 0.26f, 0.5f, 1}, "retry",

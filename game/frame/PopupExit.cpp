@@ -1,0 +1,21 @@
+#include "PopupExit.h"
+
+#include "Engine.h"
+#include "Input.h"
+#include "Log.h"
+
+void PopupExit::Update() {
+    if (engine::Input::GetKeyDown("Escape")) Close();
+}
+
+void PopupExit::Click_Okay() {
+    if (isQuit) return;
+    isQuit = true;
+    // The window loop (or the headless driver) stops once the engine has been asked to quit.
+    engine::Engine::Get().Quit();
+    engine::Log::Info("Quit");
+}
+
+void PopupExit::Fields(engine::FieldVisitor& v) {
+    v.Field("isQuit", isQuit);
+}
