@@ -8,6 +8,8 @@
 #include "GameArt.h"
 #include "PlayManager.h"
 #include "SceneManager.h"
+#include "SceneMusic.h"
+#include "SoundList.h"
 #include "UiBuild.h"
 
 using namespace engine;
@@ -67,7 +69,10 @@ void FrameScenes::Register() {
     SceneManager::Register(Data::scene_splash, BuildSplash);
     SceneManager::Register(Data::scene_title, BuildTitle);
     SceneManager::Register(Data::scene_home,
-                           [](Scene& s) { BuildPlain(s, "BRICKS", "Play", Data::scene_play); });
+                           [](Scene& s) {
+                               BuildPlain(s, "BRICKS", "Play", Data::scene_play);
+                               s.CreateGameObject("Music")->AddComponent<SceneMusic>()->clip = SoundList::sound_home_bgm;
+                           });
     SceneManager::Register(Data::scene_result,
                            [](Scene& s) { BuildPlain(s, "GAME OVER", "Home", Data::scene_home); });
 }
