@@ -102,31 +102,30 @@ void Collider2D::OnDisable() {
             w->ForgetContacts(this);
 }
 
+namespace {
+b2Fixture* AddShape(const Collider2D& c, b2Body* body, const b2Shape& shape) {
+    b2FixtureDef def;
+    def.shape = &shape;
+    def.density = c.density;
+    def.friction = c.friction;
+    def.restitution = c.bounciness;
+    def.restitutionThreshold = c.restitutionThreshold;
+    def.isSensor = c.isTrigger;
+    return body->CreateFixture(&def);
+}
+}  // namespace
+
 b2Fixture* CircleCollider2D::CreateFixture(b2Body* body, Vector2 scale) {
     b2CircleShape shape;
     shape.m_radius = radius * std::max(scale.x, scale.y);
     shape.m_p.Set(offset.x, offset.y);
-    b2FixtureDef def;
-    def.shape = &shape;
-    def.density = density;
-    def.friction = friction;
-    def.restitution = bounciness;
-    def.restitutionThreshold = restitutionThreshold;
-    def.isSensor = isTrigger;
-    return body->CreateFixture(&def);
+    return AddShape(*this, body, shape);
 }
 
 b2Fixture* BoxCollider2D::CreateFixture(b2Body* body, Vector2 scale) {
     b2PolygonShape shape;
     shape.SetAsBox(size.x * scale.x * 0.5f, size.y * scale.y * 0.5f, {offset.x, offset.y}, 0);
-    b2FixtureDef def;
-    def.shape = &shape;
-    def.density = density;
-    def.friction = friction;
-    def.restitution = bounciness;
-    def.restitutionThreshold = restitutionThreshold;
-    def.isSensor = isTrigger;
-    return body->CreateFixture(&def);
+    return AddShape(*this, body, shape);
 }
 
 }  // namespace engine
