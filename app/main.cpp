@@ -83,6 +83,8 @@ int RunWindow(const AppOptions& opt) {
     SceneManager::LoadScene(opt.scene.empty() ? Game::kStartScene : opt.scene);
     auto last = std::chrono::steady_clock::now();
     bool textInput = false;
+    bool screenHeldAwake = false;
+    window->SetScreenSaverEnabled(true);
     while (!engine.QuitRequested()) {
         for (const InputEvent& e : window->PollEvents()) {
             switch (e.type) {
@@ -119,7 +121,10 @@ int RunWindow(const AppOptions& opt) {
         // A stall (a dragged window) must not become one huge step.
         engine.Frame(dt > 0.1f ? 0.1f : dt);
         audio.SetTime(Time::realtimeSinceStartup());
-        window->SetScreenSaverEnabled(!Screen::neverSleep);
+        if (Screen::neverSleep != screenHeldAwake) {
+            screenHeldAwake = Screen::neverSleep;
+            window->SetScreenSaverEnabled(!screenHeldAwake);
+        }
         bool wantText = InputField::Focused() != nullptr;
         if (wantText != textInput) window->SetTextInputEnabled(textInput = wantText);
         renderer.DrawFrame();
