@@ -4,11 +4,14 @@ namespace engine {
 
 namespace {
 AudioDevice* device = nullptr;
-}
+unsigned generation = 0;
+}  // namespace
 
 void AudioSource::SetDevice(AudioDevice* d) {
     device = d;
+    ++generation;
 }
+unsigned AudioSource::DeviceGeneration() { return generation; }
 AudioDevice* AudioSource::Device() {
     return device;
 }

@@ -34,6 +34,8 @@ public:
     // The device every source plays through; not owned.
     static void SetDevice(AudioDevice* device);
     static AudioDevice* Device();
+    // Counts the devices installed so far: a cache of clips is good for one device only.
+    static unsigned DeviceGeneration();
     // Loads "<folder>/<name>.wav" through the device; nullptr when there is none.
     static std::shared_ptr<AudioClip> LoadClip(const std::string& name);
 

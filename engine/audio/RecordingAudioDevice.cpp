@@ -39,6 +39,12 @@ void RecordingAudioDevice::ReleaseVoice(int voice) {
     if (Find(voice, "ReleaseVoice")) voices.erase(voice);
 }
 
+const ClipName& RecordingAudioDevice::Intern(const std::string& name) {
+    auto it = names.find(name);
+    if (it != names.end()) return it->second;
+    return names.emplace(name, std::make_shared<const std::string>(name)).first->second;
+}
+
 RecordingAudioDevice::Voice* RecordingAudioDevice::Find(int voice, const char* call) {
     auto it = voices.find(voice);
     if (it != voices.end()) return &it->second;
@@ -49,8 +55,8 @@ RecordingAudioDevice::Voice* RecordingAudioDevice::Find(int voice, const char* c
 void RecordingAudioDevice::PlayOneShot(int voice, const AudioClip& clip, float volume) {
     Voice* v = Find(voice, "PlayOneShot");
     if (!v) return;
-    v->oneShots.push_back({clip.name, clip.length, false, ClampVolume(volume), v->volume});
-    records.push_back({clip.name, ClampVolume(volume), time, AudioPlayKind::OneShot, voice});
+    v->oneShots.push_back({Intern(clip.name), clip.length, false, ClampVolume(volume), v->volume});
+    records.push_back({Intern(clip.name), ClampVolume(volume), time, AudioPlayKind::OneShot, voice});
 }
 
 float RecordingAudioDevice::Level(const Sound& oneShot, float voiceVolume) {
@@ -64,9 +70,9 @@ void RecordingAudioDevice::PlayLoop(int voice, const AudioClip& clip, float volu
     v->volume = ClampVolume(volume);
     v->hasStream = true;
     v->looping = loop;
-    v->stream = {clip.name, clip.length, false, v->volume, 0};
+    v->stream = {Intern(clip.name), clip.length, false, v->volume, 0};
     records.push_back(
-        {clip.name, v->volume, time, loop ? AudioPlayKind::Loop : AudioPlayKind::Once, voice});
+        {Intern(clip.name), v->volume, time, loop ? AudioPlayKind::Loop : AudioPlayKind::Once, voice});
 }
 
 void RecordingAudioDevice::Stop(int voice) {
@@ -130,7 +136,7 @@ RecordedVoiceState RecordingAudioDevice::VoiceState(int voice) const {
     const Voice& v = it->second;
     state.volume = v.volume;
     if (v.hasStream) {
-        state.stream = v.stream.clip;
+        state.stream = v.stream.clip ? *v.stream.clip : std::string();
         state.looping = v.looping;
         state.streamPaused = v.stream.paused;
         state.streamPlaying = Sounding(v.stream, v.looping);

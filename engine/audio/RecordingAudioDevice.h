@@ -18,8 +18,12 @@ enum class AudioPlayKind {
     Once,  // a stream played once (PlayLoop with loop false)
 };
 
+// Clip names are kept once per name, so recording a play never copies a string.
+using ClipName = std::shared_ptr<const std::string>;
+
 struct AudioRecord {
-    std::string clip;
+    ClipName clipName;
+    const std::string& clip() const { return *clipName; }
     float volume;  // the level the play started at, clamped to 0..1
     double time;   // the time given to SetTime last before the play
     AudioPlayKind kind;
@@ -64,7 +68,7 @@ public:
 
 private:
     struct Sound {
-        std::string clip;
+        ClipName clip;
         double remaining = 0;  // seconds left to sound; unused by a loop
         bool paused = false;
         float volume = 1;     // a one-shot's level when it started
@@ -87,6 +91,8 @@ private:
     std::unordered_map<std::string, std::shared_ptr<AudioClip>> clips;  // null: no such clip
     std::map<int, Voice> voices;
     std::vector<AudioRecord> records;
+    std::unordered_map<std::string, ClipName> names;
+    const ClipName& Intern(const std::string& name);
     double time = 0;
     int nextVoice = 1;
 };

@@ -295,13 +295,12 @@ void Engine::RunStarts() {
         c->started = true;
         c->Start();
     }
-    // Components disabled before their Start keep waiting for it.
-    std::vector<Ref<Component>> waiting;
-    for (auto& r : pendingStart) {
+    // Whatever ran, died or was switched off leaves the list; a component enabled again later is
+    // queued again then (a pooled copy parked before its first frame costs nothing meanwhile).
+    std::erase_if(pendingStart, [](const Ref<Component>& r) {
         Component* c = r.Get();
-        if (c && !c->started) waiting.push_back(r);
-    }
-    pendingStart.swap(waiting);
+        return !c || c->started || !c->isActiveAndEnabled();
+    });
 }
 
 void Engine::Walk(std::vector<Component*>& list, void (Component::*hook)()) {

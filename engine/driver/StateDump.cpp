@@ -131,7 +131,7 @@ json StateDump::Make(const DriverHooks& hooks, const RecordingAudioDevice* audio
     json sounds = json::array();
     if (audio) {
         for (const AudioRecord& r : audio->Records()) {
-            std::string clip = r.clip;
+            std::string clip = r.clip();
             size_t slash = clip.rfind('/');
             if (slash != std::string::npos) clip = clip.substr(slash + 1);
             sounds.push_back({{"clip", clip}, {"volume", r.volume}, {"time", r.time}});

@@ -8,7 +8,12 @@ namespace engine {
 
 TweenManager* TweenManager::instance = nullptr;
 
-TweenManager::TweenManager() = default;
+TweenManager::TweenManager() {
+    // Room for a busy field's tweens up front, so play does not grow the lists.
+    running.reserve(1024);
+    spare.reserve(1024);
+    storage.reserve(1024);
+}
 TweenManager::~TweenManager() {
     if (instance == this) instance = nullptr;
 }

@@ -46,12 +46,12 @@ struct SoundList {
     // The chosen play track: "sound_play_bgm" and BgmCount.
     static std::string sound_play_bgm();
     // Each destroy level has three variants, drawn at random on every read.
-    static std::string sound_play_sfx_block1_destory();
-    static std::string sound_play_sfx_block2_destory();
-    static std::string sound_play_sfx_block3_destory();
-    static std::string sound_play_sfx_block4_destory();
-    static std::string sound_play_sfx_block5_destory();
+    static const std::string& sound_play_sfx_block1_destory();
+    static const std::string& sound_play_sfx_block2_destory();
+    static const std::string& sound_play_sfx_block3_destory();
+    static const std::string& sound_play_sfx_block4_destory();
+    static const std::string& sound_play_sfx_block5_destory();
     // The sixth level plays the fifth level's clips.
-    static std::string sound_play_sfx_block6_dsstory();
-    static std::string sound_gameover_sfx_cameraflash();
+    static const std::string& sound_play_sfx_block6_dsstory();
+    static const std::string& sound_gameover_sfx_cameraflash();
 };

@@ -1,13 +1,33 @@
 #include "SoundManager.h"
 
+#include <unordered_map>
+
 #include "AudioTweens.h"
 #include "Data.h"
 #include "Tweens.h"
 
 using namespace engine;
 
-std::shared_ptr<AudioClip> SoundManager::Load(const std::string& clipName) {
-    return AudioSource::LoadClip(std::string(Data::path_sound) + clipName);
+namespace {
+struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+}  // namespace
+
+std::shared_ptr<AudioClip> SoundManager::Load(std::string_view clipName) {
+    // Sounds play all the time; looking the clip up by name must not build a path each time.
+    static std::unordered_map<std::string, std::shared_ptr<AudioClip>, NameHash, std::equal_to<>> clips;
+    static unsigned loadedFrom = 0;
+    if (AudioSource::DeviceGeneration() != loadedFrom) {
+        clips.clear();  // a new device (a new run in tests) has its own clips
+        loadedFrom = AudioSource::DeviceGeneration();
+    }
+    auto it = clips.find(clipName);
+    if (it != clips.end()) return it->second;
+    auto clip = AudioSource::LoadClip(std::string(Data::path_sound) + std::string(clipName));
+    clips.emplace(std::string(clipName), clip);
+    return clip;
 }
 
 void SoundManager::Awake() {
@@ -16,7 +36,7 @@ void SoundManager::Awake() {
     activeBGM = gameObject->AddComponent<AudioSource>();
 }
 
-void SoundManager::PlayEffect(const std::string& effect, float) {
+void SoundManager::PlayEffect(std::string_view effect, float) {
     activeEffect->SetVolume(Data::VolumeEffect());
     activeEffect->loop = false;
     activeEffect->playOnAwake = false;

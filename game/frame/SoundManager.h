@@ -1,6 +1,7 @@
 #pragma once
 // The one service that makes sound: one-shot effects that mix, one looping effect, and music.
 #include <string>
+#include <string_view>
 
 #include "AudioSource.h"
 #include "Singleton.h"
@@ -13,7 +14,7 @@ public:
 
     void Awake() override;
     // Effects play at the stored effect volume; `volume` does not change their loudness.
-    void PlayEffect(const std::string& effect, float volume = 1);
+    void PlayEffect(std::string_view effect, float volume = 1);
     void PlayEffectLoop(const std::string& soundName, float volume);
     void StopEffectLoop();
     void PlayBGM(const std::string& music, bool isLoop);
@@ -22,5 +23,6 @@ public:
     void SetEffectVolume();
     void SetBgmVolume();
 
-    static std::shared_ptr<engine::AudioClip> Load(const std::string& clipName);
+    // The clip "Sounds/<clipName>", loaded once and kept; nullptr when there is none.
+    static std::shared_ptr<engine::AudioClip> Load(std::string_view clipName);
 };

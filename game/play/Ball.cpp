@@ -32,15 +32,17 @@ void Ball::OnCollisionEnter2D(const Collision2D&) {
 }
 
 void Ball::KeepOffTheFlat() {
-    // A ball that leaves a bounce almost level would cross between the side walls for ever; tip it
-    // just enough, keeping its speed and the sense of its vertical motion.
+    // Every bounce leaves at the launch speed: a corner struck between two bricks would otherwise
+    // add a little each time, and a ball that leaves almost level would cross between the side
+    // walls for ever, so it is tipped just enough, keeping the sense of its vertical motion.
     if (!rb) return;
     Vector2 v = rb->velocity();
-    float speedNow = v.Magnitude();
-    if (speedNow < 1e-3f) return;
+    if (v.Magnitude() < 1e-3f) return;
+    const float speedNow = PlayField::kBallSpeed;
     float minVy = speedNow * std::sin(PlayField::kMinBounceAngle * kDeg2Rad);
-    if (std::fabs(v.y) >= minVy) return;
-    float vy = v.y < 0 ? -minVy : (v.y > 0 ? minVy : -minVy);
+    Vector2 dir = v.Normalized();
+    float vy = dir.y * speedNow;
+    if (std::fabs(vy) < minVy) vy = v.y > 0 ? minVy : -minVy;
     float vx = std::sqrt(speedNow * speedNow - vy * vy) * (v.x < 0 ? -1.f : 1.f);
     rb->SetVelocity({vx, vy});
 }

@@ -66,7 +66,7 @@ TEST_F(RecordingAudioDeviceTest, OneShotsOverlapAndEndOnTheirOwn) {
     EXPECT_EQ(device.VoiceState(voice).oneShotsPlaying, 2);
 
     ASSERT_EQ(device.Records().size(), 2u);
-    EXPECT_EQ(device.Records()[0].clip, "tick");
+    EXPECT_EQ(device.Records()[0].clip(), "tick");
     EXPECT_EQ(device.Records()[0].kind, AudioPlayKind::OneShot);
     EXPECT_DOUBLE_EQ(device.Records()[0].time, 1.0);
     EXPECT_DOUBLE_EQ(device.Records()[1].time, 1.05);

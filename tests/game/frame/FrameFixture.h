@@ -129,7 +129,7 @@ protected:
         std::vector<std::string> out;
         const auto& r = audio.Records();
         for (size_t i = from; i < r.size(); ++i) {
-            std::string n = r[i].clip;
+            std::string n = r[i].clip();
             if (n.rfind("Sounds/", 0) == 0) n = n.substr(7);
             out.push_back(n);
         }

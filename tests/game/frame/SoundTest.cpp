@@ -42,7 +42,7 @@ TEST_F(SoundTest, TheSameTrackChangesNothingAndAnotherFadesOutOverATenthOfASecon
     Frames(4);
     ASSERT_EQ(audio.Records().size(), 2u);
     const engine::AudioRecord& next = audio.Records()[1];
-    EXPECT_EQ(next.clip, "Sounds/sound_play_bgm3");
+    EXPECT_EQ(next.clip(), "Sounds/sound_play_bgm3");
     EXPECT_EQ(next.kind, engine::AudioPlayKind::Once);
     EXPECT_FLOAT_EQ(next.volume, 1);
     EXPECT_EQ(Music().stream, "Sounds/sound_play_bgm3");

@@ -1,0 +1,241 @@
+#pragma once
+// A real headless run of the play scene in process: an in-memory preferences store, the recording
+// audio device on the generated sounds, the game's services made afresh, and an engine with the
+// game's modules. A test writes preferences and fields first, loads "3_Play", then steps frames
+// of simulated time and acts through the pointer and keys the player has.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "AudioSource.h"
+#include "Ball.h"
+#include "BlockBall.h"
+#include "BlockBase.h"
+#include "BlockGroup.h"
+#include "ButtonRocket.h"
+#include "Camera.h"
+#include "CircleCollider2D.h"
+#include "Collision2D.h"
+#include "ComboEffectText.h"
+#include "CtrBlock.h"
+#include "CtrGame.h"
+#include "CtrUI.h"
+#include "DragRotation.h"
+#include "Engine.h"
+#include "Game.h"
+#include "GameData.h"
+#include "GameObject.h"
+#include "GuideLine.h"
+#include "Input.h"
+#include "Log.h"
+#include "PlayManager.h"
+#include "Player.h"
+#include "PlayerPrefs.h"
+#include "PopupPause.h"
+#include "PrefsStore.h"
+#include "Random.h"
+#include "RecordingAudioDevice.h"
+#include "Scene.h"
+#include "SceneManager.h"
+#include "Screen.h"
+#include "Time.h"
+
+class PlayFixture : public ::testing::Test {
+protected:
+    static constexpr float kFrame = 1.f / 60.f;
+
+    PlayFixture() : prefs(engine::PrefsStore::OpenInMemory()), audio(AssetFolder()) {
+        engine::PlayerPrefs::SetStore(prefs.get());
+        engine::AudioSource::SetDevice(&audio);
+        engine::Log::SetEcho(false);
+        engine::Log::Clear();
+        engine::Input::Reset();
+        engine::Random::InitState(7);
+        engine::Screen::width = 1080;
+        engine::Screen::height = 1920;
+        Game::ResetServices();
+        Game::Register();
+        run = std::make_unique<engine::Engine>();
+        Game::InstallModules(*run);
+        // The scene-flow service exists before any scene, as it does after the splash.
+        manager = PlayManager::Instance();
+    }
+
+    ~PlayFixture() override {
+        run.reset();
+        engine::AudioSource::SetDevice(nullptr);
+        engine::PlayerPrefs::SetStore(nullptr);
+        engine::Input::Reset();
+        engine::Time::SetTimeScale(1);
+    }
+
+    static std::string AssetFolder() {
+        const char* env = std::getenv("BRICKS_ASSETS");
+        return env ? std::string(env) : std::string(".");
+    }
+
+    // The home or result screen's request to resume a saved game, made before the play scene.
+    void ResumeSaved(int turn, int score = 0) {
+        GameData::Save_Turn(turn);
+        GameData::Save_Score(score);
+        manager->isSaveGameStart = true;
+    }
+
+    void Load() {
+        testBall = nullptr;
+        testCollider = nullptr;
+        if (!engine::SceneManager::LoadScene("3_Play") || !game())
+            throw std::runtime_error("the play scene did not load");
+    }
+
+    // Whole frames of 1/60 s, as the headless run steps them.
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            run->Frame(kFrame);
+            audio.SetTime(engine::Time::realtimeSinceStartup());
+        }
+    }
+    void Step(double seconds) { Frames(static_cast<int>(std::lround(seconds * 60.0))); }
+    // Steps until `done` holds, at most `limit` seconds; false when it never did.
+    bool StepUntil(const std::function<bool()>& done, double limit = 30) {
+        int frames = static_cast<int>(limit * 60);
+        for (int i = 0; i < frames; ++i) {
+            if (done()) return true;
+            Frames(1);
+        }
+        return done();
+    }
+    // From the load to the moment aiming is allowed. A game that ended on the way (and left the
+    // play scene) or stays locked ends the test here, before anything reads the missing scene.
+    void StepToAiming(double limit = 5) {
+        bool ready = StepUntil([this] { return !game() || !game()->IsLock(); }, limit);
+        if (!game()) throw std::runtime_error("the play scene is gone");
+        if (!ready) throw std::runtime_error("still locked after " + std::to_string(limit) + " s");
+    }
+    // Until the next turn is ready for aiming.
+    void StepToNextTurn(double limit = 60) { StepToAiming(limit); }
+
+    // The pointer, given at world points and turned into screen pixels by the play camera.
+    engine::Vector2 ScreenOf(engine::Vector2 world) const {
+        return engine::Camera::main()->WorldToScreenPoint(world);
+    }
+    void Press(engine::Vector2 world) {
+        engine::Input::Queue({engine::PointerAction::Kind::Down, ScreenOf(world), ""});
+        Frames(1);
+    }
+    void Drag(engine::Vector2 world) {
+        engine::Input::Queue({engine::PointerAction::Kind::Move, ScreenOf(world), ""});
+        Frames(1);
+    }
+    void Release(engine::Vector2 world) {
+        engine::Input::Queue({engine::PointerAction::Kind::Up, ScreenOf(world), ""});
+        Frames(1);
+    }
+    // Aims at `world` and lets go there: a volley in that direction.
+    void Shoot(engine::Vector2 world) {
+        Press(world);
+        Release(world);
+    }
+    engine::Vector2 Pivot() const { return player()->guideLine->transform().position().xy(); }
+    // A shot straight up from wherever the shooter stands.
+    void ShootUp() { Shoot(Pivot() + engine::Vector2{0, 5}); }
+
+    void KeyDown(const std::string& key) {
+        engine::Input::Queue({engine::PointerAction::Kind::KeyDown, {}, key});
+    }
+    void KeyUp(const std::string& key) {
+        engine::Input::Queue({engine::PointerAction::Kind::KeyUp, {}, key});
+    }
+
+    CtrGame* game() const { return CtrGame::instance(); }
+    CtrBlock* field() const { return CtrBlock::instance(); }
+    CtrUI* ui() const { return CtrUI::instance(); }
+    Player* player() const { return Player::instance(); }
+    ButtonRocket* rocket() const { return ui()->_ButtonRocket.Get(); }
+    ComboEffectText* banner() const { return ui()->_ComboEffectText.Get(); }
+    PopupPause* pause() const { return ui()->_PopupPause.Get(); }
+    engine::GameObject* Find(const std::string& name) const { return run->Find(name); }
+
+    std::vector<BlockBase*> Cells(const BlockGroup* row) const { return row->blockBases; }
+    std::vector<BlockBase*> Bricks(const BlockGroup* row) const {
+        std::vector<BlockBase*> out;
+        for (BlockBase* c : row->blockBases)
+            if (!c->isBall) out.push_back(c);
+        return out;
+    }
+    BlockBall* PickupOf(const BlockGroup* row) const {
+        for (BlockBase* c : row->blockBases)
+            if (c->isBall) return dynamic_cast<BlockBall*>(c);
+        return nullptr;
+    }
+    std::vector<BlockBase*> AllBricks() const {
+        std::vector<BlockBase*> out;
+        for (BlockGroup* g : field()->blockGroups)
+            for (BlockBase* c : Bricks(g)) out.push_back(c);
+        return out;
+    }
+
+    // A ball of damage 1 that touches cells by hand: it stands far off the field so that physics
+    // never sees it, and its contacts go through the cells' own contact handlers.
+    engine::GameObject* TestBall() {
+        if (testBall) return testBall;
+        testBall = run->ActiveScene()->CreateGameObject("TestBall");
+        testBall->tag = "Ball";
+        testBall->transform.localPosition = {100, 100};
+        testBall->AddComponent<Ball>()->damage = 1;
+        testCollider = testBall->AddComponent<engine::CircleCollider2D>();
+        testCollider->isTrigger = true;
+        return testBall;
+    }
+    void Hit(BlockBase* cell) {
+        engine::Collision2D contact;
+        contact.gameObject = TestBall();
+        contact.collider = testCollider;
+        cell->OnCollisionEnter2D(contact);
+    }
+    void Collect(BlockBall* pickup) {
+        TestBall();
+        pickup->OnTriggerEnter2D(testCollider);
+    }
+
+    // Recorded plays, by clip name without the "Sounds/" folder.
+    std::vector<std::string> Sounds(size_t from = 0) const {
+        std::vector<std::string> out;
+        const auto& r = audio.Records();
+        for (size_t i = from; i < r.size(); ++i) {
+            std::string n = r[i].clip();
+            if (n.rfind("Sounds/", 0) == 0) n = n.substr(7);
+            out.push_back(n);
+        }
+        return out;
+    }
+    size_t Mark() const { return audio.Records().size(); }
+    int CountSounds(const std::string& prefix, size_t from = 0) const {
+        int n = 0;
+        for (const std::string& s : Sounds(from)) n += s.rfind(prefix, 0) == 0 ? 1 : 0;
+        return n;
+    }
+    static int CountLog(const std::string& text) {
+        int n = 0;
+        for (const auto& e : engine::Log::Entries()) n += e.text == text ? 1 : 0;
+        return n;
+    }
+    static int CountWarnings() {
+        int n = 0;
+        for (const auto& e : engine::Log::Entries()) n += e.level != engine::LogLevel::Info ? 1 : 0;
+        return n;
+    }
+
+    std::unique_ptr<engine::PrefsStore> prefs;
+    engine::RecordingAudioDevice audio;
+    std::unique_ptr<engine::Engine> run;
+    PlayManager* manager = nullptr;
+    engine::GameObject* testBall = nullptr;
+    engine::CircleCollider2D* testCollider = nullptr;
+};
