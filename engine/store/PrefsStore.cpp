@@ -245,6 +245,19 @@ bool PrefsStore::Prepare(std::string* error) {
 }
 
 bool PrefsStore::Read(const std::string& key, PrefsEntry* entry) const {
+    // Reads are served from what this store last read or wrote: every write goes through it,
+    // so the copy is never stale, and a value asked for on every bounce costs no query.
+    if (auto it = cache.find(key); it != cache.end()) {
+        if (!it->second.present) return false;
+        *entry = it->second.entry;
+        return true;
+    }
+    bool found = ReadFromDisk(key, entry);
+    cache[key] = {found, found ? *entry : PrefsEntry{}};
+    return found;
+}
+
+bool PrefsStore::ReadFromDisk(const std::string& key, PrefsEntry* entry) const {
     sqlite3_stmt* statement = selectOne.get();
     StatementUse use(statement);
     if (!BindText(statement, 1, key)) {
@@ -313,6 +326,7 @@ void PrefsStore::SetString(const std::string& key, const std::string& value) {
 }
 
 void PrefsStore::Write(const PrefsEntry& entry) {
+    cache.erase(entry.key);
     sqlite3_stmt* statement = upsert.get();
     StatementUse use(statement);
     bool bound = BindText(statement, 1, entry.key) &&
@@ -339,6 +353,7 @@ void PrefsStore::Write(const PrefsEntry& entry) {
 }
 
 void PrefsStore::DeleteKey(const std::string& key) {
+    cache.erase(key);
     sqlite3_stmt* statement = deleteOne.get();
     StatementUse use(statement);
     if (!BindText(statement, 1, key)) {
@@ -349,6 +364,7 @@ void PrefsStore::DeleteKey(const std::string& key) {
 }
 
 void PrefsStore::DeleteAll() {
+    cache.clear();
     sqlite3_stmt* statement = deleteEvery.get();
     StatementUse use(statement);
     Run(statement, "delete all keys");

@@ -4,6 +4,7 @@
 // power cut right after it never loses or half-writes the value.
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 struct sqlite3;
@@ -67,10 +68,16 @@ private:
     explicit PrefsStore(Database db);
     bool Prepare(std::string* error);
     bool Read(const std::string& key, PrefsEntry* entry) const;
+    bool ReadFromDisk(const std::string& key, PrefsEntry* entry) const;
     void Write(const PrefsEntry& entry);
     void Run(sqlite3_stmt* statement, const std::string& what);
 
     // The database goes last: the statements below are finalised before it closes.
+    struct Cached {
+        bool present = false;
+        PrefsEntry entry;
+    };
+    mutable std::unordered_map<std::string, Cached> cache;
     Database db;
     std::string location;
     Statement selectOne;
