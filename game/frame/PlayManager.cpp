@@ -4,6 +4,7 @@
 #include "CtrBase.h"
 #include "Data.h"
 #include "Engine.h"
+#include "GameService.h"
 #include "Log.h"
 #include "PoolManager.h"
 #include "Random.h"
@@ -94,7 +95,13 @@ Routine PlayManager::CameraSoundLoopCo() {
 }
 
 void PlayManager::ShowLeaderboardUI() {
-    Log::Info("The platform game service is not available on this desktop build");
+    if (GameService::IsSignedIn()) {
+        GameService::ShowLeaderboard();
+        return;
+    }
+    GameService::SignIn([](bool success) {
+        if (success) GameService::ShowLeaderboard();
+    });
 }
 
 void PlayManager::Fields(FieldVisitor& v) {
