@@ -11,7 +11,9 @@ void AudioSource::SetDevice(AudioDevice* d) {
     device = d;
     ++generation;
 }
-unsigned AudioSource::DeviceGeneration() { return generation; }
+unsigned AudioSource::DeviceGeneration() {
+    return generation;
+}
 AudioDevice* AudioSource::Device() {
     return device;
 }

@@ -56,7 +56,8 @@ void RecordingAudioDevice::PlayOneShot(int voice, const AudioClip& clip, float v
     Voice* v = Find(voice, "PlayOneShot");
     if (!v) return;
     v->oneShots.push_back({Intern(clip.name), clip.length, false, ClampVolume(volume), v->volume});
-    records.push_back({Intern(clip.name), ClampVolume(volume), time, AudioPlayKind::OneShot, voice});
+    records.push_back(
+        {Intern(clip.name), ClampVolume(volume), time, AudioPlayKind::OneShot, voice});
 }
 
 float RecordingAudioDevice::Level(const Sound& oneShot, float voiceVolume) {
@@ -71,8 +72,8 @@ void RecordingAudioDevice::PlayLoop(int voice, const AudioClip& clip, float volu
     v->hasStream = true;
     v->looping = loop;
     v->stream = {Intern(clip.name), clip.length, false, v->volume, 0};
-    records.push_back(
-        {Intern(clip.name), v->volume, time, loop ? AudioPlayKind::Loop : AudioPlayKind::Once, voice});
+    records.push_back({Intern(clip.name), v->volume, time,
+                       loop ? AudioPlayKind::Loop : AudioPlayKind::Once, voice});
 }
 
 void RecordingAudioDevice::Stop(int voice) {

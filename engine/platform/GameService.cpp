@@ -16,7 +16,9 @@ bool Available() {
 }
 }  // namespace
 
-bool GameService::IsSignedIn() { return signedIn; }
+bool GameService::IsSignedIn() {
+    return signedIn;
+}
 
 void GameService::SignIn(const std::function<void(bool)>& done) {
     signedIn = Available();
@@ -34,7 +36,9 @@ bool GameService::ShowLeaderboard() {
     return true;
 }
 
-int GameService::LeaderboardShownCount() { return shown; }
+int GameService::LeaderboardShownCount() {
+    return shown;
+}
 
 void GameService::Reset() {
     signedIn = false;

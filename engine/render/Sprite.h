@@ -12,9 +12,7 @@ struct Sprite {
     Image image;
     float pixelsPerUnit = 100;
     SliceBorder border;  // for sliced UI images
-    Vector2 WorldSize() const {
-        return {image.w / pixelsPerUnit, image.h / pixelsPerUnit};
-    }
+    Vector2 WorldSize() const { return {image.w / pixelsPerUnit, image.h / pixelsPerUnit}; }
 };
 
 }  // namespace engine

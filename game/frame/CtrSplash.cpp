@@ -27,4 +27,6 @@ Routine CtrSplash::StartCo() {
     if (PlayManager* pm = PlayManager::Instance()) pm->LoadScene(Data::scene_home);
 }
 
-Routine CtrSplash::CheckUpdateCo() { co_await Wait(1.0); }
+Routine CtrSplash::CheckUpdateCo() {
+    co_await Wait(1.0);
+}

@@ -5,11 +5,25 @@
 
 using engine::PlayerPrefs;
 
-std::string Data::url_app() { return GameSettings::Get().storeUrl; }
-std::string Data::url_othergame() { return GameSettings::Get().otherGamesUrl; }
-std::string Data::url_facebook() { return GameSettings::Get().socialUrl; }
+std::string Data::url_app() {
+    return GameSettings::Get().storeUrl;
+}
+std::string Data::url_othergame() {
+    return GameSettings::Get().otherGamesUrl;
+}
+std::string Data::url_facebook() {
+    return GameSettings::Get().socialUrl;
+}
 
-float Data::VolumeEffect() { return PlayerPrefs::GetFloat("VolumeEffect", 1.f); }
-void Data::VolumeEffect(float value) { PlayerPrefs::SetFloat("VolumeEffect", value); }
-float Data::VolumeMusic() { return PlayerPrefs::GetFloat("VolumeMusic", 1.f); }
-void Data::VolumeMusic(float value) { PlayerPrefs::SetFloat("VolumeMusic", value); }
+float Data::VolumeEffect() {
+    return PlayerPrefs::GetFloat("VolumeEffect", 1.f);
+}
+void Data::VolumeEffect(float value) {
+    PlayerPrefs::SetFloat("VolumeEffect", value);
+}
+float Data::VolumeMusic() {
+    return PlayerPrefs::GetFloat("VolumeMusic", 1.f);
+}
+void Data::VolumeMusic(float value) {
+    PlayerPrefs::SetFloat("VolumeMusic", value);
+}

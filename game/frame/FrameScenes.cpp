@@ -68,11 +68,10 @@ void BuildPlain(Scene& s, const char* title, const char* button, const char* tar
 void FrameScenes::Register() {
     SceneManager::Register(Data::scene_splash, BuildSplash);
     SceneManager::Register(Data::scene_title, BuildTitle);
-    SceneManager::Register(Data::scene_home,
-                           [](Scene& s) {
-                               BuildPlain(s, "BRICKS", "Play", Data::scene_play);
-                               s.CreateGameObject("Music")->AddComponent<SceneMusic>()->clip = SoundList::sound_home_bgm;
-                           });
+    SceneManager::Register(Data::scene_home, [](Scene& s) {
+        BuildPlain(s, "BRICKS", "Play", Data::scene_play);
+        s.CreateGameObject("Music")->AddComponent<SceneMusic>()->clip = SoundList::sound_home_bgm;
+    });
     SceneManager::Register(Data::scene_result,
                            [](Scene& s) { BuildPlain(s, "GAME OVER", "Home", Data::scene_home); });
 }

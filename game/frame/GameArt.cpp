@@ -33,7 +33,8 @@ const Sprite* GameArt::BrickShadow() {
     return Cached("brickShadow", 100, [](Sprite& s) { s.image = ArtGenerator::BrickShadow(); });
 }
 const Sprite* GameArt::Ball(int skin) {
-    return Cached("ball" + std::to_string(skin), 100, [skin](Sprite& s) { s.image = ArtGenerator::Ball(skin); });
+    return Cached("ball" + std::to_string(skin), 100,
+                  [skin](Sprite& s) { s.image = ArtGenerator::Ball(skin); });
 }
 const Sprite* GameArt::Pickup() {
     return Cached("pickup", 100, [](Sprite& s) { s.image = ArtGenerator::PickupRing(); });
@@ -45,7 +46,8 @@ const Sprite* GameArt::Glow() {
     return Cached("glow", 100, [](Sprite& s) { s.image = ArtGenerator::GlowDot(); });
 }
 const Sprite* GameArt::ComboBadge(int combo) {
-    return Cached("combo" + std::to_string(combo), 100, [combo](Sprite& s) { s.image = ArtGenerator::ComboBadge(combo); });
+    return Cached("combo" + std::to_string(combo), 100,
+                  [combo](Sprite& s) { s.image = ArtGenerator::ComboBadge(combo); });
 }
 const Sprite* GameArt::Panel() {
     return Cached("panel", 100, [](Sprite& s) {

@@ -11,25 +11,45 @@
 
 using engine::PlayerPrefs;
 
-#define INT_PROPERTY(Name, Key, Default)                                   \
-    int GameData::Name() { return PlayerPrefs::GetInt(Key, Default); }    \
-    void GameData::Name(int value) { PlayerPrefs::SetInt(Key, value); }
-#define FLOAT_PROPERTY(Name, Key, Default)                                 \
-    float GameData::Name() { return PlayerPrefs::GetFloat(Key, Default); } \
-    void GameData::Name(float value) { PlayerPrefs::SetFloat(Key, value); }
-#define STRING_PROPERTY(Name, Key)                                                 \
-    std::string GameData::Name() { return PlayerPrefs::GetString(Key, ""); }       \
-    void GameData::Name(const std::string& value) { PlayerPrefs::SetString(Key, value); }
-#define BOOL_PROPERTY(Name, Key)                                   \
-    bool GameData::Name() { return BoolPrefs::GetBool(Key); }      \
-    void GameData::Name(bool value) { BoolPrefs::SetBool(Key, value); }
+#define INT_PROPERTY(Name, Key, Default)          \
+    int GameData::Name() {                        \
+        return PlayerPrefs::GetInt(Key, Default); \
+    }                                             \
+    void GameData::Name(int value) {              \
+        PlayerPrefs::SetInt(Key, value);          \
+    }
+#define FLOAT_PROPERTY(Name, Key, Default)          \
+    float GameData::Name() {                        \
+        return PlayerPrefs::GetFloat(Key, Default); \
+    }                                               \
+    void GameData::Name(float value) {              \
+        PlayerPrefs::SetFloat(Key, value);          \
+    }
+#define STRING_PROPERTY(Name, Key)                  \
+    std::string GameData::Name() {                  \
+        return PlayerPrefs::GetString(Key, "");     \
+    }                                               \
+    void GameData::Name(const std::string& value) { \
+        PlayerPrefs::SetString(Key, value);         \
+    }
+#define BOOL_PROPERTY(Name, Key)        \
+    bool GameData::Name() {             \
+        return BoolPrefs::GetBool(Key); \
+    }                                   \
+    void GameData::Name(bool value) {   \
+        BoolPrefs::SetBool(Key, value); \
+    }
 
-int GameData::Coin() { return PlayerPrefs::GetInt("Coin", 0); }
+int GameData::Coin() {
+    return PlayerPrefs::GetInt("Coin", 0);
+}
 void GameData::Coin(int value) {
     PlayerPrefs::SetInt("Coin", value);
     GameDataHooks::CoinChanged();
 }
-int GameData::Gem() { return PlayerPrefs::GetInt("Gem", 0); }
+int GameData::Gem() {
+    return PlayerPrefs::GetInt("Gem", 0);
+}
 void GameData::Gem(int value) {
     PlayerPrefs::SetInt("Gem", value);
     GameDataHooks::GemChanged();

@@ -11,7 +11,9 @@ GameSettings& GameSettings::Get() {
 }
 
 namespace {
-bool IsHttps(const std::string& v) { return v.rfind("https://", 0) == 0 && v.size() > 8; }
+bool IsHttps(const std::string& v) {
+    return v.rfind("https://", 0) == 0 && v.size() > 8;
+}
 
 void SetUrl(std::string& field, const std::string& value, const char* what) {
     if (IsHttps(value)) {
@@ -28,24 +30,42 @@ struct Entry {
 };
 
 const Entry kEntries[] = {
-    {"--server-url", "BRICKS_SERVER_URL", [](GameSettings& s, const std::string& v) { SetUrl(s.serverUrl, v, "the server address"); }},
-    {"--password-reset-url", "BRICKS_PASSWORD_RESET_URL", [](GameSettings& s, const std::string& v) { SetUrl(s.passwordResetUrl, v, "the password-reset page"); }},
-    {"--store-url", "BRICKS_STORE_URL", [](GameSettings& s, const std::string& v) { SetUrl(s.storeUrl, v, "the store page"); }},
-    {"--other-games-url", "BRICKS_OTHER_GAMES_URL", [](GameSettings& s, const std::string& v) { SetUrl(s.otherGamesUrl, v, "the other-games page"); }},
-    {"--social-url", "BRICKS_SOCIAL_URL", [](GameSettings& s, const std::string& v) { SetUrl(s.socialUrl, v, "the social page"); }},
-    {"--ad-challenge-key", "BRICKS_AD_CHALLENGE_KEY", [](GameSettings& s, const std::string& v) {
-         if (v.empty()) engine::Log::Warning("Ignoring an empty ad challenge key");
-         else s.adChallengeKey = v;
+    {"--server-url", "BRICKS_SERVER_URL",
+     [](GameSettings& s, const std::string& v) { SetUrl(s.serverUrl, v, "the server address"); }},
+    {"--password-reset-url", "BRICKS_PASSWORD_RESET_URL",
+     [](GameSettings& s, const std::string& v) {
+         SetUrl(s.passwordResetUrl, v, "the password-reset page");
      }},
-    {"--ad-challenge-factor", "BRICKS_AD_CHALLENGE_FACTOR", [](GameSettings& s, const std::string& v) {
+    {"--store-url", "BRICKS_STORE_URL",
+     [](GameSettings& s, const std::string& v) { SetUrl(s.storeUrl, v, "the store page"); }},
+    {"--other-games-url", "BRICKS_OTHER_GAMES_URL",
+     [](GameSettings& s, const std::string& v) {
+         SetUrl(s.otherGamesUrl, v, "the other-games page");
+     }},
+    {"--social-url", "BRICKS_SOCIAL_URL",
+     [](GameSettings& s, const std::string& v) { SetUrl(s.socialUrl, v, "the social page"); }},
+    {"--ad-challenge-key", "BRICKS_AD_CHALLENGE_KEY",
+     [](GameSettings& s, const std::string& v) {
+         if (v.empty())
+             engine::Log::Warning("Ignoring an empty ad challenge key");
+         else
+             s.adChallengeKey = v;
+     }},
+    {"--ad-challenge-factor", "BRICKS_AD_CHALLENGE_FACTOR",
+     [](GameSettings& s, const std::string& v) {
          char* end = nullptr;
          long n = std::strtol(v.c_str(), &end, 10);
-         if (v.empty() || *end || n <= 0 || n > 1000000) engine::Log::Warning("Ignoring the ad challenge factor: not a positive number");
-         else s.adChallengeFactor = static_cast<int>(n);
+         if (v.empty() || *end || n <= 0 || n > 1000000)
+             engine::Log::Warning("Ignoring the ad challenge factor: not a positive number");
+         else
+             s.adChallengeFactor = static_cast<int>(n);
      }},
-    {"--ca-file", "BRICKS_CA_FILE", [](GameSettings& s, const std::string& v) {
-         if (std::ifstream(v).good()) s.caFile = v;
-         else engine::Log::Warning("Ignoring the CA file " + v + ": it cannot be read");
+    {"--ca-file", "BRICKS_CA_FILE",
+     [](GameSettings& s, const std::string& v) {
+         if (std::ifstream(v).good())
+             s.caFile = v;
+         else
+             engine::Log::Warning("Ignoring the CA file " + v + ": it cannot be read");
      }},
 };
 }  // namespace

@@ -72,12 +72,15 @@ void PlayManager::IsTouch(bool value) {
     if (commonUI) commonUI->SetTouch(value);
 }
 
-void PlayManager::CameraSound() { StartCoroutine(CameraSoundCo()); }
+void PlayManager::CameraSound() {
+    StartCoroutine(CameraSoundCo());
+}
 
 Routine PlayManager::CameraSoundCo() {
     int count = Random::Range(5, 6);
     for (int i = 0; i < count; ++i) {
-        if (auto* sm = SoundManager::Instance()) sm->PlayEffect(SoundList::sound_gameover_sfx_cameraflash(), 1);
+        if (auto* sm = SoundManager::Instance())
+            sm->PlayEffect(SoundList::sound_gameover_sfx_cameraflash(), 1);
         co_await Wait(Random::Range(0.1f, 0.3f));
     }
 }
@@ -89,7 +92,8 @@ void PlayManager::CameraSoundLoop() {
 
 Routine PlayManager::CameraSoundLoopCo() {
     while (isCameraSound) {
-        if (auto* sm = SoundManager::Instance()) sm->PlayEffect(SoundList::sound_gameover_sfx_cameraflash(), 1);
+        if (auto* sm = SoundManager::Instance())
+            sm->PlayEffect(SoundList::sound_gameover_sfx_cameraflash(), 1);
         co_await Wait(Random::Range(0.1f, 0.3f));
     }
 }
@@ -119,5 +123,9 @@ void PlayManager::Fields(FieldVisitor& v) {
     v.Field("isCameraSound", isCameraSound);
 }
 
-CtrBase* PlayManager::currentBase() const { return _ctrBase.Get(); }
-void PlayManager::currentBase(CtrBase* value) { _ctrBase = value; }
+CtrBase* PlayManager::currentBase() const {
+    return _ctrBase.Get();
+}
+void PlayManager::currentBase(CtrBase* value) {
+    _ctrBase = value;
+}

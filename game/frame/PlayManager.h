@@ -19,7 +19,8 @@ public:
     int turn = 0;
     bool isSaveGameStart = false;
     bool isFade = false;
-    int countPlay = 0, countBreakeBrick = 0, countAllClear = 0, countLuckyBonus = 0, countHighestCombo = 0;
+    int countPlay = 0, countBreakeBrick = 0, countAllClear = 0, countLuckyBonus = 0,
+        countHighestCombo = 0;
     bool isPopupOn = false;
     engine::Ref<PanelBase> panelBase;
     engine::Ref<CommonUI> commonUI;

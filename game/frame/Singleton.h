@@ -15,8 +15,9 @@ class Singleton : public engine::Component {
 public:
     static T* Instance() {
         if (applicationIsQuitting) {
-            engine::Log::Warning("[Singleton] Instance '" + TypeNameOf() +
-                                 "' already destroyed on application quit. Won't create again - returning null.");
+            engine::Log::Warning(
+                "[Singleton] Instance '" + TypeNameOf() +
+                "' already destroyed on application quit. Won't create again - returning null.");
             return nullptr;
         }
         // Re-entrant: a service's creation step may ask for the service itself (the shared UI
@@ -24,18 +25,20 @@ public:
         std::lock_guard<std::recursive_mutex> guard(lock);
         if (!instance) {
             std::vector<T*> found;
-            for (engine::Scene* s : engine::Engine::Get().Scenes()) s->FindObjectsOfType(found, true);
+            for (engine::Scene* s : engine::Engine::Get().Scenes())
+                s->FindObjectsOfType(found, true);
             if (found.size() > 1) {
                 engine::Log::Error(
-                    "[Singleton] Something went really wrong  - there should never be more than 1 singleton! Reopenning the scene might fix it.");
+                    "[Singleton] Something went really wrong  - there should never be more than 1 "
+                    "singleton! Reopenning the scene might fix it.");
                 instance = found.front();
                 return instance.Get();
             }
             if (!found.empty()) {
                 instance = found.front();
             } else {
-                engine::GameObject* go =
-                    engine::Engine::Get().ActiveScene()->CreateGameObject("(Singleton) " + TypeNameOf());
+                engine::GameObject* go = engine::Engine::Get().ActiveScene()->CreateGameObject(
+                    "(Singleton) " + TypeNameOf());
                 engine::DontDestroyOnLoad(go);
                 instance = go->template AddComponent<T>();
             }

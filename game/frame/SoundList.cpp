@@ -19,7 +19,9 @@ const std::string& Pick(const std::array<std::string, N>& names) {
 }
 }  // namespace
 
-std::string SoundList::sound_play_bgm() { return "sound_play_bgm" + std::to_string(GameData::BgmCount()); }
+std::string SoundList::sound_play_bgm() {
+    return "sound_play_bgm" + std::to_string(GameData::BgmCount());
+}
 const std::string& SoundList::sound_play_sfx_block1_destory() {
     static const auto names = Names<3>("sound_play_sfx_block1_destory");
     return Pick(names);

@@ -17,7 +17,8 @@ struct NameHash {
 
 std::shared_ptr<AudioClip> SoundManager::Load(std::string_view clipName) {
     // Sounds play all the time; looking the clip up by name must not build a path each time.
-    static std::unordered_map<std::string, std::shared_ptr<AudioClip>, NameHash, std::equal_to<>> clips;
+    static std::unordered_map<std::string, std::shared_ptr<AudioClip>, NameHash, std::equal_to<>>
+        clips;
     static unsigned loadedFrom = 0;
     if (AudioSource::DeviceGeneration() != loadedFrom) {
         clips.clear();  // a new device (a new run in tests) has its own clips
@@ -65,11 +66,14 @@ void SoundManager::PlayBGM(const std::string& music, bool isLoop) {
     }
     if (activeBGM->clip->name == std::string(Data::path_sound) + music) return;
     Tweens::Kill(activeBGM);
-    AudioTweens::Fade(activeBGM, 0, 0.1f).SetEase(Ease::Linear).SetUpdate(true).OnComplete([this, music, isLoop] {
-        activeBGM->Stop();
-        activeBGM->clip = nullptr;
-        PlayBGM(music, isLoop);
-    });
+    AudioTweens::Fade(activeBGM, 0, 0.1f)
+        .SetEase(Ease::Linear)
+        .SetUpdate(true)
+        .OnComplete([this, music, isLoop] {
+            activeBGM->Stop();
+            activeBGM->clip = nullptr;
+            PlayBGM(music, isLoop);
+        });
 }
 
 void SoundManager::PauseBGM() {
@@ -86,5 +90,9 @@ void SoundManager::ResumeBGM() {
     AudioTweens::Fade(activeBGM, Data::VolumeMusic(), 0.1f).SetEase(Ease::Linear).SetUpdate(true);
 }
 
-void SoundManager::SetEffectVolume() { activeEffect->SetVolume(Data::VolumeEffect()); }
-void SoundManager::SetBgmVolume() { activeBGM->SetVolume(Data::VolumeMusic()); }
+void SoundManager::SetEffectVolume() {
+    activeEffect->SetVolume(Data::VolumeEffect());
+}
+void SoundManager::SetBgmVolume() {
+    activeBGM->SetVolume(Data::VolumeMusic());
+}

@@ -43,8 +43,8 @@ ui::Image* AddImage(GameObject* go, const Sprite* sprite, Color color, bool slic
     return img;
 }
 
-Text* AddText(Scene& scene, GameObject* parent, const std::string& name, const std::string& text, float fontSize,
-              Color color, Place place, TextAnchor alignment) {
+Text* AddText(Scene& scene, GameObject* parent, const std::string& name, const std::string& text,
+              float fontSize, Color color, Place place, TextAnchor alignment) {
     GameObject* go = Node(scene, parent, name, place);
     Text* t = go->AddComponent<Text>();
     t->text = text;
@@ -54,8 +54,9 @@ Text* AddText(Scene& scene, GameObject* parent, const std::string& name, const s
     return t;
 }
 
-Button* AddButton(Scene& scene, GameObject* parent, const std::string& name, Place place, Color color,
-                  const std::string& icon, const std::string& label, std::function<void()> onClick) {
+Button* AddButton(Scene& scene, GameObject* parent, const std::string& name, Place place,
+                  Color color, const std::string& icon, const std::string& label,
+                  std::function<void()> onClick) {
     GameObject* go = Node(scene, parent, name, place);
     ui::Image* bg = AddImage(go, GameArt::Panel(), color, true);
     Button* b = go->AddComponent<Button>();
@@ -63,14 +64,17 @@ Button* AddButton(Scene& scene, GameObject* parent, const std::string& name, Pla
     if (onClick) b->AddListener(std::move(onClick));
     float iconSize = std::min(place.size.x, place.size.y) * 0.62f;
     if (!icon.empty()) {
-        Place ip{{0.5f, 0.5f}, {label.empty() ? 0.f : -place.size.x * 0.5f + iconSize * 0.75f, 0}, {iconSize, iconSize}};
+        Place ip{{0.5f, 0.5f},
+                 {label.empty() ? 0.f : -place.size.x * 0.5f + iconSize * 0.75f, 0},
+                 {iconSize, iconSize}};
         GameObject* ic = Node(scene, go, "Icon", ip);
         ui::Image* img = AddImage(ic, GameArt::Icon(icon), {1, 1, 1, 1});
         img->raycastTarget = false;
         img->preserveAspect = true;
     }
     if (!label.empty()) {
-        Place lp{{0.5f, 0.5f}, {icon.empty() ? 0.f : iconSize * 0.45f, 0}, {place.size.x, place.size.y}};
+        Place lp{
+            {0.5f, 0.5f}, {icon.empty() ? 0.f : iconSize * 0.45f, 0}, {place.size.x, place.size.y}};
         AddText(scene, go, "Label", label, place.size.y * 0.4f, {1, 1, 1, 1}, lp);
     }
     return b;

@@ -23,17 +23,18 @@ struct Place {
 // A full-screen canvas root.
 engine::GameObject* MakeCanvas(engine::Scene& scene, const std::string& name, int sortingOrder);
 // A rect node under `parent` at `place`; `stretch` fills the parent instead.
-engine::GameObject* Node(engine::Scene& scene, engine::GameObject* parent, const std::string& name, Place place);
-engine::GameObject* Stretch(engine::Scene& scene, engine::GameObject* parent, const std::string& name,
-                            float inset = 0);
-engine::ui::Image* AddImage(engine::GameObject* go, const engine::Sprite* sprite, engine::Color color,
-                        bool sliced = false);
+engine::GameObject* Node(engine::Scene& scene, engine::GameObject* parent, const std::string& name,
+                         Place place);
+engine::GameObject* Stretch(engine::Scene& scene, engine::GameObject* parent,
+                            const std::string& name, float inset = 0);
+engine::ui::Image* AddImage(engine::GameObject* go, const engine::Sprite* sprite,
+                            engine::Color color, bool sliced = false);
 engine::Text* AddText(engine::Scene& scene, engine::GameObject* parent, const std::string& name,
                       const std::string& text, float fontSize, engine::Color color, Place place,
                       engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter);
 // A rounded button with an optional icon and label; clicks call `onClick`.
-engine::Button* AddButton(engine::Scene& scene, engine::GameObject* parent, const std::string& name, Place place,
-                          engine::Color color, const std::string& icon, const std::string& label,
-                          std::function<void()> onClick);
+engine::Button* AddButton(engine::Scene& scene, engine::GameObject* parent, const std::string& name,
+                          Place place, engine::Color color, const std::string& icon,
+                          const std::string& label, std::function<void()> onClick);
 
 }  // namespace UiBuild

@@ -17,7 +17,8 @@ void Ball::SetData(int damageValue) {
     isReset = false;
     isDestoryOn = false;
     Player* player = Player::instance();
-    Vector2 dir = player && player->shotRot ? player->shotRot->transform.up().Normalized() : Vector2{0, 1};
+    Vector2 dir =
+        player && player->shotRot ? player->shotRot->transform.up().Normalized() : Vector2{0, 1};
     if (rb) {
         rb->SetVelocity({0, 0});
         rb->AddRelativeForce(dir * speed, ForceMode::Impulse);
@@ -76,7 +77,9 @@ void Ball::MoveBall() {
     FlyHome(0.15f);
 }
 
-void Ball::ReturnBall() { FlyHome(0.25f); }
+void Ball::ReturnBall() {
+    FlyHome(0.25f);
+}
 
 void Ball::Reset() {
     if (isReset) return;

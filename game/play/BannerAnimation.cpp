@@ -69,13 +69,16 @@ void BannerAnimation::Draw(const DrawArgs& args) {
     float w = 760 * unit * swing, h = 170 * unit * swing;
     p.FillRect(c + Vector2{0, 10 * unit}, {w, h}, Color{0, 0, 0, 0.35f * alpha}, 0);
     p.FillRect(c, {w, h}, accent.WithAlpha(alpha), (1 - swing) * 12.f);
-    p.FillRect(c, {w - 16 * unit, h - 16 * unit}, Color{0.16f, 0.13f, 0.28f, alpha}, (1 - swing) * 12.f);
+    p.FillRect(c, {w - 16 * unit, h - 16 * unit}, Color{0.16f, 0.13f, 0.28f, alpha},
+               (1 - swing) * 12.f);
     if (swing > 0.3f)
-        p.DrawText(title, c, 84 * unit * swing, Color{1, 1, 1, alpha}, TextAlign::Center, TextVAlign::Middle);
+        p.DrawText(title, c, 84 * unit * swing, Color{1, 1, 1, alpha}, TextAlign::Center,
+                   TextVAlign::Middle);
     if (skin == "x2" && swing > 0.5f) {
         Vector2 medal = c + Vector2{w * 0.5f - 20 * unit, -h * 0.5f};
         p.FillCircle(medal, 62 * unit, Color{0.95f, 0.25f, 0.35f, alpha});
-        p.DrawText("x2", medal, 58 * unit, Color{1, 1, 1, alpha}, TextAlign::Center, TextVAlign::Middle);
+        p.DrawText("x2", medal, 58 * unit, Color{1, 1, 1, alpha}, TextAlign::Center,
+                   TextVAlign::Middle);
     }
 }
 

@@ -22,7 +22,8 @@ void Block::ShowSprite(int index) {
     CtrBlock* field = CtrBlock::instance();
     if (!field || field->blockSprites.empty() || !mySprite) return;
     if (index < 0) index = 0;
-    if (index >= static_cast<int>(field->blockSprites.size())) index = static_cast<int>(field->blockSprites.size()) - 1;
+    if (index >= static_cast<int>(field->blockSprites.size()))
+        index = static_cast<int>(field->blockSprites.size()) - 1;
     shownSprite = index;
     mySprite->sprite = field->blockSprites[static_cast<size_t>(index)];
 }
@@ -89,7 +90,8 @@ void Block::InDamage(const Collision2D& collision) {
         CtrGame* game = CtrGame::instance();
         if (game && game->comboCount <= 9) game->comboCount += 1;
         if (CtrPool* pool = CtrPool::instance()) {
-            if (GameObject* badge = PoolManager::Spawn(pool->pComboEffect, transform().position(), 0))
+            if (GameObject* badge =
+                    PoolManager::Spawn(pool->pComboEffect, transform().position(), 0))
                 if (ComboEffect* combo = badge->GetComponent<ComboEffect>()) combo->SetCombo();
         }
         blockHealth = 0;

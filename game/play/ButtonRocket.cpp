@@ -43,7 +43,8 @@ void ButtonRocket::SetFillAmount() {
 void ButtonRocket::Reload() {
     reloadCount = reloadMaxCount;
     if (rocketFiilAmount)
-        if (GameObject* indicator = rocketFiilAmount->transform().GetChild(0)) indicator->SetActive(true);
+        if (GameObject* indicator = rocketFiilAmount->transform().GetChild(0))
+            indicator->SetActive(true);
     if (imageRocket) imageRocket->color.a = 1;
     isRocketReady = true;
     if (fxRocketOn) fxRocketOn->Play();
@@ -77,7 +78,8 @@ void ButtonRocket::Click_Rocket_Area(int num) {
     Play(SoundList::sound_rocket_sfx_launch);
     if (buttonClose) buttonClose->SetActive(false);
     if (rocketFiilAmount)
-        if (GameObject* indicator = rocketFiilAmount->transform().GetChild(0)) indicator->SetActive(false);
+        if (GameObject* indicator = rocketFiilAmount->transform().GetChild(0))
+            indicator->SetActive(false);
     if (imageRocket) imageRocket->color.a = 0.5f;
     if (rocketFiilAmount) {
         Tweens::Kill(rocketFiilAmount);

@@ -56,8 +56,9 @@ void ComboEffect::SetCombo() {
     }
     if (imageCombo) {
         GameObject* badge = gameObject;
-        RenderTweens::Fade(imageCombo, 0, 1.f).SetEase(Ease::Linear).SetDelay(0.15f).OnComplete([badge] {
-            PoolManager::Despawn(badge, 0);
-        });
+        RenderTweens::Fade(imageCombo, 0, 1.f)
+            .SetEase(Ease::Linear)
+            .SetDelay(0.15f)
+            .OnComplete([badge] { PoolManager::Despawn(badge, 0); });
     }
 }

@@ -17,7 +17,9 @@ namespace {
 void Play(const char* clip) {
     if (auto* sm = SoundManager::Instance()) sm->PlayEffect(clip, 1);
 }
-GameObject* ParentOf(Component* c) { return c ? c->transform().parent() : nullptr; }
+GameObject* ParentOf(Component* c) {
+    return c ? c->transform().parent() : nullptr;
+}
 }  // namespace
 
 void ComboEffectText::UIReset() {
@@ -33,7 +35,8 @@ void ComboEffectText::AllClear() {
     CtrGame* game = CtrGame::instance();
     bool streak = game && game->isAllClear;
     if (streak) {
-        Play(allClearCount == 2 ? SoundList::sound_play_sfx_allclearbonus2 : SoundList::sound_play_sfx_allclearbonus1);
+        Play(allClearCount == 2 ? SoundList::sound_play_sfx_allclearbonus2
+                                : SoundList::sound_play_sfx_allclearbonus1);
         if (animAllClear) animAllClear->SetSkin("x2");
     } else if (animAllClear) {
         animAllClear->SetSkin("None");

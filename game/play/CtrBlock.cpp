@@ -15,7 +15,9 @@
 using namespace engine;
 
 Ref<CtrBlock> CtrBlock::_instance;
-CtrBlock* CtrBlock::instance() { return LazyInstance(_instance); }
+CtrBlock* CtrBlock::instance() {
+    return LazyInstance(_instance);
+}
 
 void CtrBlock::SpwanBlock(int numY, int health) {
     CtrPool* pool = CtrPool::instance();
@@ -23,17 +25,21 @@ void CtrBlock::SpwanBlock(int numY, int health) {
         Log::Error("SpwanBlock: no row line " + std::to_string(numY));
         return;
     }
-    GameObject* row = PoolManager::Spawn(pool->pBlockGroups, transfomY[static_cast<size_t>(numY)]->transform.position(), 0);
+    GameObject* row = PoolManager::Spawn(
+        pool->pBlockGroups, transfomY[static_cast<size_t>(numY)]->transform.position(), 0);
     BlockGroup* group = row ? row->GetComponent<BlockGroup>() : nullptr;
     if (!group) return;
     blockGroups.push_back(group);
     group->SetBlockGroup(numY, health);
 }
 
-void CtrBlock::ShuffleSlot() { firstTransform = Utility::ShuffleList(firstTransform); }
+void CtrBlock::ShuffleSlot() {
+    firstTransform = Utility::ShuffleList(firstTransform);
+}
 
 void CtrBlock::NextTurn(float time) {
-    if (auto* sm = SoundManager::Instance()) sm->PlayEffect(SoundList::sound_play_sfx_block_down, 1);
+    if (auto* sm = SoundManager::Instance())
+        sm->PlayEffect(SoundList::sound_play_sfx_block_down, 1);
     StartCoroutine(NextTurnCo(time));
 }
 

@@ -18,7 +18,9 @@
 using namespace engine;
 
 Ref<CtrGame> CtrGame::_instance;
-CtrGame* CtrGame::instance() { return LazyInstance(_instance); }
+CtrGame* CtrGame::instance() {
+    return LazyInstance(_instance);
+}
 
 bool CtrGame::IsLock() const {
     Player* p = Player::instance();
@@ -31,18 +33,21 @@ void CtrGame::Awake() {
     isLock = true;
     PlayManager* pm = PlayManager::Instance();
     if (!pm) return;
-    pm->countPlay = pm->countBreakeBrick = pm->countAllClear = pm->countLuckyBonus = pm->countHighestCombo = 0;
+    pm->countPlay = pm->countBreakeBrick = pm->countAllClear = pm->countLuckyBonus =
+        pm->countHighestCombo = 0;
     if (pm->isSaveGameStart) {
         pm->isSaveGameStart = false;
         turnCount = GameData::Save_Turn();
         if (turnCount < 1) {
-            Log::Warning("The saved game's turn " + std::to_string(turnCount) + " cannot be resumed; starting at turn 1");
+            Log::Warning("The saved game's turn " + std::to_string(turnCount) +
+                         " cannot be resumed; starting at turn 1");
             turnCount = 1;
         }
         pm->score = GameData::Save_Score();
         if (CtrUI* ui = CtrUI::instance()) {
             if (ui->textTurn) ui->textTurn->text = std::to_string(turnCount);
-            if (ui->textScore) ui->textScore->text = Utility::ChangeThousandsSeparator(GameData::Save_Score());
+            if (ui->textScore)
+                ui->textScore->text = Utility::ChangeThousandsSeparator(GameData::Save_Score());
         }
         if (Player* p = Player::instance()) p->ballCount = p->ballMaxCount = turnCount;
         if (ButtonRocket* r = _ButtonRocket.Get()) {

@@ -6,7 +6,9 @@
 using namespace engine;
 
 Ref<CtrPool> CtrPool::_instance;
-CtrPool* CtrPool::instance() { return LazyInstance(_instance); }
+CtrPool* CtrPool::instance() {
+    return LazyInstance(_instance);
+}
 
 void CtrPool::Awake() {
     PoolManager::CreatePool(pBlockGroups, 10, false, 0);

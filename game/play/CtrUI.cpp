@@ -17,7 +17,9 @@
 using namespace engine;
 
 Ref<CtrUI> CtrUI::_instance;
-CtrUI* CtrUI::instance() { return LazyInstance(_instance); }
+CtrUI* CtrUI::instance() {
+    return LazyInstance(_instance);
+}
 
 void CtrUI::Awake() {
     // Replaces the controller base's creation step; the base start step (device set-up) stays.
@@ -50,7 +52,8 @@ void CtrUI::Click_ReturnBall() {
     if (!player || player->isReturnBall) return;
     player->isReturnBall = true;
     timereturn = 0;
-    if (auto* sm = SoundManager::Instance()) sm->PlayEffect(SoundList::sound_play_common_sfx_ballcollect, 1);
+    if (auto* sm = SoundManager::Instance())
+        sm->PlayEffect(SoundList::sound_play_common_sfx_ballcollect, 1);
     player->ReturnBall();
 }
 
@@ -66,11 +69,13 @@ void CtrUI::AddScore(int num) {
     isScoreAnim = true;
     int end = pm->score;
     animatedScore = end - num;
-    Tweens::Int(this, &animatedScore, end - num, end, 0.5f).SetEase(Ease::OutCubic).OnComplete([this, end] {
-        isScoreAnim = false;
-        // The count-up always lands on the score itself.
-        if (textScore) textScore->text = Utility::ChangeThousandsSeparator(end);
-    });
+    Tweens::Int(this, &animatedScore, end - num, end, 0.5f)
+        .SetEase(Ease::OutCubic)
+        .OnComplete([this, end] {
+            isScoreAnim = false;
+            // The count-up always lands on the score itself.
+            if (textScore) textScore->text = Utility::ChangeThousandsSeparator(end);
+        });
     StartCoroutine(ScoreCo());
 }
 

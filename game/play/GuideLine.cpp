@@ -1,8 +1,8 @@
 #include "GuideLine.h"
 
+#include "Collider2D.h"
 #include "LayerMask.h"
 #include "Physics2D.h"
-#include "Collider2D.h"
 
 using namespace engine;
 

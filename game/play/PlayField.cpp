@@ -17,7 +17,8 @@ void PlayField::DefineLayers() {
     Physics2D::ResetCollisionMatrix();
     Physics2D::IgnoreLayerCollision(kLayerBall, kLayerBall);
     for (int layer = 0; layer < 32; ++layer) {
-        for (int ray : {kLayerRayL, kLayerRayT, kLayerRayR}) Physics2D::IgnoreLayerCollision(ray, layer);
+        for (int ray : {kLayerRayL, kLayerRayT, kLayerRayR})
+            Physics2D::IgnoreLayerCollision(ray, layer);
         if (layer != kLayerBlock) Physics2D::IgnoreLayerCollision(kLayerRocket, layer);
     }
 }

@@ -1,11 +1,10 @@
 #include "PlayScene.h"
 
+#include "AudioBar.h"
 #include "AutoPlay.h"
 #include "BannerAnimation.h"
 #include "BoxCollider2D.h"
-#include "AudioBar.h"
 #include "ButtonRocket.h"
-#include "FrameTemplates.h"
 #include "Camera.h"
 #include "CanvasGroup.h"
 #include "ComboEffectText.h"
@@ -14,9 +13,12 @@
 #include "CtrPool.h"
 #include "CtrUI.h"
 #include "DragRotation.h"
+#include "FrameTemplates.h"
 #include "GameArt.h"
 #include "GameData.h"
 #include "GuideLine.h"
+#include "LineRenderer.h"
+#include "ParticleSystem.h"
 #include "PlayField.h"
 #include "PlayTemplates.h"
 #include "Player.h"
@@ -24,13 +26,11 @@
 #include "PopupPause.h"
 #include "RocketArea.h"
 #include "Scene.h"
-#include "SpriteRenderer.h"
-#include "LineRenderer.h"
-#include "ParticleSystem.h"
-#include "TextMesh.h"
 #include "SceneManager.h"
 #include "SetTriggerPos.h"
 #include "SoundManager.h"
+#include "SpriteRenderer.h"
+#include "TextMesh.h"
 #include "TiltCamera.h"
 #include "UiBuild.h"
 #include "Utility.h"
@@ -60,7 +60,8 @@ GameObject* Box(Scene& s, const char* name, Vector2 center, Vector2 size, int la
     return go;
 }
 
-SpriteRenderer* Panel(Scene& s, GameObject* parent, const char* name, Vector2 center, Vector2 size, Color c, int order) {
+SpriteRenderer* Panel(Scene& s, GameObject* parent, const char* name, Vector2 center, Vector2 size,
+                      Color c, int order) {
     GameObject* go = s.CreateGameObject(name, parent);
     go->transform.localPosition = center;
     SpriteRenderer* r = go->AddComponent<SpriteRenderer>();
@@ -72,7 +73,8 @@ SpriteRenderer* Panel(Scene& s, GameObject* parent, const char* name, Vector2 ce
     return r;
 }
 
-LineRenderer* Line(Scene& s, GameObject* parent, const char* name, float width, Color c, int order) {
+LineRenderer* Line(Scene& s, GameObject* parent, const char* name, float width, Color c,
+                   int order) {
     GameObject* go = s.CreateGameObject(name, parent);
     LineRenderer* lr = go->AddComponent<LineRenderer>();
     lr->width = width;
@@ -81,10 +83,12 @@ LineRenderer* Line(Scene& s, GameObject* parent, const char* name, float width, 
     return lr;
 }
 
-void BuildWorld(Scene& s, Player*& player, GuideLine*& guide, CtrBlock*& field, TextMesh*& ballCount) {
+void BuildWorld(Scene& s, Player*& player, GuideLine*& guide, CtrBlock*& field,
+                TextMesh*& ballCount) {
     // The field's backdrop and floor.
     GameObject* art = s.CreateGameObject("FieldArt");
-    Panel(s, art, "Field", {0, (kTop + kFloor) * 0.5f}, {kHalfWidth * 2 + 0.1f, kTop - kFloor + 0.1f}, kField, -10);
+    Panel(s, art, "Field", {0, (kTop + kFloor) * 0.5f},
+          {kHalfWidth * 2 + 0.1f, kTop - kFloor + 0.1f}, kField, -10);
     Panel(s, art, "FloorLine", {0, kFloor - 0.03f}, {kHalfWidth * 2, 0.05f}, {1, 1, 1, 0.25f}, -9);
 
     // Walls the balls bounce off, and the floor sensor that takes them home.
@@ -92,7 +96,8 @@ void BuildWorld(Scene& s, Player*& player, GuideLine*& guide, CtrBlock*& field, 
     Box(s, "WallR", {kHalfWidth + 0.5f, 0}, {1.0f, 20}, kLayerWall, false);
     Box(s, "WallT", {0, kTop + 0.5f}, {kHalfWidth * 2 + 2, 1.0f}, kLayerWall, false);
     Box(s, "Floor", {0, kFloor - 1.5f}, {kHalfWidth * 2 + 2, 1.0f}, kLayerWall, false);
-    GameObject* home = Box(s, "InTrigger", {0, kFloor - 0.5f - kBallRadius}, {kHalfWidth * 2, 1.0f}, 0, true);
+    GameObject* home =
+        Box(s, "InTrigger", {0, kFloor - 0.5f - kBallRadius}, {kHalfWidth * 2, 1.0f}, 0, true);
     home->tag = "InTrigger";
     home->AddComponent<SetTriggerPos>()->triggerType = TriggerType::Bot;
     home->GetComponent<SetTriggerPos>()->ballRadius = kBallRadius;
@@ -105,7 +110,11 @@ void BuildWorld(Scene& s, Player*& player, GuideLine*& guide, CtrBlock*& field, 
         TriggerType type;
     } sensors[] = {
         {"TriggerReal L", {-kHalfWidth - 0.25f, 0}, {0.5f, 20}, kLayerRayL, TriggerType::Left},
-        {"TriggerReal T", {0, kTop + 0.25f}, {kHalfWidth * 2 + 1, 0.5f}, kLayerRayT, TriggerType::Top},
+        {"TriggerReal T",
+         {0, kTop + 0.25f},
+         {kHalfWidth * 2 + 1, 0.5f},
+         kLayerRayT,
+         TriggerType::Top},
         {"TriggerReal R", {kHalfWidth + 0.25f, 0}, {0.5f, 20}, kLayerRayR, TriggerType::Right},
     };
     for (const Sensor& d : sensors) {
@@ -125,7 +134,8 @@ void BuildWorld(Scene& s, Player*& player, GuideLine*& guide, CtrBlock*& field, 
     }
     for (int i = 0; i < kSlots; ++i) {
         GameObject* slot = s.CreateGameObject("Slot" + std::to_string(i), blocks);
-        slot->transform.localPosition = {-kHalfWidth + kSlotWidth * (static_cast<float>(i) + 0.5f), kTopLine};
+        slot->transform.localPosition = {-kHalfWidth + kSlotWidth * (static_cast<float>(i) + 0.5f),
+                                         kTopLine};
         field->firstTransform.push_back(slot);
     }
     for (int i = 0; i < GameArt::kBrickTiers; ++i) field->blockSprites.push_back(GameArt::Brick(i));
@@ -230,26 +240,34 @@ void Build(Scene& s) {
     for (int c = 1; c <= 10; ++c) ui->spriteCombo.push_back(GameArt::ComboBadge(c));
 
     GameObject* top = UiBuild::Node(s, canvas, "TopBar", {{0.5f, 1}, {0, -100}, {1080, 200}});
-    UiBuild::AddText(s, top, "LabelTurn", "TURN", 34, kMuted, {{0.5f, 0.5f}, {-300, 40}, {260, 50}});
-    ui->textTurn = UiBuild::AddText(s, top, "textTurn", "1", 64, kWhite, {{0.5f, 0.5f}, {-300, -20}, {260, 80}});
-    UiBuild::AddText(s, top, "LabelScore", "SCORE", 34, kMuted, {{0.5f, 0.5f}, {60, 40}, {420, 50}});
-    ui->textScore = UiBuild::AddText(s, top, "textScore", "0", 72, kWhite, {{0.5f, 0.5f}, {60, -15}, {420, 90}});
-    UiBuild::AddText(s, top, "textBestScore", "BEST " + Utility::ChangeThousandsSeparator(GameData::BestScore()), 30,
-                     kMuted, {{0.5f, 0.5f}, {60, -78}, {420, 40}});
-    UiBuild::AddButton(s, top, "btnPause", {{1, 0.5f}, {-100, 0}, {130, 130}}, {0.30f, 0.26f, 0.5f, 1}, "pause", "",
-                       [ui] { ui->Click_Pause(); });
+    UiBuild::AddText(s, top, "LabelTurn", "TURN", 34, kMuted,
+                     {{0.5f, 0.5f}, {-300, 40}, {260, 50}});
+    ui->textTurn = UiBuild::AddText(s, top, "textTurn", "1", 64, kWhite,
+                                    {{0.5f, 0.5f}, {-300, -20}, {260, 80}});
+    UiBuild::AddText(s, top, "LabelScore", "SCORE", 34, kMuted,
+                     {{0.5f, 0.5f}, {60, 40}, {420, 50}});
+    ui->textScore = UiBuild::AddText(s, top, "textScore", "0", 72, kWhite,
+                                     {{0.5f, 0.5f}, {60, -15}, {420, 90}});
+    UiBuild::AddText(s, top, "textBestScore",
+                     "BEST " + Utility::ChangeThousandsSeparator(GameData::BestScore()), 30, kMuted,
+                     {{0.5f, 0.5f}, {60, -78}, {420, 40}});
+    UiBuild::AddButton(s, top, "btnPause", {{1, 0.5f}, {-100, 0}, {130, 130}},
+                       {0.30f, 0.26f, 0.5f, 1}, "pause", "", [ui] { ui->Click_Pause(); });
 
     GameObject* bottom = UiBuild::Node(s, canvas, "BottomBar", {{0.5f, 0}, {0, 120}, {1080, 240}});
-    Button* ret = UiBuild::AddButton(s, bottom, "btnReturnBall", {{1, 0.5f}, {-110, 0}, {150, 150}},
-                                     {0.2f, 0.62f, 0.9f, 1}, "return", "", [ui] { ui->Click_ReturnBall(); });
+    Button* ret =
+        UiBuild::AddButton(s, bottom, "btnReturnBall", {{1, 0.5f}, {-110, 0}, {150, 150}},
+                           {0.2f, 0.62f, 0.9f, 1}, "return", "", [ui] { ui->Click_ReturnBall(); });
     ui->btnReturnBall = ret->gameObject;
 
     // The rocket button, its charge and its target overlay.
-    Button* rocketBtn = UiBuild::AddButton(s, bottom, "ButtonRocket", {{0, 0.5f}, {110, 0}, {150, 150}},
-                                           {0.36f, 0.22f, 0.52f, 1}, "", "", nullptr);
+    Button* rocketBtn =
+        UiBuild::AddButton(s, bottom, "ButtonRocket", {{0, 0.5f}, {110, 0}, {150, 150}},
+                           {0.36f, 0.22f, 0.52f, 1}, "", "", nullptr);
     ButtonRocket* rocket = rocketBtn->gameObject->AddComponent<ButtonRocket>();
     rocketBtn->AddListener([rocket] { rocket->Click_Rocket(); });
-    GameObject* fill = UiBuild::Node(s, rocketBtn->gameObject, "rocketFiilAmount", {{0.5f, 0.5f}, {0, 0}, {150, 150}});
+    GameObject* fill = UiBuild::Node(s, rocketBtn->gameObject, "rocketFiilAmount",
+                                     {{0.5f, 0.5f}, {0, 0}, {150, 150}});
     rocket->rocketFiilAmount = UiBuild::AddImage(fill, GameArt::Circle(), {1, 0.62f, 0.25f, 0.55f});
     rocket->rocketFiilAmount->type = ui::Image::Type::Filled;
     rocket->rocketFiilAmount->fillMethod = FillMethod::Radial360;
@@ -258,7 +276,8 @@ void Build(Scene& s) {
     GameObject* charged = UiBuild::Node(s, fill, "Charged", {{0.5f, 0.5f}, {0, 0}, {170, 170}});
     UiBuild::AddImage(charged, GameArt::Pickup(), {1, 0.8f, 0.3f, 1})->raycastTarget = false;
     charged->SetActive(false);
-    GameObject* icon = UiBuild::Node(s, rocketBtn->gameObject, "imageRocket", {{0.5f, 0.5f}, {0, 0}, {100, 100}});
+    GameObject* icon =
+        UiBuild::Node(s, rocketBtn->gameObject, "imageRocket", {{0.5f, 0.5f}, {0, 0}, {100, 100}});
     rocket->imageRocket = UiBuild::AddImage(icon, GameArt::Icon("rocket"), {1, 1, 1, 0.5f});
     rocket->imageRocket->raycastTarget = false;
     GameObject* fxOn = s.CreateGameObject("fxRocketOn");
@@ -282,43 +301,54 @@ void Build(Scene& s) {
         rocket->rokectShotPos.push_back(anchor);
         // One tall button per column, over the field.
         float canvasX = x / (kHalfWidth * 2) * 1080;
-        Button* col = UiBuild::AddButton(s, area, "Column" + std::to_string(i), {{0.5f, 0.5f}, {canvasX, 60}, {170, 1300}},
-                                         {1, 1, 1, 0.06f}, "", "", [rocket, i] { rocket->Click_Rocket_Area(i); });
-        GameObject* arrowObj = UiBuild::Node(s, col->gameObject, "Arrow", {{0.5f, 0}, {0, 120}, {110, 110}});
-        ui::Image* arrow = UiBuild::AddImage(arrowObj, GameArt::Icon("arrow_right"), {1, 0.8f, 0.3f, 0.1f});
+        Button* col = UiBuild::AddButton(
+            s, area, "Column" + std::to_string(i), {{0.5f, 0.5f}, {canvasX, 60}, {170, 1300}},
+            {1, 1, 1, 0.06f}, "", "", [rocket, i] { rocket->Click_Rocket_Area(i); });
+        GameObject* arrowObj =
+            UiBuild::Node(s, col->gameObject, "Arrow", {{0.5f, 0}, {0, 120}, {110, 110}});
+        ui::Image* arrow =
+            UiBuild::AddImage(arrowObj, GameArt::Icon("arrow_right"), {1, 0.8f, 0.3f, 0.1f});
         arrowObj->transform.localRotation = 90;
         arrow->raycastTarget = false;
         overlay->arrow.push_back(arrow);
     }
-    Button* close = UiBuild::AddButton(s, canvas, "buttonClose", {{0, 0}, {110, 120}, {150, 150}},
-                                       {0.8f, 0.25f, 0.35f, 1}, "close", "", [rocket] { rocket->Cancel(); });
+    Button* close =
+        UiBuild::AddButton(s, canvas, "buttonClose", {{0, 0}, {110, 120}, {150, 150}},
+                           {0.8f, 0.25f, 0.35f, 1}, "close", "", [rocket] { rocket->Cancel(); });
     rocket->buttonClose = close->gameObject;
     rocket->rocketArea = area;
     close->gameObject->SetActive(false);
     area->SetActive(false);
 
     // The bonus banner.
-    GameObject* bannerObj = UiBuild::Node(s, canvas, "ComboEffectText", {{0.5f, 0.5f}, {0, 250}, {900, 400}});
+    GameObject* bannerObj =
+        UiBuild::Node(s, canvas, "ComboEffectText", {{0.5f, 0.5f}, {0, 250}, {900, 400}});
     ComboEffectText* banner = bannerObj->AddComponent<ComboEffectText>();
-    GameObject* allClear = UiBuild::Node(s, bannerObj, "animAllClear", {{0.5f, 0.5f}, {0, 0}, {900, 300}});
+    GameObject* allClear =
+        UiBuild::Node(s, bannerObj, "animAllClear", {{0.5f, 0.5f}, {0, 0}, {900, 300}});
     banner->animAllClear = allClear->AddComponent<BannerAnimation>();
     banner->animAllClear->title = "ALL CLEAR";
     banner->animAllClear->raycastTarget = false;
     allClear->SetActive(false);
-    GameObject* textParent = UiBuild::Node(s, bannerObj, "AllClearScore", {{0.5f, 0.5f}, {0, -170}, {500, 120}});
-    banner->textAllClear = UiBuild::AddText(s, textParent, "textAllClear", "+100", 96, {1, 0.85f, 0.3f, 1},
-                                            {{0.5f, 0.5f}, {0, 0}, {500, 120}});
+    GameObject* textParent =
+        UiBuild::Node(s, bannerObj, "AllClearScore", {{0.5f, 0.5f}, {0, -170}, {500, 120}});
+    banner->textAllClear =
+        UiBuild::AddText(s, textParent, "textAllClear", "+100", 96, {1, 0.85f, 0.3f, 1},
+                         {{0.5f, 0.5f}, {0, 0}, {500, 120}});
     banner->textAllClear->gameObject->SetActive(false);
-    GameObject* lucky = UiBuild::Node(s, bannerObj, "animLucky", {{0.5f, 0.5f}, {0, 0}, {900, 300}});
+    GameObject* lucky =
+        UiBuild::Node(s, bannerObj, "animLucky", {{0.5f, 0.5f}, {0, 0}, {900, 300}});
     banner->animLucky = lucky->AddComponent<BannerAnimation>();
     banner->animLucky->title = "LUCKY!";
     banner->animLucky->accent = {0.35f, 0.9f, 0.6f, 1};
     banner->animLucky->raycastTarget = false;
     lucky->SetActive(false);
-    GameObject* card = UiBuild::Node(s, bannerObj, "imageLucky", {{0.5f, 0.5f}, {0, -170}, {500, 120}});
+    GameObject* card =
+        UiBuild::Node(s, bannerObj, "imageLucky", {{0.5f, 0.5f}, {0, -170}, {500, 120}});
     banner->imageLucky = card->AddComponent<CanvasGroup>();
     banner->imageLucky->blocksRaycasts = false;
-    UiBuild::AddText(s, card, "LuckyScore", "+200", 96, {0.5f, 1, 0.7f, 1}, {{0.5f, 0.5f}, {0, 0}, {500, 120}});
+    UiBuild::AddText(s, card, "LuckyScore", "+200", 96, {0.5f, 1, 0.7f, 1},
+                     {{0.5f, 0.5f}, {0, 0}, {500, 120}});
     card->SetActive(false);
     GameObject* shot = s.CreateGameObject("fxShot");
     shot->transform.localPosition = {0, 2.2f};
@@ -342,28 +372,33 @@ void Build(Scene& s) {
     UiBuild::AddImage(box, GameArt::Panel(), {0.2f, 0.17f, 0.36f, 1}, true);
     UiBuild::AddText(s, box, "Title", "PAUSED", 80, kWhite, {{0.5f, 1}, {0, -90}, {700, 100}});
     UiBuild::AddText(s, box, "LabelBest", "BEST", 36, kMuted, {{0.5f, 1}, {0, -190}, {700, 50}});
-    pause->textBest = UiBuild::AddText(s, box, "textBest", "0", 64, kWhite, {{0.5f, 1}, {0, -250}, {700, 80}});
+    pause->textBest =
+        UiBuild::AddText(s, box, "textBest", "0", 64, kWhite, {{0.5f, 1}, {0, -250}, {700, 80}});
     GameObject* music = UiBuild::Node(s, box, "musicGroup", {{0.5f, 1}, {0, -380}, {700, 110}});
     pause->musicGroup = music->AddComponent<CanvasGroup>();
-    Button* left = UiBuild::AddButton(s, music, "ArrowL", {{0, 0.5f}, {60, 0}, {100, 100}}, {0.3f, 0.26f, 0.5f, 1},
-                                      "arrow_left", "", [pause] { pause->Click_Music_Left_Arrow(); });
-    Button* right = UiBuild::AddButton(s, music, "ArrowR", {{1, 0.5f}, {-60, 0}, {100, 100}}, {0.3f, 0.26f, 0.5f, 1},
-                                       "arrow_right", "", [pause] { pause->Click_Music_Right_Arrow(); });
+    Button* left = UiBuild::AddButton(s, music, "ArrowL", {{0, 0.5f}, {60, 0}, {100, 100}},
+                                      {0.3f, 0.26f, 0.5f, 1}, "arrow_left", "",
+                                      [pause] { pause->Click_Music_Left_Arrow(); });
+    Button* right = UiBuild::AddButton(s, music, "ArrowR", {{1, 0.5f}, {-60, 0}, {100, 100}},
+                                       {0.3f, 0.26f, 0.5f, 1}, "arrow_right", "",
+                                       [pause] { pause->Click_Music_Right_Arrow(); });
     pause->imageArrowL = left->gameObject->transform.GetChild(0)->GetComponent<ui::Image>();
     pause->imageArrowR = right->gameObject->transform.GetChild(0)->GetComponent<ui::Image>();
-    pause->textMusic = UiBuild::AddText(s, music, "textMusic", "Music 1", 52, Utility::HexToColor("dbd5e4"),
-                                        {{0.5f, 0.5f}, {0, 0}, {420, 100}});
+    pause->textMusic =
+        UiBuild::AddText(s, music, "textMusic", "Music 1", 52, Utility::HexToColor("dbd5e4"),
+                         {{0.5f, 0.5f}, {0, 0}, {420, 100}});
     // The two volume bars; the music bar also tells the popup when music is silent.
-    FrameTemplates::AddAudioBar(s, box, "EffectBar", {{0.5f, 1}, {0, -480}, {640, 70}}, SliderType::Effect);
-    AudioBar* musicBar =
-        FrameTemplates::AddAudioBar(s, box, "MusicBar", {{0.5f, 1}, {0, -570}, {640, 70}}, SliderType::Music);
+    FrameTemplates::AddAudioBar(s, box, "EffectBar", {{0.5f, 1}, {0, -480}, {640, 70}},
+                                SliderType::Effect);
+    AudioBar* musicBar = FrameTemplates::AddAudioBar(
+        s, box, "MusicBar", {{0.5f, 1}, {0, -570}, {640, 70}}, SliderType::Music);
     musicBar->onSoundOnOff = [pause](bool on) { pause->SetMusicOnOff(on); };
-    UiBuild::AddButton(s, box, "btnResume", {{0.5f, 0}, {0, 380}, {560, 130}}, {0.25f, 0.7f, 0.45f, 1}, "play",
-                       "RESUME", [pause] { pause->Close(); });
-    UiBuild::AddButton(s, box, "btnAgain", {{0.5f, 0}, {-145, 220}, {270, 120}}, {0.3f, 0.26f, 0.5f, 1}, "retry",
-                       "AGAIN", [pause] { pause->Click_Again(); });
-    UiBuild::AddButton(s, box, "btnHome", {{0.5f, 0}, {145, 220}, {270, 120}}, {0.3f, 0.26f, 0.5f, 1}, "home", "HOME",
-                       [pause] { pause->Click_Home(); });
+    UiBuild::AddButton(s, box, "btnResume", {{0.5f, 0}, {0, 380}, {560, 130}},
+                       {0.25f, 0.7f, 0.45f, 1}, "play", "RESUME", [pause] { pause->Close(); });
+    UiBuild::AddButton(s, box, "btnAgain", {{0.5f, 0}, {-145, 220}, {270, 120}},
+                       {0.3f, 0.26f, 0.5f, 1}, "retry", "AGAIN", [pause] { pause->Click_Again(); });
+    UiBuild::AddButton(s, box, "btnHome", {{0.5f, 0}, {145, 220}, {270, 120}},
+                       {0.3f, 0.26f, 0.5f, 1}, "home", "HOME", [pause] { pause->Click_Home(); });
     pauseObj->SetActive(false);
     ui->_PopupPause = pause;
 
@@ -377,6 +412,8 @@ void Build(Scene& s) {
     if (autoplay) gameObj->AddComponent<AutoPlay>();
 }
 
-void Register() { SceneManager::Register("3_Play", Build); }
+void Register() {
+    SceneManager::Register("3_Play", Build);
+}
 
 }  // namespace PlayScene

@@ -18,8 +18,8 @@ using namespace engine;
 using namespace PlayField;
 
 namespace {
-ParticleSystem* Burst(Scene& s, GameObject* parent, const char* name, Color from, Color to, int count, float speed,
-                      float life, float size) {
+ParticleSystem* Burst(Scene& s, GameObject* parent, const char* name, Color from, Color to,
+                      int count, float speed, float life, float size) {
     GameObject* go = s.CreateGameObject(name, parent);
     ParticleSystem* p = go->AddComponent<ParticleSystem>();
     p->sprite = GameArt::Circle();
@@ -36,8 +36,8 @@ ParticleSystem* Burst(Scene& s, GameObject* parent, const char* name, Color from
     return p;
 }
 
-SpriteRenderer* AddSprite(Scene& s, GameObject* parent, const char* name, const engine::Sprite* sprite, Vector2 size,
-                       int order) {
+SpriteRenderer* AddSprite(Scene& s, GameObject* parent, const char* name,
+                          const engine::Sprite* sprite, Vector2 size, int order) {
     GameObject* go = s.CreateGameObject(name, parent);
     SpriteRenderer* r = go->AddComponent<SpriteRenderer>();
     r->sprite = sprite;
@@ -46,7 +46,8 @@ SpriteRenderer* AddSprite(Scene& s, GameObject* parent, const char* name, const 
     return r;
 }
 
-const Template* Keep(std::unique_ptr<Template>& slot, const char* name, std::function<GameObject*(Scene&)> build) {
+const Template* Keep(std::unique_ptr<Template>& slot, const char* name,
+                     std::function<GameObject*(Scene&)> build) {
     if (!slot) slot = std::make_unique<Template>(Template{name, std::move(build)});
     return slot.get();
 }
@@ -73,7 +74,8 @@ const Template* Brick() {
         box->size = {kBrickWidth, kBrickHeight};
         box->friction = 0;
         Block* b = go->AddComponent<Block>();
-        b->shadow = AddSprite(s, go, "Shadow", GameArt::BrickShadow(), {kBrickWidth * 1.12f, kBrickHeight * 1.3f}, 1);
+        b->shadow = AddSprite(s, go, "Shadow", GameArt::BrickShadow(),
+                              {kBrickWidth * 1.12f, kBrickHeight * 1.3f}, 1);
         b->shadow->transform().localPosition = {0.03f, -0.07f};
         b->mySprite = AddSprite(s, go, "Sprite", GameArt::Brick(0), {kBrickWidth, kBrickHeight}, 2);
         GameObject* text = s.CreateGameObject("Text", go);
@@ -97,11 +99,13 @@ const Template* Pickup() {
         b->isBall = true;
         b->trigger = c;
         b->mySprite = AddSprite(s, go, "Sprite", GameArt::Pickup(), {0.56f, 0.56f}, 2);
-        b->fxLoop = Burst(s, go, "FxLoop", {0.5f, 1, 0.7f, 0.6f}, {0.5f, 1, 0.7f, 0}, 2, 0.4f, 0.8f, 0.12f);
+        b->fxLoop =
+            Burst(s, go, "FxLoop", {0.5f, 1, 0.7f, 0.6f}, {0.5f, 1, 0.7f, 0}, 2, 0.4f, 0.8f, 0.12f);
         b->fxLoop->ratePerSecond = 5;
         b->fxLoop->loop = true;
         b->fxLoop->spreadRadius = 0.25f;
-        b->fxGet = Burst(s, go, "FxGet", {0.6f, 1, 0.8f, 1}, {0.6f, 1, 0.8f, 0}, 14, 3.f, 0.35f, 0.12f);
+        b->fxGet =
+            Burst(s, go, "FxGet", {0.6f, 1, 0.8f, 1}, {0.6f, 1, 0.8f, 0}, 14, 3.f, 0.35f, 0.12f);
         return go;
     });
 }
@@ -109,7 +113,8 @@ const Template* Pickup() {
 const Template* FxBlockHit() {
     static std::unique_ptr<Template> t;
     return Keep(t, "FxBlockHit", [](Scene& s) {
-        ParticleSystem* p = Burst(s, nullptr, "FxBlockHit", {1, 1, 1, 1}, {1, 1, 1, 0}, 6, 2.f, 0.2f, 0.08f);
+        ParticleSystem* p =
+            Burst(s, nullptr, "FxBlockHit", {1, 1, 1, 1}, {1, 1, 1, 0}, 6, 2.f, 0.2f, 0.08f);
         p->playOnEnable = true;
         return p->gameObject;
     });
@@ -118,7 +123,8 @@ const Template* FxBlockHit() {
 const Template* FxBlockBoom() {
     static std::unique_ptr<Template> t;
     return Keep(t, "FxBlockBoom", [](Scene& s) {
-        ParticleSystem* p = Burst(s, nullptr, "FxBlockBoom", {1, 0.85f, 0.45f, 1}, {1, 0.3f, 0.5f, 0}, 22, 5.f, 0.45f, 0.16f);
+        ParticleSystem* p = Burst(s, nullptr, "FxBlockBoom", {1, 0.85f, 0.45f, 1},
+                                  {1, 0.3f, 0.5f, 0}, 22, 5.f, 0.45f, 0.16f);
         p->spreadRadius = 0.3f;
         p->gravity = 6;
         p->playOnEnable = true;
@@ -129,7 +135,8 @@ const Template* FxBlockBoom() {
 const Template* FxBallGet() {
     static std::unique_ptr<Template> t;
     return Keep(t, "FxBallGet", [](Scene& s) {
-        ParticleSystem* p = Burst(s, nullptr, "FxBallGet", {0.6f, 1, 0.8f, 1}, {0.3f, 0.9f, 1, 0}, 18, 4.f, 0.4f, 0.14f);
+        ParticleSystem* p = Burst(s, nullptr, "FxBallGet", {0.6f, 1, 0.8f, 1}, {0.3f, 0.9f, 1, 0},
+                                  18, 4.f, 0.4f, 0.14f);
         p->playOnEnable = true;
         return p->gameObject;
     });
@@ -143,7 +150,8 @@ const Template* Combo() {
         image->sprite = GameArt::ComboBadge(1);
         image->size = {0.7f, 0.7f};
         image->sortingOrder = 7;
-        SpriteRenderer* overlay = AddSprite(s, go, "Overlay", GameArt::ComboBadge(1), {0.7f, 0.7f}, 8);
+        SpriteRenderer* overlay =
+            AddSprite(s, go, "Overlay", GameArt::ComboBadge(1), {0.7f, 0.7f}, 8);
         overlay->color = {1, 1, 1, 1};
         ComboEffect* c = go->AddComponent<ComboEffect>();
         c->imageCombo = image;
@@ -163,9 +171,11 @@ const Template* Rocket() {
         BoxCollider2D* box = go->AddComponent<BoxCollider2D>();
         box->size = {0.5f, 1.0f};
         box->isTrigger = true;
-        box->density = 1.f / 0.5f;  // one unit of mass: the 18-unit impulse flies at 18 units a second
+        box->density =
+            1.f / 0.5f;  // one unit of mass: the 18-unit impulse flies at 18 units a second
         AddSprite(s, go, "Sprite", GameArt::Icon("rocket"), {0.9f, 0.9f}, 6);
-        ParticleSystem* trail = Burst(s, go, "Trail", {1, 0.7f, 0.3f, 0.9f}, {1, 0.2f, 0.2f, 0}, 2, 1.f, 0.4f, 0.22f);
+        ParticleSystem* trail =
+            Burst(s, go, "Trail", {1, 0.7f, 0.3f, 0.9f}, {1, 0.2f, 0.2f, 0}, 2, 1.f, 0.4f, 0.22f);
         trail->ratePerSecond = 60;
         trail->loop = true;
         trail->playOnEnable = true;
@@ -198,7 +208,8 @@ const Template* Ball(int skin) {
         b->shape = c;
         // The launch impulse that gives the ball its speed: mass times speed.
         b->speed = kBallSpeed * 3.14159265f * kBallRadius * kBallRadius * c->density;
-        b->spriteBall = AddSprite(s, go, "Sprite", GameArt::Ball(skin), {kBallRadius * 2, kBallRadius * 2}, 5);
+        b->spriteBall =
+            AddSprite(s, go, "Sprite", GameArt::Ball(skin), {kBallRadius * 2, kBallRadius * 2}, 5);
         return go;
     });
 }

@@ -19,7 +19,9 @@
 using namespace engine;
 
 Ref<Player> Player::_instance;
-Player* Player::instance() { return LazyInstance(_instance); }
+Player* Player::instance() {
+    return LazyInstance(_instance);
+}
 
 namespace {
 void PlaySound(const char* name) {
@@ -37,7 +39,8 @@ void ShowBallCount(int count) {
 void Player::SetData() {
     int skin = GameData::SelectBallNum();
     if (skin < 0 || skin >= static_cast<int>(balls.size())) {
-        Log::Warning("The stored ball skin " + std::to_string(skin) + " does not exist; using the first skin");
+        Log::Warning("The stored ball skin " + std::to_string(skin) +
+                     " does not exist; using the first skin");
         skin = 0;
     }
     selectBall = balls.empty() ? nullptr : balls[static_cast<size_t>(skin)];
@@ -174,7 +177,9 @@ Routine Player::ReturnBallCo() {
     StartCoroutine(ReadyCo(false));
 }
 
-void Player::ContinuePlayer() { StartCoroutine(ReadyCo(true)); }
+void Player::ContinuePlayer() {
+    StartCoroutine(ReadyCo(true));
+}
 
 void Player::Fields(FieldVisitor& v) {
     v.Field("ballMaxCount", ballMaxCount);

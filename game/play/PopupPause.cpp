@@ -49,9 +49,10 @@ void PopupPause::Close() {
     if (canvasGroup) {
         Tweens::Kill(canvasGroup);
         GameObject* popup = gameObject;
-        UiTweens::Fade(canvasGroup, 1, 0.15f).SetEase(Ease::OutCubic).SetUpdate(true).OnComplete([popup] {
-            popup->SetActive(false);
-        });
+        UiTweens::Fade(canvasGroup, 1, 0.15f)
+            .SetEase(Ease::OutCubic)
+            .SetUpdate(true)
+            .OnComplete([popup] { popup->SetActive(false); });
     } else {
         gameObject->SetActive(false);
     }
@@ -97,4 +98,6 @@ void PopupPause::SetMusicOnOff(bool value) {
     }
 }
 
-void PopupPause::Fields(FieldVisitor& v) { v.Field("isOn", isOn); }
+void PopupPause::Fields(FieldVisitor& v) {
+    v.Field("isOn", isOn);
+}

@@ -17,7 +17,8 @@ void RocketArea::OnEnable() {
 Routine RocketArea::ArrowCo() {
     for (;;) {
         for (size_t i = arrow.size(); i-- > 0;) {
-            if (ui::Image* a = arrow[i]) UiTweens::Fade(a, 0.75f, 0.35f).SetEase(Ease::Linear).SetLoops(2, LoopType::Yoyo);
+            if (ui::Image* a = arrow[i])
+                UiTweens::Fade(a, 0.75f, 0.35f).SetEase(Ease::Linear).SetLoops(2, LoopType::Yoyo);
             co_await Wait(0.2);
         }
         co_await Wait(0.3);

@@ -6,9 +6,17 @@ void SetTriggerPos::Start() {
     engine::Vector3& p = transform().localPosition;
     float r = ballRadius;
     switch (triggerType) {
-        case TriggerType::Left: p.x += r; break;
-        case TriggerType::Right: p.x -= r; break;
-        case TriggerType::Top: p.y -= r; break;
-        case TriggerType::Bot: p.y += r; break;
+        case TriggerType::Left:
+            p.x += r;
+            break;
+        case TriggerType::Right:
+            p.x -= r;
+            break;
+        case TriggerType::Top:
+            p.y -= r;
+            break;
+        case TriggerType::Bot:
+            p.y += r;
+            break;
     }
 }

@@ -54,9 +54,10 @@ void TextDamage::Damage(int damage, bool isCritical, int num) {
     }
     if (canvasGroup) {
         Tweens::Scale(canvasGroup->gameObject, 1.f, pop).SetEase(Ease::OutBack);
-        UiTweens::Fade(canvasGroup, 0, 0.15f).SetEase(Ease::Linear).SetDelay(0.5f).OnComplete([this] {
-            OffTextEffect();
-        });
+        UiTweens::Fade(canvasGroup, 0, 0.15f)
+            .SetEase(Ease::Linear)
+            .SetDelay(0.5f)
+            .OnComplete([this] { OffTextEffect(); });
     }
     if (auto* rt = gameObject->GetComponent<RectTransform>()) {
         UiTweens::AnchorPosY(rt, 55.f, 0.15f).SetEase(Ease::OutCubic).SetRelative();

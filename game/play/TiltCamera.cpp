@@ -19,7 +19,8 @@ Routine TiltCamera::ShakeCo() {
 void TiltCamera::Update() {
     if (isShaking) {
         Vector3 r = Random::insideUnitSphere() * shakePower;
-        transform().localPosition = {initialPosition.x + r.x, initialPosition.y + r.y, initialPosition.z};
+        transform().localPosition = {initialPosition.x + r.x, initialPosition.y + r.y,
+                                     initialPosition.z};
     } else {
         transform().localPosition = initialPosition;
     }

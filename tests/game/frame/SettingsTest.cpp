@@ -18,9 +18,10 @@ TEST(GameSettings, FlagsOverrideDefaultsAndUnusableValuesKeepThem) {
     Saved saved;
     const std::string defaultServer = GameSettings::Get().serverUrl;
     engine::Log::Clear();
-    std::vector<std::string> rest = GameSettings::Configure(
-        {"--headless", "--server-url", "http://plain.example", "--store-url", "https://store.example/app",
-         "--ca-file", "/no/such/ca.pem", "--ad-challenge-factor", "x12", "--seed", "3"});
+    std::vector<std::string> rest =
+        GameSettings::Configure({"--headless", "--server-url", "http://plain.example",
+                                 "--store-url", "https://store.example/app", "--ca-file",
+                                 "/no/such/ca.pem", "--ad-challenge-factor", "x12", "--seed", "3"});
     EXPECT_EQ(GameSettings::Get().serverUrl, defaultServer);  // not https: logged, default kept
     EXPECT_EQ(GameSettings::Get().storeUrl, "https://store.example/app");
     EXPECT_TRUE(GameSettings::Get().caFile.empty());

@@ -33,7 +33,8 @@ protected:
     double PopTime() {
         for (int f = 1; f <= 60; ++f) {
             Frames(1);
-            if (Scale() == 1.f && TweenManager::Instance()->CountOf(widget->gameObject) == 0) return f / 60.0;
+            if (Scale() == 1.f && TweenManager::Instance()->CountOf(widget->gameObject) == 0)
+                return f / 60.0;
         }
         return -1;
     }
