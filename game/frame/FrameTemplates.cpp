@@ -166,25 +166,8 @@ ButtonBase* AddButtonBase(Scene& s, GameObject* parent, const std::string& name,
                           Color color, const std::string& icon, const std::string& label,
                           std::function<void()> onClick) {
     Build build;
-    GameObject* go = UiBuild::Node(s, parent, name, place);
-    ui::Image* bg = UiBuild::AddImage(go, GameArt::Panel(), color, true);
-    ButtonBase* b = go->AddComponent<ButtonBase>();
-    b->targetGraphic = bg;
-    if (onClick) b->AddListener(std::move(onClick));
-    float iconSize = std::min(place.size.x, place.size.y) * 0.62f;
-    if (!icon.empty()) {
-        Place ip{{0.5f, 0.5f},
-                 {label.empty() ? 0.f : -place.size.x * 0.5f + iconSize * 0.75f, 0},
-                 {iconSize, iconSize}};
-        ui::Image* img =
-            UiBuild::AddImage(UiBuild::Node(s, go, "Icon", ip), GameArt::Icon(icon), {1, 1, 1, 1});
-        img->raycastTarget = false;
-        img->preserveAspect = true;
-    }
-    if (!label.empty()) {
-        Place lp{{0.5f, 0.5f}, {icon.empty() ? 0.f : iconSize * 0.45f, 0}, place.size};
-        UiBuild::AddText(s, go, "Label", label, place.size.y * 0.4f, {1, 1, 1, 1}, lp);
-    }
+    ButtonBase* b = UiBuild::Node(s, parent, name, place)->AddComponent<ButtonBase>();
+    UiBuild::DressButton(s, b, place, color, icon, label, std::move(onClick));
     return b;
 }
 

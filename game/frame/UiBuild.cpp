@@ -54,13 +54,10 @@ Text* AddText(Scene& scene, GameObject* parent, const std::string& name, const s
     return t;
 }
 
-Button* AddButton(Scene& scene, GameObject* parent, const std::string& name, Place place,
-                  Color color, const std::string& icon, const std::string& label,
-                  std::function<void()> onClick) {
-    GameObject* go = Node(scene, parent, name, place);
-    ui::Image* bg = AddImage(go, GameArt::Panel(), color, true);
-    Button* b = go->AddComponent<Button>();
-    b->targetGraphic = bg;
+void DressButton(Scene& scene, Button* b, Place place, Color color, const std::string& icon,
+                 const std::string& label, std::function<void()> onClick) {
+    GameObject* go = b->gameObject;
+    b->targetGraphic = AddImage(go, GameArt::Panel(), color, true);
     if (onClick) b->AddListener(std::move(onClick));
     float iconSize = std::min(place.size.x, place.size.y) * 0.62f;
     if (!icon.empty()) {
@@ -73,10 +70,16 @@ Button* AddButton(Scene& scene, GameObject* parent, const std::string& name, Pla
         img->preserveAspect = true;
     }
     if (!label.empty()) {
-        Place lp{
-            {0.5f, 0.5f}, {icon.empty() ? 0.f : iconSize * 0.45f, 0}, {place.size.x, place.size.y}};
+        Place lp{{0.5f, 0.5f}, {icon.empty() ? 0.f : iconSize * 0.45f, 0}, place.size};
         AddText(scene, go, "Label", label, place.size.y * 0.4f, {1, 1, 1, 1}, lp);
     }
+}
+
+Button* AddButton(Scene& scene, GameObject* parent, const std::string& name, Place place,
+                  Color color, const std::string& icon, const std::string& label,
+                  std::function<void()> onClick) {
+    Button* b = Node(scene, parent, name, place)->AddComponent<Button>();
+    DressButton(scene, b, place, color, icon, label, std::move(onClick));
     return b;
 }
 

@@ -32,6 +32,9 @@ engine::ui::Image* AddImage(engine::GameObject* go, const engine::Sprite* sprite
 engine::Text* AddText(engine::Scene& scene, engine::GameObject* parent, const std::string& name,
                       const std::string& text, float fontSize, engine::Color color, Place place,
                       engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter);
+// Gives a button on a node its rounded look, an optional icon and label, and its click handler.
+void DressButton(engine::Scene& scene, engine::Button* button, Place place, engine::Color color,
+                 const std::string& icon, const std::string& label, std::function<void()> onClick);
 // A rounded button with an optional icon and label; clicks call `onClick`.
 engine::Button* AddButton(engine::Scene& scene, engine::GameObject* parent, const std::string& name,
                           Place place, engine::Color color, const std::string& icon,
