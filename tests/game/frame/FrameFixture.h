@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "../GameRunFixture.h"
 #include "AudioSource.h"
 #include "CommonUI.h"
 #include "Engine.h"
@@ -58,53 +59,16 @@ public:
     std::string path;
 };
 
-class FrameFixture : public ::testing::Test {
+class FrameFixture : public GameRunFixture {
 protected:
-    FrameFixture() : prefs(engine::PrefsStore::OpenInMemory()), audio(AssetFolder()) {
-        engine::PlayerPrefs::SetStore(prefs.get());
-        engine::AudioSource::SetDevice(&audio);
-        engine::Log::SetEcho(false);
-        engine::Log::Clear();
-        engine::Input::Reset();
-        engine::Random::InitState(11);
-        engine::Screen::width = 1080;
-        engine::Screen::height = 1920;
-        Game::ResetServices();
-        Game::Register();
-        run = std::make_unique<engine::Engine>();
-        Game::InstallModules(*run);
-    }
+    FrameFixture() : GameRunFixture(11) {}
 
     ~FrameFixture() override {
         run.reset();
         PanelBase::setHomeUI = nullptr;
-        engine::AudioSource::SetDevice(nullptr);
-        engine::PlayerPrefs::SetStore(nullptr);
-        engine::PlayerPrefs::SetCredentials(nullptr);
-        engine::Input::Reset();
-        engine::Time::SetTimeScale(1);
     }
 
-    static std::string AssetFolder() {
-        const char* env = std::getenv("BRICKS_ASSETS");
-        return env ? std::string(env) : std::string(".");
-    }
 
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            run->Frame(1.f / 60.f);
-            audio.SetTime(engine::Time::realtimeSinceStartup());
-        }
-    }
-    void Step(double seconds) { Frames(static_cast<int>(std::lround(seconds * 60.0))); }
-    // Steps until `done` holds, at most `limit` seconds; false when it never did.
-    bool StepUntil(const std::function<bool()>& done, double limit = 10) {
-        for (int i = 0, n = static_cast<int>(limit * 60); i < n; ++i) {
-            if (done()) return true;
-            Frames(1);
-        }
-        return done();
-    }
     std::string SceneName() const { return run->ActiveScene() ? run->ActiveScene()->name : ""; }
 
     static void Press(engine::Vector2 p) {
@@ -124,30 +88,5 @@ protected:
         Frames(1);
     }
 
-    // Recorded plays since `from`, by clip name without the "Sounds/" folder.
-    std::vector<std::string> Sounds(size_t from = 0) const {
-        std::vector<std::string> out;
-        const auto& r = audio.Records();
-        for (size_t i = from; i < r.size(); ++i) {
-            std::string n = r[i].clip();
-            if (n.rfind("Sounds/", 0) == 0) n = n.substr(7);
-            out.push_back(n);
-        }
-        return out;
-    }
-    size_t Mark() const { return audio.Records().size(); }
-    int CountSounds(const std::string& prefix, size_t from = 0) const {
-        int n = 0;
-        for (const std::string& s : Sounds(from)) n += s.rfind(prefix, 0) == 0 ? 1 : 0;
-        return n;
-    }
-    static int CountLog(const std::string& text) {
-        int n = 0;
-        for (const auto& e : engine::Log::Entries()) n += e.text == text ? 1 : 0;
-        return n;
-    }
 
-    std::unique_ptr<engine::PrefsStore> prefs;
-    engine::RecordingAudioDevice audio;
-    std::unique_ptr<engine::Engine> run;
 };

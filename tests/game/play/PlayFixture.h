@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "../GameRunFixture.h"
 #include "AudioSource.h"
 #include "Ball.h"
 #include "BlockBall.h"
@@ -46,39 +47,13 @@
 #include "Screen.h"
 #include "Time.h"
 
-class PlayFixture : public ::testing::Test {
+class PlayFixture : public GameRunFixture {
 protected:
-    static constexpr float kFrame = 1.f / 60.f;
-
-    PlayFixture() : prefs(engine::PrefsStore::OpenInMemory()), audio(AssetFolder()) {
-        engine::PlayerPrefs::SetStore(prefs.get());
-        engine::AudioSource::SetDevice(&audio);
-        engine::Log::SetEcho(false);
-        engine::Log::Clear();
-        engine::Input::Reset();
-        engine::Random::InitState(7);
-        engine::Screen::width = 1080;
-        engine::Screen::height = 1920;
-        Game::ResetServices();
-        Game::Register();
-        run = std::make_unique<engine::Engine>();
-        Game::InstallModules(*run);
+    PlayFixture() : GameRunFixture(7) {
         // The scene-flow service exists before any scene, as it does after the splash.
         manager = PlayManager::Instance();
     }
 
-    ~PlayFixture() override {
-        run.reset();
-        engine::AudioSource::SetDevice(nullptr);
-        engine::PlayerPrefs::SetStore(nullptr);
-        engine::Input::Reset();
-        engine::Time::SetTimeScale(1);
-    }
-
-    static std::string AssetFolder() {
-        const char* env = std::getenv("BRICKS_ASSETS");
-        return env ? std::string(env) : std::string(".");
-    }
 
     // The home or result screen's request to resume a saved game, made before the play scene.
     void ResumeSaved(int turn, int score = 0) {
@@ -94,23 +69,6 @@ protected:
             throw std::runtime_error("the play scene did not load");
     }
 
-    // Whole frames of 1/60 s, as the headless run steps them.
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            run->Frame(kFrame);
-            audio.SetTime(engine::Time::realtimeSinceStartup());
-        }
-    }
-    void Step(double seconds) { Frames(static_cast<int>(std::lround(seconds * 60.0))); }
-    // Steps until `done` holds, at most `limit` seconds; false when it never did.
-    bool StepUntil(const std::function<bool()>& done, double limit = 30) {
-        int frames = static_cast<int>(limit * 60);
-        for (int i = 0; i < frames; ++i) {
-            if (done()) return true;
-            Frames(1);
-        }
-        return done();
-    }
     // From the load to the moment aiming is allowed. A game that ended on the way (and left the
     // play scene) or stays locked ends the test here, before anything reads the missing scene.
     void StepToAiming(double limit = 5) {
@@ -204,37 +162,12 @@ protected:
         pickup->OnTriggerEnter2D(testCollider);
     }
 
-    // Recorded plays, by clip name without the "Sounds/" folder.
-    std::vector<std::string> Sounds(size_t from = 0) const {
-        std::vector<std::string> out;
-        const auto& r = audio.Records();
-        for (size_t i = from; i < r.size(); ++i) {
-            std::string n = r[i].clip();
-            if (n.rfind("Sounds/", 0) == 0) n = n.substr(7);
-            out.push_back(n);
-        }
-        return out;
-    }
-    size_t Mark() const { return audio.Records().size(); }
-    int CountSounds(const std::string& prefix, size_t from = 0) const {
-        int n = 0;
-        for (const std::string& s : Sounds(from)) n += s.rfind(prefix, 0) == 0 ? 1 : 0;
-        return n;
-    }
-    static int CountLog(const std::string& text) {
-        int n = 0;
-        for (const auto& e : engine::Log::Entries()) n += e.text == text ? 1 : 0;
-        return n;
-    }
     static int CountWarnings() {
         int n = 0;
         for (const auto& e : engine::Log::Entries()) n += e.level != engine::LogLevel::Info ? 1 : 0;
         return n;
     }
 
-    std::unique_ptr<engine::PrefsStore> prefs;
-    engine::RecordingAudioDevice audio;
-    std::unique_ptr<engine::Engine> run;
     PlayManager* manager = nullptr;
     engine::GameObject* testBall = nullptr;
     engine::CircleCollider2D* testCollider = nullptr;
