@@ -10,6 +10,7 @@
 #include "AppOptions.h"
 #include "AudioSource.h"
 #include "CredentialStore.h"
+#include "Data.h"
 #include "Engine.h"
 #include "Game.h"
 #include "GameSettings.h"
@@ -149,6 +150,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     PlayScene::autoplay = opt.autoplay;
+    // A game that plays itself starts on the field, unless a scene was named.
+    if (opt.autoplay && opt.scene.empty()) opt.scene = Data::scene_play;
     if (opt.headless) {
         Screen::width = opt.screenWidth ? opt.screenWidth : 1080;
         Screen::height = opt.screenHeight ? opt.screenHeight : 1920;
