@@ -29,8 +29,10 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    RunResult Bricks(const std::string& args, const std::string& script = "") {
-        std::string cmd = std::string(BRICKS_EXE) + " --headless --data-dir " +
+    // Runs the game headless; `env` is prepended as "NAME=value" assignments.
+    RunResult Bricks(const std::string& args, const std::string& script = "",
+                     const std::string& env = "") {
+        std::string cmd = env + " " + std::string(BRICKS_EXE) + " --headless --data-dir " +
                           (dir / "data").string() + " " + args;
         if (!script.empty()) {
             std::ofstream(dir / "s.jsonl") << script;
@@ -160,4 +162,17 @@ TEST_F(Headless, AutoplayPlaysToTheEndOnItsOwn) {
     bool logged = false;
     for (const json& l : dump["log"]) logged = logged || l["text"] == "GameOver";
     EXPECT_TRUE(logged);
+}
+
+TEST_F(Headless, MissingSoundsAreLoggedAndTheGameGoesOn) {
+    RunResult r = Bricks("--scene 3_Play --autoplay --seed 2 --dump " + Path("end.json"), "",
+                         "BRICKS_ASSETS=" + (dir / "no-assets").string());
+    ASSERT_EQ(r.status, 0) << r.output;
+    json dump = Load("end.json");
+    EXPECT_TRUE((*Component(dump, "CtrGame"))["isGameOver"].get<bool>());
+    EXPECT_TRUE(dump["sounds"].empty());
+    bool missing = false;
+    for (const json& l : dump["log"])
+        missing = missing || l["text"].get<std::string>().find("ball_bounce") != std::string::npos;
+    EXPECT_TRUE(missing) << "a missing clip is named in the log";
 }
