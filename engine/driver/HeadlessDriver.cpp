@@ -135,7 +135,8 @@ int HeadlessDriver::Run(const std::function<void()>& stepFrame, const std::funct
             stepFrame();
         return 0;
     }
-    while (next < commands.size() && !quit) {
+    // The game may quit on its own (its exit popup): the rest of the script then does not run.
+    while (next < commands.size() && !quit && !Engine::Get().QuitRequested()) {
         const Command& c = commands[next++];
         if (int status = Execute(c, stepFrame, error)) return status;
     }
@@ -170,9 +171,11 @@ int HeadlessDriver::Execute(const Command& c, const std::function<void()>& stepF
     const std::string& n = c.name;
     if (n == "wait") {
         long frames = std::lround(c.arg.get<double>() * 60.0);
-        for (long i = 0; i < frames && !quit; ++i) stepFrame();
+        for (long i = 0; i < frames && !quit && !Engine::Get().QuitRequested(); ++i) stepFrame();
     } else if (n == "frames") {
-        for (long i = 0, k = c.arg.get<long>(); i < k && !quit; ++i) stepFrame();
+        for (long i = 0, k = c.arg.get<long>(); i < k && !quit && !Engine::Get().QuitRequested();
+             ++i)
+            stepFrame();
     } else if (n == "press" || n == "drag" || n == "release" || n == "press_world" ||
                n == "drag_world" || n == "release_world") {
         float x, y;

@@ -1,5 +1,6 @@
 #include "FrameScenes.h"
 
+#include "BackKeyExit.h"
 #include "Camera.h"
 #include "CtrSplash.h"
 #include "CtrTitle.h"
@@ -71,6 +72,7 @@ void FrameScenes::Register() {
     SceneManager::Register(Data::scene_home, [](Scene& s) {
         BuildPlain(s, "BRICKS", "Play", Data::scene_play);
         s.CreateGameObject("Music")->AddComponent<SceneMusic>()->clip = SoundList::sound_home_bgm;
+        s.CreateGameObject("BackKey")->AddComponent<BackKeyExit>();
     });
     SceneManager::Register(Data::scene_result,
                            [](Scene& s) { BuildPlain(s, "GAME OVER", "Home", Data::scene_home); });

@@ -176,3 +176,16 @@ TEST_F(Headless, MissingSoundsAreLoggedAndTheGameGoesOn) {
         missing = missing || l["text"].get<std::string>().find("ball_bounce") != std::string::npos;
     EXPECT_TRUE(missing) << "a missing clip is named in the log";
 }
+
+TEST_F(Headless, TheBackKeyOnTheHomeScreenOffersToQuitAndOkayQuits) {
+    RunResult r = Bricks("--scene 2_Home --dump " + Path("end.json"),
+                         "{\"wait\": 0.5}\n{\"key_down\": \"Escape\"}\n{\"frames\": 1}\n"
+                         "{\"key_up\": \"Escape\"}\n{\"wait\": 0.5}\n{\"click\": \"btnOkay\"}\n"
+                         "{\"wait\": 100}\n");
+    ASSERT_EQ(r.status, 0) << r.output;
+    json dump = Load("end.json");
+    int quits = 0;
+    for (const json& l : dump["log"]) quits += l["text"] == "Quit" ? 1 : 0;
+    EXPECT_EQ(quits, 1);
+    EXPECT_LT(dump["time"].get<double>(), 10.0) << "the run ends when the game quits";
+}
