@@ -12,6 +12,7 @@
 #include "SceneMusic.h"
 #include "SoundList.h"
 #include "UiBuild.h"
+#include "Utility.h"
 
 using namespace engine;
 using UiBuild::Place;
@@ -74,6 +75,15 @@ void FrameScenes::Register() {
         s.CreateGameObject("Music")->AddComponent<SceneMusic>()->clip = SoundList::sound_home_bgm;
         s.CreateGameObject("BackKey")->AddComponent<BackKeyExit>();
     });
-    SceneManager::Register(Data::scene_result,
-                           [](Scene& s) { BuildPlain(s, "GAME OVER", "Home", Data::scene_home); });
+    SceneManager::Register(Data::scene_result, [](Scene& s) {
+        BuildPlain(s, "GAME OVER", "Home", Data::scene_home);
+        // What the game just played reached, until the result screen proper shows more.
+        PlayManager* pm = PlayManager::Instance();
+        GameObject* canvas = s.Find("Canvas");
+        if (!pm || !canvas) return;
+        UiBuild::AddText(s, canvas, "textScore", Utility::ChangeThousandsSeparator(pm->score), 96,
+                         {1, 1, 1, 1}, {{0.5f, 0.5f}, {0, 150}, {1000, 130}});
+        UiBuild::AddText(s, canvas, "textTurn", "Turn " + std::to_string(pm->turn), 48,
+                         {0.72f, 0.68f, 0.86f, 1}, {{0.5f, 0.5f}, {0, 60}, {1000, 70}});
+    });
 }
