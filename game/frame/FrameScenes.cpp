@@ -60,8 +60,8 @@ void BuildPlain(Scene& s, const char* title, const char* button, const char* tar
                      {{0.5f, 0.5f}, {0, 320}, {1000, 160}});
     std::string next = target;
     UiBuild::AddButton(s, canvas, std::string("btn") + button,
-                       {{0.5f, 0.5f}, {0, -120}, {560, 170}}, {0.25f, 0.7f, 0.45f, 1}, "play",
-                       button, [next] {
+                       {{0.5f, 0.5f}, {0, -120}, {560, 170}}, {0.25f, 0.7f, 0.45f, 1},
+                       next == Data::scene_home ? "home" : "play", button, [next] {
                            if (PlayManager* pm = PlayManager::Instance()) pm->LoadScene(next);
                        });
 }
