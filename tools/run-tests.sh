@@ -7,12 +7,25 @@ cd "$(dirname "$0")/.."
 bash tools/packages.sh
 jobs=$(nproc)
 
+# CTest on a private session bus with an unlocked keyring. Where no keyring can be started here
+# (status 125), the tests still run and those that need the Secret Service say they are skipped.
+run_ctest() {
+    local status=0
+    "$@" tools/with-keyring.sh ctest --test-dir "$build" --output-on-failure -j "$jobs" || status=$?
+    if [ "$status" -eq 125 ]; then
+        echo "run-tests: no keyring could be started; the Secret Service tests will skip" >&2
+        status=0
+        "$@" ctest --test-dir "$build" --output-on-failure -j "$jobs" || status=$?
+    fi
+    return "$status"
+}
+
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRICKS_WERROR=ON >/dev/null
 cmake --build build -j "$jobs"
-tools/with-keyring.sh ctest --test-dir build --output-on-failure -j "$jobs"
+build=build run_ctest env
 
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBRICKS_WERROR=ON -DBRICKS_SANITIZE=ON \
     -DBRICKS_BENCH=OFF >/dev/null
 cmake --build build-asan -j "$jobs"
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    tools/with-keyring.sh ctest --test-dir build-asan --output-on-failure -j "$jobs"
+build=build-asan run_ctest env ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
