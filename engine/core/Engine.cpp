@@ -164,15 +164,14 @@ void Engine::DestroyComponentNow(Component* c) {
 }
 
 void Engine::DestroyTree(GameObject* object) {
+    if (object->tornDown) return;
+    object->tornDown = true;
     // Children first, then the object itself: OnDisable and OnDestroy see a whole parent.
     std::vector<GameObject*> kids = object->transform.Children();
     for (GameObject* k : kids) DestroyTree(k);
     for (size_t i = 0; i < object->components.size(); ++i) {
         Component* c = object->components[i].get();
         c->destroyRequested = false;  // hooks below still see a live component
-        if (c->enabledState) {
-            c->enabledState = true;
-        }
         SetComponentActive(c, false);
         routines.StopAllOf(c);
         if (c->awoken) c->OnDestroy();
@@ -194,33 +193,27 @@ void Engine::DestroyImmediate(GameObject* object) {
 }
 
 void Engine::ProcessDestroys() {
-    if (destroyQueue.empty()) return;
-    std::vector<Object*> queue;
-    queue.swap(destroyQueue);
     bool anyObject = false;
-    for (Object* o : queue) {
-        if (auto* go = dynamic_cast<GameObject*>(o)) {
-            // A parent destroyed earlier in the queue already took this one with it.
-            bool alreadyGone = false;
-            for (Scene* s : Scenes()) {
-                for (auto& owned : s->objects)
-                    if (owned.get() == go) goto found;
-            }
-            alreadyGone = true;
-        found:
-            if (alreadyGone) continue;
-            // Only trees whose root is still attached get torn down from the root.
-            DestroyTree(go);
-            anyObject = true;
-        } else if (auto* c = dynamic_cast<Component*>(o)) {
-            GameObject* owner = c->gameObject;
-            c->destroyRequested = false;
-            DestroyComponentNow(c);
-            auto& list = owner->components;
-            list.erase(
-                std::remove_if(list.begin(), list.end(),
+    // A destruction hook may ask for more destruction: that is carried out in the same pass,
+    // before anything is freed.
+    while (!destroyQueue.empty()) {
+        std::vector<Object*> queue;
+        queue.swap(destroyQueue);
+        for (Object* o : queue) {
+            if (auto* go = dynamic_cast<GameObject*>(o)) {
+                DestroyTree(go);  // a child of a tree torn down earlier went with it
+                anyObject = true;
+            } else if (auto* c = dynamic_cast<Component*>(o)) {
+                GameObject* owner = c->gameObject;
+                if (owner->tornDown) continue;  // went with its object
+                c->destroyRequested = false;
+                DestroyComponentNow(c);
+                auto& list = owner->components;
+                list.erase(std::remove_if(
+                               list.begin(), list.end(),
                                [c](const std::unique_ptr<Component>& p) { return p.get() == c; }),
-                list.end());
+                           list.end());
+            }
         }
     }
     if (anyObject)
@@ -251,6 +244,8 @@ void Engine::UnloadActive() {
     if (!active) return;
     for (auto& m : modules) m->OnSceneUnloading(*active);
     for (GameObject* root : active->RootObjects()) DestroyTree(root);
+    // Destruction asked for by the hooks above is carried out before the scene is freed.
+    ProcessDestroys();
     active->RemoveDead();
     active.reset();
     activeScene = nullptr;

@@ -84,6 +84,7 @@ private:
     Scene* ownerScene;
     bool selfActive = true;
     bool hierarchyActive = true;
+    bool tornDown = false;  // its destruction hooks have run
     std::vector<std::unique_ptr<Component>> components;
 };
 

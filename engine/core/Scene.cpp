@@ -44,7 +44,6 @@ GameObject* Scene::Find(const std::string& nameOrPath) const {
 
 void Scene::Adopt(std::unique_ptr<GameObject> object) {
     object->ownerScene = this;
-    for (GameObject* c : object->transform.Children()) (void)c;
     objects.push_back(std::move(object));
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,15 @@ struct Probe : Component {
 };
 
 struct Quiet : Component {};
+
+// Takes another object with it when it goes, as a pool takes its copies.
+struct Taker : Component {
+    GameObject* other = nullptr;
+    void OnDestroy() override {
+        calls.push_back("taker.OnDestroy");
+        Destroy(other);
+    }
+};
 
 class Lifecycle : public ::testing::Test {
 protected:
@@ -113,4 +123,27 @@ TEST_F(Lifecycle, ObjectsSurvingLoadsMoveToTheirOwnScene) {
     engine.Frame(1.f / 60);
     EXPECT_TRUE(op->isDone);
     EXPECT_EQ(SceneManager::LoadSceneAsync("Nowhere"), nullptr);
+}
+
+TEST_F(Lifecycle, DestructionAskedForByADestroyHookIsCarriedOutOnceEvenAcrossALoad) {
+    SceneManager::Register("Next", [](Scene&) {});
+    for (bool viaLoad : {false, true}) {
+        calls.clear();
+        GameObject* keeper = engine.ActiveScene()->CreateGameObject("Keeper");
+        GameObject* other = engine.ActiveScene()->CreateGameObject("Other");
+        other->AddComponent<Probe>()->name = "o";
+        keeper->AddComponent<Taker>()->other = other;
+        engine.Frame(1.f / 60);
+        calls.clear();
+        if (viaLoad) {
+            ASSERT_TRUE(SceneManager::LoadScene("Next"));
+        } else {
+            Destroy(keeper);
+            engine.Frame(1.f / 60);
+        }
+        engine.Frame(1.f / 60);
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "o.OnDestroy"), 1) << viaLoad;
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "taker.OnDestroy"), 1) << viaLoad;
+        EXPECT_EQ(engine.Find("Other"), nullptr);
+    }
 }
