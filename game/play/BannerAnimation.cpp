@@ -55,14 +55,33 @@ void BannerAnimation::Draw(const DrawArgs& args) {
     if (alpha <= 0.01f) return;
     Vector2 c{args.screenRect.center().x, args.screenRect.center().y};
     float unit = args.pixelsPerUnit;
-    // Rays turning slowly behind the card.
-    float grow = Evaluate(Ease::OutBack, std::fmin(t * 4, 1.f));
-    for (int i = 0; i < 12; ++i) {
-        float a = (i * 30.f + t * 40.f) * kDeg2Rad;
-        Vector2 dir{std::cos(a), std::sin(a)};
-        Vector2 from = c + dir * (60 * unit);
-        Vector2 to = c + dir * (420 * unit * grow);
-        p.DrawPolyline({from, to}, 26 * unit, accent.WithAlpha(0.55f * alpha), accent.WithAlpha(0));
+    if (style == Style::Rays) {
+        // Rays turning slowly behind the card.
+        float grow = Evaluate(Ease::OutBack, std::fmin(t * 4, 1.f));
+        for (int i = 0; i < 12; ++i) {
+            float a = (i * 30.f + t * 40.f) * kDeg2Rad;
+            Vector2 dir{std::cos(a), std::sin(a)};
+            Vector2 from = c + dir * (60 * unit);
+            Vector2 to = c + dir * (420 * unit * grow);
+            p.DrawPolyline({from, to}, 26 * unit, accent.WithAlpha(0.55f * alpha),
+                           accent.WithAlpha(0));
+        }
+    } else {
+        // Confetti bursts out from behind the card and drifts down, turning as it falls.
+        for (int i = 0; i < 28; ++i) {
+            float a = (static_cast<float>(i) * 137.5f) * kDeg2Rad;  // spread evenly round
+            float speed = 260.f + static_cast<float>((i * 53) % 170);
+            float k = std::fmin(t * 1.6f, 1.f);
+            Vector2 at =
+                c +
+                Vector2{std::cos(a), std::sin(a)} * (speed * unit * Evaluate(Ease::OutCubic, k)) +
+                Vector2{0, 220.f * unit * t * t};
+            Color piece = (i % 3 == 0) ? accent
+                                       : (i % 3 == 1 ? Color{1, 0.85f, 0.3f, 1}
+                                                     : Color{0.95f, 0.4f, 0.6f, 1});
+            p.FillRect(at, {22 * unit, 12 * unit}, piece.WithAlpha(alpha),
+                       t * 720.f + static_cast<float>(i) * 40.f);
+        }
     }
     // The card swings in, then settles.
     float swing = Evaluate(Ease::OutElastic, std::fmin(t * 2.5f, 1.f));

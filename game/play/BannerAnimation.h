@@ -1,13 +1,16 @@
 #pragma once
 // A small animation player for the bonus banners, drawn by code: a named skin, a reset to the
-// set-up pose, and a named animation played once. "animation" bursts rays out behind the card and
-// swings it in; the skin "x2" adds the doubled-bonus medal.
+// set-up pose, and a named animation played once. Its "animation" swings the card in over rays
+// turning behind it (the all-clear) or over a burst of confetti (the lucky card); the skin "x2"
+// adds the doubled-bonus medal.
 #include <string>
 
 #include "Graphic.h"
 
 class BannerAnimation : public engine::Graphic {
 public:
+    enum class Style { Rays, Confetti };
+    Style style = Style::Rays;
     std::string title = "ALL CLEAR";
     engine::Color accent{1.f, 0.8f, 0.2f, 1.f};
 

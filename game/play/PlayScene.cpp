@@ -340,6 +340,7 @@ void Build(Scene& s) {
         UiBuild::Node(s, bannerObj, "animLucky", {{0.5f, 0.5f}, {0, 0}, {900, 300}});
     banner->animLucky = lucky->AddComponent<BannerAnimation>();
     banner->animLucky->title = "LUCKY!";
+    banner->animLucky->style = BannerAnimation::Style::Confetti;
     banner->animLucky->accent = {0.35f, 0.9f, 0.6f, 1};
     banner->animLucky->raycastTarget = false;
     lucky->SetActive(false);
