@@ -35,7 +35,8 @@ void RenderModule::DrawFrame() {
         context.painter.Clear({0, 0, 0, 1});
     }
     sorted = Renderer::All();
-    std::stable_sort(sorted.begin(), sorted.end(), [](Renderer* a, Renderer* b) {
+    // The enable order breaks ties, so a plain sort is stable enough and needs no buffer.
+    std::sort(sorted.begin(), sorted.end(), [](Renderer* a, Renderer* b) {
         if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
         return a->enableSerial < b->enableSerial;
     });
