@@ -63,7 +63,6 @@ public:
     // Object life cycle (used by GameObject, Instantiate and Destroy).
     void BeginBuild() { ++buildDepth; }
     void EndBuild();
-    bool InBuild() const { return buildDepth > 0; }
     void RequestDestroy(Object* object);
     void DestroyImmediate(GameObject* object);
     void MoveToPersistent(GameObject* root);
@@ -73,7 +72,6 @@ public:
     // Scene loading (used by SceneManager).
     void RequestLoad(std::shared_ptr<AsyncOperation> op);
     bool LoadNow(const std::string& name);
-    bool LoadPending() const { return pendingLoad != nullptr; }
 
     // Lets every component hear OnApplicationQuit and destroys all objects.
     void Quit();

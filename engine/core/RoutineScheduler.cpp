@@ -83,9 +83,6 @@ size_t RoutineScheduler::Count() const {
 }
 
 void RoutineScheduler::Tick(double time, double realTime, long frameNumber) {
-    now = time;
-    realNow = realTime;
-    frame = frameNumber;
     constexpr double kEps = 1e-6;
     size_t count = states.size();  // routines started during the tick wait for the next frame
     for (size_t i = 0; i < count; ++i) {
@@ -94,11 +91,11 @@ void RoutineScheduler::Tick(double time, double realTime, long frameNumber) {
         bool ready = false;
         switch (s.wait) {
             case WaitKind::Seconds:
-                ready = now + kEps >= s.until;
+                ready = time + kEps >= s.until;
                 if (ready) s.clock = s.until;
                 break;
             case WaitKind::RealSeconds:
-                ready = realNow + kEps >= s.until;
+                ready = realTime + kEps >= s.until;
                 if (ready) s.realClock = s.until;
                 break;
             case WaitKind::NextFrame:

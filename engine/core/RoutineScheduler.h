@@ -42,9 +42,6 @@ private:
     std::vector<std::unique_ptr<RoutineState>> states;
     std::vector<std::unique_ptr<RoutineState>> spare;
     unsigned long nextId = 1;
-    double now = 0, realNow = 0;
-    long frame = 0;
-    bool ticking = false;
 };
 
 }  // namespace engine

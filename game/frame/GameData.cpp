@@ -83,20 +83,17 @@ INT_PROPERTY(CountAllClear, "CountAllClear", 0)
 INT_PROPERTY(CountLuckyBonus, "CountLuckyBonus", 0)
 INT_PROPERTY(CountHighestCombo, "CountHighestCombo", 0)
 
-std::string GameData::password() {
-    auto* c = PlayerPrefs::Credentials();
-    return c ? c->Get("password") : std::string();
-}
-void GameData::password(const std::string& value) {
-    if (auto* c = PlayerPrefs::Credentials()) c->Set("password", value);
-}
-std::string GameData::token() {
-    auto* c = PlayerPrefs::Credentials();
-    return c ? c->Get("token") : std::string();
-}
-void GameData::token(const std::string& value) {
-    if (auto* c = PlayerPrefs::Credentials()) c->Set("token", value);
-}
+// The two secrets live in the credential store, never in the preferences file.
+#define SECRET_PROPERTY(Name, Key)                                    \
+    std::string GameData::Name() {                                    \
+        auto* c = PlayerPrefs::Credentials();                         \
+        return c ? c->Get(Key) : std::string();                       \
+    }                                                                 \
+    void GameData::Name(const std::string& value) {                   \
+        if (auto* c = PlayerPrefs::Credentials()) c->Set(Key, value); \
+    }
+SECRET_PROPERTY(password, "password")
+SECRET_PROPERTY(token, "token")
 
 float GameData::PlayerMaxExp() {
     // Worked out in wrapping 32-bit arithmetic, as the stored record always has been.

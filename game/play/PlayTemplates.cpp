@@ -188,9 +188,7 @@ const Template* Rocket() {
 const Template* Ball(int skin) {
     static std::unique_ptr<Template> t[kBallSkins];
     if (skin < 0 || skin >= kBallSkins) return nullptr;
-    static std::string names[kBallSkins];
-    names[skin] = "Ball" + std::to_string(skin);
-    return Keep(t[skin], names[skin].c_str(), [skin](Scene& s) {
+    return Keep(t[skin], ("Ball" + std::to_string(skin)).c_str(), [skin](Scene& s) {
         GameObject* go = s.CreateGameObject("Ball");
         go->tag = "Ball";
         go->layer = kLayerBall;
