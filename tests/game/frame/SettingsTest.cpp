@@ -24,7 +24,7 @@ TEST(GameSettings, FlagsOverrideDefaultsAndUnusableValuesKeepThem) {
                                  "/no/such/ca.pem", "--ad-challenge-factor", "x12", "--seed", "3"});
     EXPECT_EQ(GameSettings::Get().serverUrl, defaultServer);  // not https: logged, default kept
     EXPECT_EQ(GameSettings::Get().storeUrl, "https://store.example/app");
-    EXPECT_TRUE(GameSettings::Get().caFile.empty());
+    EXPECT_TRUE(GameSettings::Get().http.caFile.empty());
     EXPECT_TRUE(engine::Log::Contains("it must be an https address"));
     EXPECT_TRUE(engine::Log::Contains("cannot be read"));
     // What is not a setting is handed back, in order, for the app to judge.
