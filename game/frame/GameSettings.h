@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "AdsMode.h"
+
 struct GameSettings {
     std::string serverUrl = "https://accounts.bricks-game.example";
     std::string passwordResetUrl = "https://accounts.bricks-game.example/password/reset";
@@ -14,6 +16,8 @@ struct GameSettings {
     std::string adChallengeKey = "bricks-ad-view";
     int adChallengeFactor = 7;
     std::string caFile;
+    // What the ads stand-in makes available and how its videos end (--ads, BRICKS_ADS).
+    engine::AdsMode ads = engine::AdsMode::Always;
 
     static GameSettings& Get();
     // Reads BRICKS_* variables, then the flags (--server-url URL ...); returns the arguments it

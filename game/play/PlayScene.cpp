@@ -8,6 +8,7 @@
 #include "Camera.h"
 #include "CanvasGroup.h"
 #include "ComboEffectText.h"
+#include "ContinueLayout.h"
 #include "CtrBlock.h"
 #include "CtrGame.h"
 #include "CtrPool.h"
@@ -23,6 +24,7 @@
 #include "PlayTemplates.h"
 #include "Player.h"
 #include "PoolManager.h"
+#include "PopupContinue.h"
 #include "PopupPause.h"
 #include "RocketArea.h"
 #include "Scene.h"
@@ -402,6 +404,7 @@ void Build(Scene& s) {
                        {0.3f, 0.26f, 0.5f, 1}, "home", "HOME", [pause] { pause->Click_Home(); });
     pauseObj->SetActive(false);
     ui->_PopupPause = pause;
+    ui->_PopupContinue = ContinueLayout::Build(s, canvas);
 
     // The turn controller, last, so that everything it reads at creation is in place.
     GameObject* gameObj = s.CreateGameObject("CtrGame");

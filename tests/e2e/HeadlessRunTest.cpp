@@ -145,8 +145,11 @@ TEST_F(Headless, AResumedGameStartsFromTheSavedTurnAndScore) {
         EXPECT_EQ((*b)["components"]["Block"]["blockHealth"], 60);
     bool turnShown = false, scoreShown = false;
     for (const json& o : dump["objects"]) {
-        if (o["name"] == "textTurn") turnShown = o["components"]["Text"]["text"] == "60";
-        if (o["name"] == "textScore") scoreShown = o["components"]["Text"]["text"] == "12,345";
+        // The HUD's labels; the continue popup has its own of the same names.
+        if (o["path"] == "Canvas/TopBar/textTurn")
+            turnShown = o["components"]["Text"]["text"] == "60";
+        if (o["path"] == "Canvas/TopBar/textScore")
+            scoreShown = o["components"]["Text"]["text"] == "12,345";
     }
     EXPECT_TRUE(turnShown);
     EXPECT_TRUE(scoreShown);

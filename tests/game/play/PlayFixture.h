@@ -38,6 +38,7 @@
 #include "PlayManager.h"
 #include "Player.h"
 #include "PlayerPrefs.h"
+#include "PopupContinue.h"
 #include "PopupPause.h"
 #include "PrefsStore.h"
 #include "Random.h"
