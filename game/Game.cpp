@@ -9,8 +9,11 @@
 #include "FrameScenes.h"
 #include "FrameTemplates.h"
 #include "GameManager.h"
+#include "GameSettings.h"
+#include "HttpClient.h"
 #include "Input.h"
 #include "Log.h"
+#include "NetModule.h"
 #include "PhysicsWorld.h"
 #include "PlayField.h"
 #include "PlayManager.h"
@@ -19,6 +22,27 @@
 #include "SoundManager.h"
 #include "TweenManager.h"
 #include "UiModule.h"
+
+namespace {
+// Every request of the run: method, address, the names of its form fields and how it ended. The
+// client's log holds no header or field value, so no password or token can reach the dump.
+nlohmann::json RequestsDump() {
+    nlohmann::json out = nlohmann::json::array();
+    engine::HttpClient* http = engine::HttpClient::Current();
+    if (!http) return out;
+    for (const engine::HttpRecord& r : http->Records()) {
+        nlohmann::json e = {{"method", r.method}, {"url", r.url}, {"fields", r.fieldNames}};
+        if (!r.done)
+            e["pending"] = true;
+        else if (!r.error.empty())
+            e["error"] = r.error;
+        else
+            e["status"] = r.status;
+        out.push_back(std::move(e));
+    }
+    return out;
+}
+}  // namespace
 
 void Game::Register() {
     PlayField::DefineLayers();
@@ -32,6 +56,7 @@ void Game::InstallModules(engine::Engine& engine) {
     engine::UiModule::Install(engine);
     engine::PhysicsModule::Install(engine);
     engine::TweenManager::Install(engine);
+    engine::NetModule::Install(engine, GameSettings::Get().http);
 }
 
 void Game::ResetServices() {
@@ -64,6 +89,7 @@ engine::DriverHooks Game::Hooks() {
     h.extendDump = [](nlohmann::json& dump) {
         dump["toasts"] = CommonUI::ToastLog();
         dump["record"] = RecordDump::Make();
+        dump["requests"] = RequestsDump();
         nlohmann::json ads = nlohmann::json::array();
         for (const auto& r : engine::AdsStandIn::Get().Requests())
             ads.push_back({{"kind", r.kind}, {"network", r.network}, {"outcome", r.outcome}});

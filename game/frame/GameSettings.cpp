@@ -1,5 +1,7 @@
 #include "GameSettings.h"
 
+#include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 
@@ -23,6 +25,24 @@ void SetUrl(std::string& field, const std::string& value, const char* what) {
     }
 }
 
+bool ReadInt32(const std::string& v, int32_t* out) {
+    char* end = nullptr;
+    errno = 0;
+    long long n = std::strtoll(v.c_str(), &end, 10);
+    if (v.empty() || *end || errno || n < INT32_MIN || n > INT32_MAX) return false;
+    *out = static_cast<int32_t>(n);
+    return true;
+}
+
+void SetSeconds(double& field, const std::string& v, const char* what) {
+    char* end = nullptr;
+    double s = std::strtod(v.c_str(), &end);
+    if (v.empty() || *end || !(s > 0) || s > 3600)
+        engine::Log::Warning(std::string("Ignoring ") + what + ": not a number of seconds");
+    else
+        field = s;
+}
+
 struct Entry {
     const char* flag;
     const char* env;
@@ -44,21 +64,23 @@ const Entry kEntries[] = {
      }},
     {"--social-url", "BRICKS_SOCIAL_URL",
      [](GameSettings& s, const std::string& v) { SetUrl(s.socialUrl, v, "the social page"); }},
-    {"--ad-challenge-key", "BRICKS_AD_CHALLENGE_KEY",
-     [](GameSettings& s, const std::string& v) {
-         if (v.empty())
-             engine::Log::Warning("Ignoring an empty ad challenge key");
-         else
-             s.adChallengeKey = v;
-     }},
     {"--ad-challenge-factor", "BRICKS_AD_CHALLENGE_FACTOR",
      [](GameSettings& s, const std::string& v) {
-         char* end = nullptr;
-         long n = std::strtol(v.c_str(), &end, 10);
-         if (v.empty() || *end || n <= 0 || n > 1000000)
-             engine::Log::Warning("Ignoring the ad challenge factor: not a positive number");
-         else
-             s.adChallengeFactor = static_cast<int>(n);
+         if (!ReadInt32(v, &s.adChallengeFactor))
+             engine::Log::Warning("Ignoring the ad challenge factor: not a 32-bit whole number");
+     }},
+    {"--ad-challenge-offset", "BRICKS_AD_CHALLENGE_OFFSET",
+     [](GameSettings& s, const std::string& v) {
+         if (!ReadInt32(v, &s.adChallengeOffset))
+             engine::Log::Warning("Ignoring the ad challenge offset: not a 32-bit whole number");
+     }},
+    {"--connect-timeout", "BRICKS_CONNECT_TIMEOUT",
+     [](GameSettings& s, const std::string& v) {
+         SetSeconds(s.http.connectTimeout, v, "the connect time limit");
+     }},
+    {"--request-timeout", "BRICKS_REQUEST_TIMEOUT",
+     [](GameSettings& s, const std::string& v) {
+         SetSeconds(s.http.requestTimeout, v, "the request time limit");
      }},
     {"--ads", "BRICKS_ADS",
      [](GameSettings& s, const std::string& v) {
@@ -69,7 +91,7 @@ const Entry kEntries[] = {
     {"--ca-file", "BRICKS_CA_FILE",
      [](GameSettings& s, const std::string& v) {
          if (std::ifstream(v).good())
-             s.caFile = v;
+             s.http.caFile = v;
          else
              engine::Log::Warning("Ignoring the CA file " + v + ": it cannot be read");
      }},

@@ -2,10 +2,12 @@
 // The game's named settings, with their defaults written here and nowhere else. Each can be
 // overridden by a command-line flag or an environment variable; an unusable value is logged and
 // its default kept.
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "AdsMode.h"
+#include "HttpConfig.h"
 
 struct GameSettings {
     std::string serverUrl = "https://accounts.bricks-game.example";
@@ -13,9 +15,12 @@ struct GameSettings {
     std::string storeUrl = "https://store.bricks-game.example/app/bricks";
     std::string otherGamesUrl = "https://store.bricks-game.example/developer/bricks-studio";
     std::string socialUrl = "https://social.bricks-game.example/bricksgame";
-    std::string adChallengeKey = "bricks-ad-view";
-    int adChallengeFactor = 7;
-    std::string caFile;
+    // The ad-view challenge's key is challenge x factor - offset, wrapping in 32 bits; the server
+    // holds the same two constants.
+    int32_t adChallengeFactor = 7;
+    int32_t adChallengeOffset = 1931;
+    // The extra CA file and the connect and whole-request time limits (defaults in HttpConfig).
+    engine::HttpConfig http;
     // What the ads stand-in makes available and how its videos end (--ads, BRICKS_ADS).
     engine::AdsMode ads = engine::AdsMode::Always;
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -24,7 +25,7 @@ TEST(GameSettings, FlagsOverrideDefaultsAndUnusableValuesKeepThem) {
                                  "/no/such/ca.pem", "--ad-challenge-factor", "x12", "--seed", "3"});
     EXPECT_EQ(GameSettings::Get().serverUrl, defaultServer);  // not https: logged, default kept
     EXPECT_EQ(GameSettings::Get().storeUrl, "https://store.example/app");
-    EXPECT_TRUE(GameSettings::Get().caFile.empty());
+    EXPECT_TRUE(GameSettings::Get().http.caFile.empty());
     EXPECT_TRUE(engine::Log::Contains("it must be an https address"));
     EXPECT_TRUE(engine::Log::Contains("cannot be read"));
     // What is not a setting is handed back, in order, for the app to judge.
@@ -39,4 +40,16 @@ TEST(GameSettings, EnvironmentVariablesApplyBeforeFlags) {
     GameSettings::Configure({"--server-url", "https://flag.example"});
     EXPECT_EQ(GameSettings::Get().serverUrl, "https://flag.example");
     unsetenv("BRICKS_SERVER_URL");
+}
+
+TEST(GameSettings, ChallengeConstantsAndTimeLimits) {
+    Saved saved;
+    const GameSettings defaults = GameSettings::Get();
+    GameSettings::Configure({"--ad-challenge-offset", "-2147483648", "--ad-challenge-factor",
+                             "2147483648", "--connect-timeout", "0.5", "--request-timeout", "0"});
+    const GameSettings& s = GameSettings::Get();
+    EXPECT_EQ(s.adChallengeOffset, INT32_MIN);
+    EXPECT_EQ(s.adChallengeFactor, defaults.adChallengeFactor);  // past 32 bits: kept
+    EXPECT_EQ(s.http.connectTimeout, 0.5);
+    EXPECT_EQ(s.http.requestTimeout, defaults.http.requestTimeout);  // no limit at all: kept
 }

@@ -1,0 +1,61 @@
+#include "LenientJson.h"
+
+#include <cmath>
+#include <limits>
+
+namespace engine {
+
+using nlohmann::json;
+
+bool LenientJson::Parse(std::string_view text, json* out, std::string* error) {
+    // Without exceptions the parser marks a bad text as discarded; the second pass only runs for
+    // such text, to name what is wrong.
+    *out = json::parse(text.begin(), text.end(), nullptr, false);
+    if (!out->is_discarded()) return true;
+    try {
+        json again = json::parse(text.begin(), text.end());
+        (void)again;
+    } catch (const json::parse_error& e) {
+        if (error) *error = std::string("The reply is not JSON: ") + e.what();
+        return false;
+    }
+    if (error) *error = "The reply is not JSON";
+    return false;
+}
+
+const json& LenientJson::Member(const json& node, std::string_view key) {
+    static const json kNull;
+    if (!node.is_object()) return kNull;
+    auto it = node.find(key);
+    return it == node.end() ? kNull : *it;
+}
+
+int32_t LenientJson::Int(const json& node, std::string_view key) {
+    const json& v = Member(node, key);
+    constexpr auto kMin = std::numeric_limits<int32_t>::min();
+    constexpr auto kMax = std::numeric_limits<int32_t>::max();
+    if (v.is_number_integer()) {
+        if (v.is_number_unsigned()) {
+            auto u = v.get<uint64_t>();
+            return u <= static_cast<uint64_t>(kMax) ? static_cast<int32_t>(u) : 0;
+        }
+        auto n = v.get<int64_t>();
+        return n >= kMin && n <= kMax ? static_cast<int32_t>(n) : 0;
+    }
+    if (v.is_number_float()) {
+        double d = std::trunc(v.get<double>());
+        return std::isfinite(d) && d >= kMin && d <= kMax ? static_cast<int32_t>(d) : 0;
+    }
+    return 0;
+}
+
+std::string LenientJson::Text(const json& node, std::string_view key) {
+    const json& v = Member(node, key);
+    return v.is_string() ? v.get<std::string>() : std::string();
+}
+
+bool LenientJson::Present(const json& node, std::string_view key) {
+    return !Member(node, key).is_null();
+}
+
+}  // namespace engine

@@ -1,0 +1,66 @@
+#pragma once
+// The account server's wire format, the one place that knows it: every request the game sends
+// (method, address under the server setting, headers, body) and every reply it reads.
+//
+// Login, registration, the game-record creation and the top ten go through the client's JSON
+// style (HttpClient::Send); the balance, best-score, skin and ad-view requests are plain ones a
+// routine awaits (HttpClient::Start), judged by Delivered or Reached. `authorization` is the
+// stored token value, "Bearer " and the token already, sent as it is even when empty.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "HttpRequest.h"
+#include "JustLogin.h"
+#include "LoginReply.h"
+#include "RankingData.h"
+#include "User.h"
+
+class WireFormat {
+public:
+    // Records as compact UTF-8 JSON, members in their declared order.
+    static std::string Json(const JustLogin& login);
+    static std::string Json(const User& user);
+    static std::string Json(const Bricks& bricks);
+
+    // An e-mail address as typed, the way the server knows it: lower case, no surrounding space.
+    static std::string TypedEmail(std::string_view typed);
+
+    // The requests.
+    static engine::HttpRequest Login(const JustLogin& login);  // the typed login
+    static engine::HttpRequest Login(const User& user);        // the automatic login
+    static engine::HttpRequest Register(const User& user);
+    static engine::HttpRequest AddBricks(const std::string& username,
+                                         const std::string& authorization);
+    static engine::HttpRequest AddGems(const std::string& username, int32_t gemAmount,
+                                       int32_t coinAmount, const std::string& authorization);
+    static engine::HttpRequest AddHighScore(const std::string& username, int32_t highscore,
+                                            const std::string& authorization);
+    static engine::HttpRequest SetSkins(const std::string& skins, const std::string& username,
+                                        const std::string& authorization);
+    static engine::HttpRequest TopTen(const std::string& authorization);
+    static engine::HttpRequest AskForKey(const std::string& username,
+                                         const std::string& authorization);
+    static engine::HttpRequest AdsWatched(const std::string& username, int32_t adsAmount,
+                                          int32_t key, const std::string& authorization);
+
+    // The replies. False with a message when the text is not JSON (or, for the top ten, not a
+    // list); what is read stays in `out`.
+    static bool ReadLoginReply(std::string_view text, LoginReply* out, std::string* error);
+    static bool ReadTopTen(std::string_view text, std::vector<RankingData>* out,
+                           std::string* error);
+    // The whole body as one 32-bit signed decimal, optionally signed and surrounded by white
+    // space; nothing for anything else.
+    static std::optional<int32_t> ReadChallenge(std::string_view body);
+    // challenge x factor - offset, wrapping in 32 bits as the server computes it. Without the
+    // constants, the settings' are used.
+    static int32_t ChallengeKey(int32_t challenge, int32_t factor, int32_t offset);
+    static int32_t ChallengeKey(int32_t challenge);
+
+    // The two outcome tests of a plain request. Delivered: the server answered, below 400.
+    // Reached: the server answered, whatever the status.
+    static bool Delivered(const engine::HttpResult& result);
+    static bool Reached(const engine::HttpResult& result);
+};
