@@ -38,12 +38,11 @@ protected:
                             Keep("GET " + req.target, req.get_header_value("Authorization"), "");
                             res.set_content(challengeBody, "text/plain");
                         });
-        tls.server->Post("/api/tallyvest/AdsWatched",
-                         [this](const httplib::Request& req, httplib::Response& res) {
-                             Keep("POST " + req.target, req.get_header_value("Authorization"),
-                                  req.body);
-                             res.status = reportStatus;
-                         });
+        tls.server->Post("/api/tallyvest/AdsWatched", [this](const httplib::Request& req,
+                                                             httplib::Response& res) {
+            Keep("POST " + req.target, req.get_header_value("Authorization"), req.body);
+            res.status = reportStatus;
+        });
         started = tls.Start();
         GameSettings::Get().serverUrl = tls.url();
         HttpConfig config;
@@ -148,10 +147,7 @@ TEST_F(ReportTest, AChallengeThatIsNoNumberOrAReportNotDeliveredChangesNothing) 
         int status;
         size_t requests;
     } cases[] = {
-        {"", 200, 1},
-        {"{\"key\": 12}", 200, 1},
-        {"4294967296", 200, 1},
-        {" -77 \n", 401, 2},
+        {"", 200, 1},  {"{\"key\": 12}", 200, 1}, {"4294967296", 200, 1}, {" -77 \n", 401, 2},
         {"5", 500, 2},
     };
     LogIn();
