@@ -40,16 +40,6 @@ protected:
         ASSERT_TRUE(popup()->gameObject->activeInHierarchy());
     }
 
-    // A press and release on the centre of the named button, as the player's finger.
-    void Tap(const std::string& name) {
-        GameObject* button = Find(name);
-        ASSERT_NE(button, nullptr) << name;
-        Vector2 at = button->GetComponent<RectTransform>()->ScreenCenter();
-        Input::Queue({PointerAction::Kind::Down, at, ""});
-        Frames(1);
-        Input::Queue({PointerAction::Kind::Up, at, ""});
-        Frames(1);
-    }
     PopupContinue* popup() const { return ui()->_PopupContinue.Get(); }
     float DeclineScale() const { return popup()->btnNoThanks->transform.localScale.x; }
     bool ContinueShown() const { return popup()->buttonContinue->activeInHierarchy(); }
