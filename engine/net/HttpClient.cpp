@@ -1,6 +1,8 @@
 #include "HttpClient.h"
 
 #include <curl/curl.h>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
 
 #include <algorithm>
 #include <chrono>
@@ -8,6 +10,7 @@
 #include <cstdio>
 #include <exception>
 #include <mutex>
+#include <string_view>
 #include <thread>
 #include <unordered_map>
 #include <vector>
@@ -63,6 +66,7 @@ struct Transfer {
     uint64_t id = 0;
     HttpRequest request;
     HttpConfig config;
+    X509_STORE* trust = nullptr;  // shared, owned by the worker; null: curl loads the files itself
     std::string defaultCaPath;
     CURL* easy = nullptr;
     curl_slist* headers = nullptr;
@@ -87,6 +91,11 @@ struct Transfer {
         }
         t->reply.append(data, n);
         return n;
+    }
+
+    static CURLcode UseTrust(CURL*, void* sslContext, void* store) {
+        SSL_CTX_set1_cert_store(static_cast<SSL_CTX*>(sslContext), static_cast<X509_STORE*>(store));
+        return CURLE_OK;
     }
 
     // Sets the handle up; false with the reason for a request that cannot be sent as it stands.
@@ -116,7 +125,14 @@ struct Transfer {
         curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText);
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::Write);
         curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
-        if (!config.caFile.empty()) {
+        if (trust) {
+            // The authorities were read once; every handshake shares them instead of reading
+            // the bundle again.
+            curl_easy_setopt(easy, CURLOPT_CAINFO, nullptr);
+            curl_easy_setopt(easy, CURLOPT_CAPATH, nullptr);
+            curl_easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, &Transfer::UseTrust);
+            curl_easy_setopt(easy, CURLOPT_SSL_CTX_DATA, trust);
+        } else if (!config.caFile.empty()) {
             // The extra authorities come on top of the system's, which stay in their folder.
             curl_easy_setopt(easy, CURLOPT_CAINFO, config.caFile.c_str());
             if (!defaultCaPath.empty())
@@ -193,8 +209,11 @@ struct HttpClient::Impl {
     bool stop = false;
 
     CURLM* multi = nullptr;
-    std::string defaultCaPath;
+    std::string defaultCaFile, defaultCaPath;
+    bool openssl = false;
     std::thread worker;
+    // Worker only: the trusted authorities, read once per extra CA file named.
+    std::unordered_map<std::string, X509_STORE*> trust;
 
     ~Impl() {
         if (!worker.joinable()) return;
@@ -215,8 +234,14 @@ struct HttpClient::Impl {
             char* path = nullptr;
             if (curl_easy_getinfo(probe, CURLINFO_CAPATH, &path) == CURLE_OK && path)
                 defaultCaPath = path;
+            path = nullptr;
+            if (curl_easy_getinfo(probe, CURLINFO_CAINFO, &path) == CURLE_OK && path)
+                defaultCaFile = path;
             curl_easy_cleanup(probe);
         }
+        // Only an OpenSSL build hands the TLS set-up an OpenSSL context to share a store with.
+        const curl_version_info_data* v = curl_version_info(CURLVERSION_NOW);
+        openssl = v && v->ssl_version && std::string_view(v->ssl_version).rfind("OpenSSL", 0) == 0;
         multi = curl_multi_init();
         worker = std::thread([this] { Run(); });
     }
@@ -231,6 +256,7 @@ struct HttpClient::Impl {
                 batch.swap(incoming);
             }
             for (auto& t : batch) {
+                t->trust = Trust(t->config.caFile);
                 std::string why;
                 if (!t->Prepare(&why)) {
                     Deliver({t->id, 0, {}, why});
@@ -255,6 +281,24 @@ struct HttpClient::Impl {
             curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
         }
         for (auto& [easy, t] : active) curl_multi_remove_handle(multi, easy);
+        active.clear();
+        for (auto& [file, store] : trust) X509_STORE_free(store);
+    }
+
+    // The system's authorities and the extra file, read on the worker the first time they are
+    // needed: reading the bundle takes tens of milliseconds, once rather than per handshake.
+    X509_STORE* Trust(const std::string& caFile) {
+        if (!openssl) return nullptr;
+        auto it = trust.find(caFile);
+        if (it != trust.end()) return it->second;
+        X509_STORE* store = X509_STORE_new();
+        if (store) {
+            if (!defaultCaFile.empty()) X509_STORE_load_file(store, defaultCaFile.c_str());
+            if (!defaultCaPath.empty()) X509_STORE_load_path(store, defaultCaPath.c_str());
+            if (!caFile.empty()) X509_STORE_load_file(store, caFile.c_str());
+        }
+        trust.emplace(caFile, store);
+        return store;
     }
 
     void Deliver(Finished f) {

@@ -15,7 +15,7 @@ bool LenientJson::Parse(std::string_view text, json* out, std::string* error) {
     try {
         json again = json::parse(text.begin(), text.end());
         (void)again;
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {  // a syntax error, or a number past a double
         if (error) *error = std::string("The reply is not JSON: ") + e.what();
         return false;
     }

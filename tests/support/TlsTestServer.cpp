@@ -22,6 +22,9 @@ TlsTestServer::TlsTestServer() {
         server = std::make_unique<httplib::SSLServer>(certificates.certFile.c_str(),
                                                       certificates.keyFile.c_str());
     if (!server) return;
+    // Headers and body go out in separate writes; without this each reply waits out a delayed
+    // acknowledgement (some 40 ms).
+    server->set_tcp_nodelay(true);
     server->set_logger([this](const httplib::Request& req, const httplib::Response&) {
         Seen s;
         s.method = req.method;

@@ -37,7 +37,7 @@ TEST(LenientJson, MissingNullAndWrongTypesReadAsZeroOrNoText) {
 }
 
 TEST(LenientJson, TextThatIsNotJsonIsRefusedWithAMessage) {
-    for (const char* text : {"", "{", "not json", "{\"a\":1}x", "\"\xff\""}) {
+    for (const char* text : {"", "{", "not json", "{\"a\":1}x", "\"\xff\"", "{\"level\":1e999}"}) {
         nlohmann::json j;
         std::string error;
         EXPECT_FALSE(LenientJson::Parse(text, &j, &error)) << text;
