@@ -366,6 +366,9 @@ void Build(Scene& s) {
     ui->_ComboEffectText = banner;
     ui->_ButtonRocket = rocket;
 
+    // The continue popup of game over, under the pause popup that the back key may open on it.
+    ui->_PopupContinue = ContinueLayout::Build(s, canvas);
+
     // The pause popup.
     GameObject* pauseObj = UiBuild::Stretch(s, canvas, "PopupPause");
     PopupPause* pause = pauseObj->AddComponent<PopupPause>();
@@ -404,7 +407,6 @@ void Build(Scene& s) {
                        {0.3f, 0.26f, 0.5f, 1}, "home", "HOME", [pause] { pause->Click_Home(); });
     pauseObj->SetActive(false);
     ui->_PopupPause = pause;
-    ui->_PopupContinue = ContinueLayout::Build(s, canvas);
 
     // The turn controller, last, so that everything it reads at creation is in place.
     GameObject* gameObj = s.CreateGameObject("CtrGame");
