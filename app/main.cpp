@@ -7,6 +7,7 @@
 #include <memory>
 #include <random>
 
+#include "AdsStandIn.h"
 #include "AppOptions.h"
 #include "AudioSource.h"
 #include "CredentialStore.h"
@@ -156,7 +157,9 @@ int main(int argc, char** argv) {
         Screen::width = opt.screenWidth ? opt.screenWidth : 1080;
         Screen::height = opt.screenHeight ? opt.screenHeight : 1920;
     }
-    Random::InitState(opt.seedGiven ? opt.seed : (opt.headless ? 1u : std::random_device{}()));
+    unsigned seed = opt.seedGiven ? opt.seed : (opt.headless ? 1u : std::random_device{}());
+    Random::InitState(seed);
+    AdsStandIn::Get().Configure(GameSettings::Get().ads, seed);
 
     std::string dataDir = opt.dataDir.empty() ? PrefsStore::DefaultFolder() : opt.dataDir;
     std::unique_ptr<PrefsStore> prefs =

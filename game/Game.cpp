@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ADManager.h"
+#include "AdsStandIn.h"
 #include "CommonUI.h"
 #include "Engine.h"
 #include "FrameScenes.h"
@@ -61,6 +63,8 @@ void Game::ResetServices() {
     PlayManager::ResetForNewRun();
     GameManager::ResetForNewRun();
     SoundManager::ResetForNewRun();
+    ADManager::ResetForNewRun();
+    engine::AdsStandIn::Get().Reset();
     CommonUI::ToastLog().clear();
 }
 
@@ -79,12 +83,17 @@ engine::DriverHooks Game::Hooks() {
         if (type == "PlayManager") return PlayManager::Instance() != nullptr;
         if (type == "SoundManager") return SoundManager::Instance() != nullptr;
         if (type == "GameManager") return GameManager::Instance() != nullptr;
+        if (type == "ADManager") return ADManager::Instance() != nullptr;
         return false;
     };
     h.extendDump = [](nlohmann::json& dump) {
         dump["toasts"] = CommonUI::ToastLog();
         dump["record"] = RecordDump::Make();
         dump["requests"] = RequestsDump();
+        nlohmann::json ads = nlohmann::json::array();
+        for (const auto& r : engine::AdsStandIn::Get().Requests())
+            ads.push_back({{"kind", r.kind}, {"network", r.network}, {"outcome", r.outcome}});
+        dump["ads"] = std::move(ads);
     };
     return h;
 }

@@ -82,6 +82,12 @@ const Entry kEntries[] = {
      [](GameSettings& s, const std::string& v) {
          SetSeconds(s.http.requestTimeout, v, "the request time limit");
      }},
+    {"--ads", "BRICKS_ADS",
+     [](GameSettings& s, const std::string& v) {
+         if (!engine::ParseAdsMode(v.c_str(), &s.ads))
+             engine::Log::Warning("Ignoring the ads setting " + v +
+                                  ": it must be always, never, interstitial-only, skip or random");
+     }},
     {"--ca-file", "BRICKS_CA_FILE",
      [](GameSettings& s, const std::string& v) {
          if (std::ifstream(v).good())

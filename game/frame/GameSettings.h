@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "AdsMode.h"
 #include "HttpConfig.h"
 
 struct GameSettings {
@@ -20,6 +21,8 @@ struct GameSettings {
     int32_t adChallengeOffset = 1931;
     // The extra CA file and the connect and whole-request time limits (defaults in HttpConfig).
     engine::HttpConfig http;
+    // What the ads stand-in makes available and how its videos end (--ads, BRICKS_ADS).
+    engine::AdsMode ads = engine::AdsMode::Always;
 
     static GameSettings& Get();
     // Reads BRICKS_* variables, then the flags (--server-url URL ...); returns the arguments it

@@ -11,6 +11,7 @@
 #include "Log.h"
 #include "PlayManager.h"
 #include "Player.h"
+#include "PopupContinue.h"
 #include "SoundList.h"
 #include "SoundManager.h"
 #include "Utility.h"
@@ -117,13 +118,19 @@ void CtrGame::GameOver() {
     PlayManager* pm = PlayManager::Instance();
     if (pm) pm->turn = turnCount;
     if (auto* sm = SoundManager::Instance()) sm->PauseBGM();
-    // The way on from here is the result screen; the continue offer joins with the rewarded
-    // videos.
+    // The continue popup offers a video, or the way out to the result screen.
+    CtrUI* ui = isContinue ? nullptr : CtrUI::instance();
+    if (PopupContinue* popup = ui ? ui->_PopupContinue.Get() : nullptr) {
+        popup->Open();
+        return;
+    }
     if (pm) pm->LoadScene(Data::scene_result);
 }
 
 void CtrGame::Continue() {
     if (auto* sm = SoundManager::Instance()) sm->ResumeBGM();
+    if (CtrUI* ui = CtrUI::instance())
+        if (PopupContinue* popup = ui->_PopupContinue.Get()) popup->Close();
     StartCoroutine(ContinueCo());
 }
 

@@ -7,6 +7,7 @@
 #include "Instance.h"
 #include "PlayManager.h"
 #include "Player.h"
+#include "PopupContinue.h"
 #include "PopupPause.h"
 #include "Screen.h"
 #include "SoundList.h"
@@ -25,6 +26,7 @@ CtrUI* CtrUI::instance() {
 void CtrUI::Awake() {
     // Replaces the controller base's creation step; the base start step (device set-up) stays.
     if (PopupPause* pause = _PopupPause.Get()) pause->UIReset();
+    if (PopupContinue* popup = _PopupContinue.Get()) popup->UIReset();
     if (ComboEffectText* banner = _ComboEffectText.Get()) banner->UIReset();
     SetReturnBallButton(false);
     SetResolutionScreen();

@@ -13,6 +13,7 @@
 #include "TextMesh.h"
 
 class PopupPause;
+class PopupContinue;
 class ComboEffectText;
 class ButtonRocket;
 
@@ -21,6 +22,7 @@ public:
     static CtrUI* instance();
 
     engine::Ref<PopupPause> _PopupPause;
+    engine::Ref<PopupContinue> _PopupContinue;
     engine::TextMesh* textBallCount = nullptr;
     engine::GameObject* btnReturnBall = nullptr;
     engine::Text* textTurn = nullptr;

@@ -8,6 +8,7 @@
 #include "Camera.h"
 #include "CanvasGroup.h"
 #include "ComboEffectText.h"
+#include "ContinueLayout.h"
 #include "CtrBlock.h"
 #include "CtrGame.h"
 #include "CtrPool.h"
@@ -23,6 +24,7 @@
 #include "PlayTemplates.h"
 #include "Player.h"
 #include "PoolManager.h"
+#include "PopupContinue.h"
 #include "PopupPause.h"
 #include "RocketArea.h"
 #include "Scene.h"
@@ -363,6 +365,9 @@ void Build(Scene& s) {
     banner->fxShot->sortingOrder = 20;
     ui->_ComboEffectText = banner;
     ui->_ButtonRocket = rocket;
+
+    // The continue popup of game over, under the pause popup that the back key may open on it.
+    ui->_PopupContinue = ContinueLayout::Build(s, canvas);
 
     // The pause popup.
     GameObject* pauseObj = UiBuild::Stretch(s, canvas, "PopupPause");

@@ -145,8 +145,11 @@ TEST_F(Headless, AResumedGameStartsFromTheSavedTurnAndScore) {
         EXPECT_EQ((*b)["components"]["Block"]["blockHealth"], 60);
     bool turnShown = false, scoreShown = false;
     for (const json& o : dump["objects"]) {
-        if (o["name"] == "textTurn") turnShown = o["components"]["Text"]["text"] == "60";
-        if (o["name"] == "textScore") scoreShown = o["components"]["Text"]["text"] == "12,345";
+        // The HUD's labels; the continue popup has its own of the same names.
+        if (o["path"] == "Canvas/TopBar/textTurn")
+            turnShown = o["components"]["Text"]["text"] == "60";
+        if (o["path"] == "Canvas/TopBar/textScore")
+            scoreShown = o["components"]["Text"]["text"] == "12,345";
     }
     EXPECT_TRUE(turnShown);
     EXPECT_TRUE(scoreShown);
@@ -188,4 +191,54 @@ TEST_F(Headless, TheBackKeyOnTheHomeScreenOffersToQuitAndOkayQuits) {
     for (const json& l : dump["log"]) quits += l["text"] == "Quit" ? 1 : 0;
     EXPECT_EQ(quits, 1);
     EXPECT_LT(dump["time"].get<double>(), 10.0) << "the run ends when the game quits";
+}
+
+TEST_F(Headless, AContinueAfterAVideoAndASecondGameOverThatOffersOnlyTheWayOut) {
+    RunResult r = Bricks("--scene 3_Play --autoplay --ads always --dump " + Path("end.json"),
+                         "{\"wait\": 150}\n{\"dump\": \"" + Path("over1.json") +
+                             "\"}\n{\"click\": \"buttonContinue\"}\n{\"wait\": 6}\n"
+                             "{\"dump\": \"" +
+                             Path("continued.json") +
+                             "\"}\n{\"wait\": 150}\n"
+                             "{\"dump\": \"" +
+                             Path("over2.json") +
+                             "\"}\n"
+                             "{\"click\": \"btnNoThanks\"}\n{\"wait\": 3}\n");
+    ASSERT_EQ(r.status, 0) << r.output;
+    auto active = [](const json& dump, const std::string& name) {
+        for (const json& o : dump["objects"])
+            if (o["name"] == name) return o["active"].get<bool>();
+        return false;
+    };
+    auto gameOvers = [](const json& dump) {
+        int n = 0;
+        for (const json& l : dump["log"]) n += l["text"] == "GameOver" ? 1 : 0;
+        return n;
+    };
+
+    json over1 = Load("over1.json");
+    ASSERT_EQ(gameOvers(over1), 1);
+    EXPECT_TRUE(active(over1, "PopupContinue"));
+    EXPECT_TRUE(active(over1, "buttonContinue"));
+    EXPECT_TRUE(active(over1, "btnNoThanks"));
+    int turn = (*Component(over1, "CtrGame"))["turnCount"];
+
+    json continued = Load("continued.json");
+    EXPECT_EQ(continued["scene"], "3_Play");
+    EXPECT_FALSE(active(continued, "PopupContinue"));
+    EXPECT_EQ((*Component(continued, "CtrGame"))["turnCount"], turn);
+    EXPECT_EQ((*Component(continued, "CtrGame"))["isGameOver"], false);
+    EXPECT_EQ(continued["toasts"], json::array({"Continue"}));
+    EXPECT_EQ(continued["ads"],
+              json::parse(R"([{"kind": "rewarded", "network": "A", "outcome": "watched"}])"));
+
+    json over2 = Load("over2.json");
+    ASSERT_EQ(gameOvers(over2), 2);
+    EXPECT_TRUE(active(over2, "PopupContinue"));
+    EXPECT_FALSE(active(over2, "buttonContinue")) << "one continue a game";
+    EXPECT_TRUE(active(over2, "btnNoThanks"));
+
+    json end = Load("end.json");
+    EXPECT_EQ(end["scene"], "4_Result");
+    EXPECT_EQ(end["ads"].size(), 1u);
 }

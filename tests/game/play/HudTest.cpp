@@ -196,15 +196,7 @@ TEST_F(HudTest, AgainFromThePauseStartsANewGame) {
 TEST_F(HudTest, PausedPopupAnswersTapsOnItsButtons) {
     Load();
     StepToAiming();
-    auto tap = [this](const std::string& name) {
-        GameObject* button = Find(name);
-        ASSERT_NE(button, nullptr) << name;
-        Vector2 at = button->GetComponent<RectTransform>()->ScreenCenter();
-        Input::Queue({PointerAction::Kind::Down, at, ""});
-        Frames(1);
-        Input::Queue({PointerAction::Kind::Up, at, ""});
-        Frames(1);
-    };
+    auto tap = [this](const std::string& name) { Tap(name); };
     tap("btnPause");
     ASSERT_TRUE(pause()->isOn);
     Step(0.2);  // faded in on real time while the game stands still

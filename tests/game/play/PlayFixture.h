@@ -38,9 +38,11 @@
 #include "PlayManager.h"
 #include "Player.h"
 #include "PlayerPrefs.h"
+#include "PopupContinue.h"
 #include "PopupPause.h"
 #include "PrefsStore.h"
 #include "Random.h"
+#include "RectTransform.h"
 #include "RecordingAudioDevice.h"
 #include "Scene.h"
 #include "SceneManager.h"
@@ -103,6 +105,17 @@ protected:
     engine::Vector2 Pivot() const { return player()->guideLine->transform().position().xy(); }
     // A shot straight up from wherever the shooter stands.
     void ShootUp() { Shoot(Pivot() + engine::Vector2{0, 5}); }
+
+    // A press and release on the centre of the named UI element, a frame each.
+    void Tap(const std::string& name) {
+        engine::GameObject* button = Find(name);
+        ASSERT_NE(button, nullptr) << name;
+        engine::Vector2 at = button->GetComponent<engine::RectTransform>()->ScreenCenter();
+        engine::Input::Queue({engine::PointerAction::Kind::Down, at, ""});
+        Frames(1);
+        engine::Input::Queue({engine::PointerAction::Kind::Up, at, ""});
+        Frames(1);
+    }
 
     void KeyDown(const std::string& key) {
         engine::Input::Queue({engine::PointerAction::Kind::KeyDown, {}, key});

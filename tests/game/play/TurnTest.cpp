@@ -110,8 +110,9 @@ TEST_F(TurnTest, RowWithOnlyAnUncollectedPickupEndsTheGameAtTheLastLine) {
     Frames(1);
     ASSERT_NE(game(), nullptr) << "the result screen loads a few frames later";
     EXPECT_TRUE(game()->IsLock()) << "the row spawned in the same advance must not unlock";
-    // From there the game leaves the field.
-    ASSERT_TRUE(StepUntil([this] { return run->ActiveScene()->name == "4_Result"; }, 3));
+    // From there the continue popup offers the way on.
+    Step(3);
+    EXPECT_TRUE(ui()->_PopupContinue->gameObject->activeInHierarchy());
     EXPECT_EQ(CountLog("GameOver"), 1);
 }
 

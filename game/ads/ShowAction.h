@@ -1,0 +1,4 @@
+#pragma once
+// How a rewarded video ended; callers grant their reward only on Finished. The manager never
+// produces notready; it is there for callers.
+enum class ShowAction { Finished = 0, failed = 1, notready = 2 };

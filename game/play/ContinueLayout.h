@@ -1,0 +1,12 @@
+#pragma once
+// The layout of the continue popup in the play HUD: what a scene editor would have saved.
+namespace engine {
+class GameObject;
+class Scene;
+}  // namespace engine
+class PopupContinue;
+
+namespace ContinueLayout {
+// Builds the popup, inactive, under the HUD's `canvas`.
+PopupContinue* Build(engine::Scene& scene, engine::GameObject* canvas);
+}  // namespace ContinueLayout
