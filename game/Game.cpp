@@ -2,27 +2,35 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ADManager.h"
 #include "CommonUI.h"
 #include "Engine.h"
 #include "FrameScenes.h"
 #include "FrameTemplates.h"
 #include "GameManager.h"
+#include "HomeScene.h"
 #include "Input.h"
+#include "LinkOpener.h"
 #include "Log.h"
 #include "PhysicsWorld.h"
 #include "PlayField.h"
 #include "PlayManager.h"
 #include "PlayScene.h"
 #include "RecordDump.h"
+#include "ResultScene.h"
 #include "SoundManager.h"
 #include "TweenManager.h"
 #include "UiModule.h"
+#include "WalletTemplate.h"
 
 void Game::Register() {
     PlayField::DefineLayers();
     FrameScenes::Register();
     FrameTemplates::Register();
     PlayScene::Register();
+    WalletTemplate::Register();
+    HomeScene::Register();
+    ResultScene::Register();
 }
 
 void Game::InstallModules(engine::Engine& engine) {
@@ -36,7 +44,9 @@ void Game::ResetServices() {
     PlayManager::ResetForNewRun();
     GameManager::ResetForNewRun();
     SoundManager::ResetForNewRun();
+    ADManager::ResetForNewRun();
     CommonUI::ToastLog().clear();
+    engine::LinkOpener::Reset();
 }
 
 bool Game::GameOverSeen() {
@@ -54,11 +64,13 @@ engine::DriverHooks Game::Hooks() {
         if (type == "PlayManager") return PlayManager::Instance() != nullptr;
         if (type == "SoundManager") return SoundManager::Instance() != nullptr;
         if (type == "GameManager") return GameManager::Instance() != nullptr;
+        if (type == "ADManager") return ADManager::Instance() != nullptr;
         return false;
     };
     h.extendDump = [](nlohmann::json& dump) {
         dump["toasts"] = CommonUI::ToastLog();
         dump["record"] = RecordDump::Make();
+        dump["links"] = engine::LinkOpener::Opened();
     };
     return h;
 }
