@@ -4,6 +4,7 @@
 #include <string>
 
 #include "PrefsStore.h"
+#include "StoredRange.h"
 
 namespace engine {
 
@@ -20,6 +21,12 @@ public:
     static int GetInt(const std::string& key, int def = 0);
     static float GetFloat(const std::string& key, float def = 0);
     static std::string GetString(const std::string& key, const std::string& def = "");
+    // A stored number outside its range reads as the range says (see StoredRange), with one
+    // warning per key and value; writing stores the value brought into the range.
+    static int GetInt(const std::string& key, int def, const StoredRange& range);
+    static float GetFloat(const std::string& key, float def, const StoredFloatRange& range);
+    static void SetInt(const std::string& key, int value, const StoredRange& range);
+    static void SetFloat(const std::string& key, float value, const StoredFloatRange& range);
     static bool HasKey(const std::string& key);
     static void SetInt(const std::string& key, int value);
     static void SetFloat(const std::string& key, float value);

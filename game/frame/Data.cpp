@@ -1,5 +1,6 @@
 #include "Data.h"
 
+#include "GameData.h"
 #include "GameSettings.h"
 #include "PlayerPrefs.h"
 
@@ -16,14 +17,14 @@ std::string Data::url_facebook() {
 }
 
 float Data::VolumeEffect() {
-    return PlayerPrefs::GetFloat("VolumeEffect", 1.f);
+    return PlayerPrefs::GetFloat("VolumeEffect", 1.f, GameData::kVolume);
 }
 void Data::VolumeEffect(float value) {
-    PlayerPrefs::SetFloat("VolumeEffect", value);
+    PlayerPrefs::SetFloat("VolumeEffect", value, GameData::kVolume);
 }
 float Data::VolumeMusic() {
-    return PlayerPrefs::GetFloat("VolumeMusic", 1.f);
+    return PlayerPrefs::GetFloat("VolumeMusic", 1.f, GameData::kVolume);
 }
 void Data::VolumeMusic(float value) {
-    PlayerPrefs::SetFloat("VolumeMusic", value);
+    PlayerPrefs::SetFloat("VolumeMusic", value, GameData::kVolume);
 }

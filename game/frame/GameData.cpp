@@ -11,19 +11,12 @@
 
 using engine::PlayerPrefs;
 
-#define INT_PROPERTY(Name, Key, Default)          \
-    int GameData::Name() {                        \
-        return PlayerPrefs::GetInt(Key, Default); \
-    }                                             \
-    void GameData::Name(int value) {              \
-        PlayerPrefs::SetInt(Key, value);          \
-    }
-#define FLOAT_PROPERTY(Name, Key, Default)          \
-    float GameData::Name() {                        \
-        return PlayerPrefs::GetFloat(Key, Default); \
-    }                                               \
-    void GameData::Name(float value) {              \
-        PlayerPrefs::SetFloat(Key, value);          \
+#define INT_PROPERTY(Name, Key, Default, Range)          \
+    int GameData::Name() {                               \
+        return PlayerPrefs::GetInt(Key, Default, Range); \
+    }                                                    \
+    void GameData::Name(int value) {                     \
+        PlayerPrefs::SetInt(Key, value, Range);          \
     }
 #define STRING_PROPERTY(Name, Key)                  \
     std::string GameData::Name() {                  \
@@ -41,47 +34,46 @@ using engine::PlayerPrefs;
     }
 
 int GameData::Coin() {
-    return PlayerPrefs::GetInt("Coin", 0);
+    return PlayerPrefs::GetInt("Coin", 0, kBalance);
 }
 void GameData::Coin(int value) {
-    PlayerPrefs::SetInt("Coin", value);
+    PlayerPrefs::SetInt("Coin", value, kBalance);
     GameDataHooks::CoinChanged();
 }
 int GameData::Gem() {
-    return PlayerPrefs::GetInt("Gem", 0);
+    return PlayerPrefs::GetInt("Gem", 0, kBalance);
 }
 void GameData::Gem(int value) {
-    PlayerPrefs::SetInt("Gem", value);
+    PlayerPrefs::SetInt("Gem", value, kBalance);
     GameDataHooks::GemChanged();
 }
-INT_PROPERTY(BestScore, "BestScore", 0)
-INT_PROPERTY(BestTurn, "BestTurn", 0)
+INT_PROPERTY(BestScore, "BestScore", 0, kScore)
+INT_PROPERTY(BestTurn, "BestTurn", 0, kTurn)
 // The last finished game and the game a resume starts from share one key each.
-INT_PROPERTY(Score, "Save_Score", 0)
-INT_PROPERTY(Save_Score, "Save_Score", 0)
-INT_PROPERTY(Turn, "Save_Turn", 0)
-INT_PROPERTY(Save_Turn, "Save_Turn", 0)
-FLOAT_PROPERTY(PlayerExp, "PlayerExp", 0.f)
-INT_PROPERTY(PlayerLevel, "PlayerLevel", 1)
-INT_PROPERTY(SelectBallNum, "SelectBallNum", 0)
-INT_PROPERTY(Select_Icon, "Select_Icon", 0)
-INT_PROPERTY(BgmCount, "BgmCount", 0)
+INT_PROPERTY(Score, "Save_Score", 0, kScore)
+INT_PROPERTY(Save_Score, "Save_Score", 0, kScore)
+INT_PROPERTY(Turn, "Save_Turn", 0, kTurn)
+INT_PROPERTY(Save_Turn, "Save_Turn", 0, kTurn)
+INT_PROPERTY(PlayerLevel, "PlayerLevel", 1, kLevel)
+INT_PROPERTY(SelectBallNum, "SelectBallNum", 0, kBallSkin)
+INT_PROPERTY(Select_Icon, "Select_Icon", 0, kIcon)
+INT_PROPERTY(BgmCount, "BgmCount", 0, kBgm)
 STRING_PROPERTY(NickName, "NickName")
 STRING_PROPERTY(username, "username")
 STRING_PROPERTY(havebreak, "havebreak")
-INT_PROPERTY(Watch, "Watch", 0)
-INT_PROPERTY(watchNotsended, "watchNotsended", 0)
-INT_PROPERTY(notsendcoin, "notsendcoin", 0)
-INT_PROPERTY(notsendgem, "notsendgem", 0)
+INT_PROPERTY(Watch, "Watch", 0, kCount)
+INT_PROPERTY(watchNotsended, "watchNotsended", 0, kCount)
+INT_PROPERTY(notsendcoin, "notsendcoin", 0, kPending)
+INT_PROPERTY(notsendgem, "notsendgem", 0, kPending)
 BOOL_PROPERTY(highscorenotsend, "highscorenotsend")
 STRING_PROPERTY(Getskin, "Getskin")
 STRING_PROPERTY(Getskinnotsended, "Getskinnotsended")
 BOOL_PROPERTY(skinsended, "skinsended")
-INT_PROPERTY(CountPlay, "CountPlay", 0)
-INT_PROPERTY(CountBreakBricks, "CountBreakBricks", 0)
-INT_PROPERTY(CountAllClear, "CountAllClear", 0)
-INT_PROPERTY(CountLuckyBonus, "CountLuckyBonus", 0)
-INT_PROPERTY(CountHighestCombo, "CountHighestCombo", 0)
+INT_PROPERTY(CountPlay, "CountPlay", 0, kCount)
+INT_PROPERTY(CountBreakBricks, "CountBreakBricks", 0, kCount)
+INT_PROPERTY(CountAllClear, "CountAllClear", 0, kCount)
+INT_PROPERTY(CountLuckyBonus, "CountLuckyBonus", 0, kCount)
+INT_PROPERTY(CountHighestCombo, "CountHighestCombo", 0, kCount)
 
 // The two secrets live in the credential store, never in the preferences file.
 #define SECRET_PROPERTY(Name, Key)                                    \
@@ -95,21 +87,27 @@ INT_PROPERTY(CountHighestCombo, "CountHighestCombo", 0)
 SECRET_PROPERTY(password, "password")
 SECRET_PROPERTY(token, "token")
 
+float GameData::PlayerExp() {
+    return PlayerPrefs::GetFloat("PlayerExp", 0.f, {0.f, PlayerMaxExp()});
+}
+void GameData::PlayerExp(float value) {
+    PlayerPrefs::SetFloat("PlayerExp", value, {0.f, PlayerMaxExp()});
+}
+
 float GameData::PlayerMaxExp() {
-    // Worked out in wrapping 32-bit arithmetic, as the stored record always has been.
-    uint32_t l = static_cast<uint32_t>(PlayerLevel());
-    uint32_t v = l + 500u * l * (5u * l - 5u);
-    return static_cast<float>(static_cast<int32_t>(v));
+    // The level's range keeps the 32-bit sum from wrapping.
+    int64_t l = PlayerLevel();
+    return static_cast<float>(l + 500 * l * (5 * l - 5));
 }
 
 void GameData::SaveData() {
     PlayManager* pm = PlayManager::Instance();
     if (!pm) return;
-    CountPlay(CountPlay() + pm->countPlay);
-    CountBreakBricks(CountBreakBricks() + pm->countBreakeBrick);
-    CountAllClear(CountAllClear() + pm->countAllClear);
-    CountLuckyBonus(CountLuckyBonus() + pm->countLuckyBonus);
-    CountHighestCombo(CountHighestCombo() + pm->countHighestCombo);
+    CountPlay(kCount.Add(CountPlay(), pm->countPlay));
+    CountBreakBricks(kCount.Add(CountBreakBricks(), pm->countBreakeBrick));
+    CountAllClear(kCount.Add(CountAllClear(), pm->countAllClear));
+    CountLuckyBonus(kCount.Add(CountLuckyBonus(), pm->countLuckyBonus));
+    CountHighestCombo(kCount.Add(CountHighestCombo(), pm->countHighestCombo));
 }
 
 void GameData::DeleteAll() {

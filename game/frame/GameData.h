@@ -2,10 +2,39 @@
 // The player's stored record: one property per stored value, each read from and written to the
 // preferences store at the moment it is used. Nothing is cached. The password and the token live
 // in the credential store, never in the preferences file.
+#include <limits>
 #include <string>
+
+#include "StoredRange.h"
 
 class GameData {
 public:
+    // The range each stored number is kept in. A value read outside it is logged once and brought
+    // in (see StoredRange); sums stop at its ends instead of wrapping, so callers add with them:
+    //   GameData::Coin(GameData::kBalance.Add(GameData::Coin(), reward));
+    // Coin, Gem: nine digits, the most the wallet has room for.
+    static constexpr engine::StoredRange kBalance{0, 999'999'999};
+    // notsendcoin, notsendgem: changes still to report, either way.
+    static constexpr engine::StoredRange kPending{-999'999'999, 999'999'999};
+    // BestScore, Save_Score and the score of the game in play.
+    static constexpr engine::StoredRange kScore{0, 999'999'999};
+    // BestTurn, Save_Turn: a resumed game fires one ball per turn, so a turn count is a volley
+    // size; 9,999 balls 0.035 s apart still come home within six minutes.
+    static constexpr engine::StoredRange kTurn{0, 9'999};
+    // PlayerLevel: the highest level whose experience bar (PlayerMaxExp) fits in 32 bits.
+    static constexpr engine::StoredRange kLevel{1, 927};
+    // Watch, watchNotsended and the statistics totals.
+    static constexpr engine::StoredRange kCount{0, 999'999'999};
+    // BgmCount: the pause popup's ten tracks, shown as Music 1 to Music 10.
+    static constexpr engine::StoredRange kBgm{0, 9};
+    // SelectBallNum: the 27 ball skins. Select_Icon: the profile icons, as many as the page has.
+    static constexpr engine::StoredRange kBallSkin{0, 26, true};
+    static constexpr engine::StoredRange kIcon{0, std::numeric_limits<int>::max(), true};
+    // "ball ads {0}": rewarded videos still to watch for a skin, from 3 down.
+    static constexpr engine::StoredRange kAdsToWatch{0, 3};
+    // VolumeEffect, VolumeMusic.
+    static constexpr engine::StoredFloatRange kVolume{0.f, 1.f};
+
 #define BRICKS_INT_PROPERTY(Name) \
     static int Name();            \
     static void Name(int value);
@@ -55,6 +84,8 @@ public:
 #undef BRICKS_STRING_PROPERTY
 #undef BRICKS_BOOL_PROPERTY
 
+    // PlayerExp reads within 0 to PlayerMaxExp: more than a level's worth would be a level-up
+    // that never happened.
     // Experience needed to finish the current level: L + 500 L (5 L - 5) in 32-bit integers.
     static float PlayerMaxExp();
     // Adds the finished game's five counters to the stored totals.

@@ -2,6 +2,7 @@
 
 #include "ButtonRocket.h"
 #include "ComboEffectText.h"
+#include "GameData.h"
 #include "Input.h"
 #include "Instance.h"
 #include "PlayManager.h"
@@ -65,11 +66,13 @@ void CtrUI::Click_Pause() {
 void CtrUI::AddScore(int num) {
     PlayManager* pm = PlayManager::Instance();
     if (!pm) return;
-    pm->score += num;
+    // The score stops at its top instead of wrapping to a negative figure.
+    const int start = pm->score;
+    pm->score = GameData::kScore.Add(start, num);
     isScoreAnim = true;
     int end = pm->score;
-    animatedScore = end - num;
-    Tweens::Int(this, &animatedScore, end - num, end, 0.5f)
+    animatedScore = start;
+    Tweens::Int(this, &animatedScore, start, end, 0.5f)
         .SetEase(Ease::OutCubic)
         .OnComplete([this, end] {
             isScoreAnim = false;

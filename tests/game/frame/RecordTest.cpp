@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <functional>
+#include <limits>
 
 #include "BoolPrefs.h"
 #include "CredentialStore.h"
@@ -42,8 +44,9 @@ TEST_F(RecordTest, ExperienceToFinishALevelGrowsWithTheSquareOfTheLevel) {
         {2, 5002},
         {3, 15003},
         {10, 225010},
-        // Past about level 927 the 32-bit sum wraps, as the stored formula always has.
-        {1000, static_cast<float>(static_cast<int32_t>(2497501000u))},
+        // The top level's bar still fits in 32 bits; a level past it reads as the top level.
+        {927, 2146005927.f},
+        {1000, 2146005927.f},
     };
     for (const Case& c : cases) {
         GameData::PlayerLevel(c.level);
@@ -82,6 +85,102 @@ TEST_F(RecordTest, SaveDataAddsTheCountersEachTimeWithoutResettingThem) {
     EXPECT_EQ(GameData::CountLuckyBonus(), 6);
     EXPECT_EQ(GameData::CountHighestCombo(), 14);
     EXPECT_EQ(pm->countBreakeBrick, 40);
+}
+
+// Lines of the log that name `key`.
+int LogLinesNaming(const std::string& key) {
+    int n = 0;
+    for (const auto& e : engine::Log::Entries())
+        n += e.text.find("\"" + key + "\"") != std::string::npos ? 1 : 0;
+    return n;
+}
+
+TEST_F(RecordTest, StoredNumbersAtTheirLimitsReadWithinTheirRangesAndLogOnce) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    struct Case {
+        const char* key;
+        int stored;
+        std::function<int()> read;
+        int reads;
+    } cases[] = {
+        {"Coin", kMax, [] { return GameData::Coin(); }, 999'999'999},
+        {"Coin", -kMax, [] { return GameData::Coin(); }, 0},
+        {"Gem", kMax, [] { return GameData::Gem(); }, 999'999'999},
+        {"Gem", -kMax, [] { return GameData::Gem(); }, 0},
+        {"Save_Score", kMax, [] { return GameData::Save_Score(); }, 999'999'999},
+        {"Save_Turn", kMax, [] { return GameData::Save_Turn(); }, 9'999},
+        {"Save_Turn", -1, [] { return GameData::Turn(); }, 0},
+        {"BestScore", -5, [] { return GameData::BestScore(); }, 0},
+        {"BestTurn", kMax, [] { return GameData::BestTurn(); }, 9'999},
+        {"PlayerLevel", 0, [] { return GameData::PlayerLevel(); }, 1},
+        {"PlayerLevel", kMax, [] { return GameData::PlayerLevel(); }, 927},
+        {"BgmCount", kMax, [] { return GameData::BgmCount(); }, 9},
+        {"BgmCount", -3, [] { return GameData::BgmCount(); }, 0},
+        {"Watch", -kMax, [] { return GameData::Watch(); }, 0},
+        {"watchNotsended", kMax, [] { return GameData::watchNotsended(); }, 999'999'999},
+        {"notsendcoin", -kMax, [] { return GameData::notsendcoin(); }, -999'999'999},
+        {"CountPlay", kMax, [] { return GameData::CountPlay(); }, 999'999'999},
+        {"CountHighestCombo", -1, [] { return GameData::CountHighestCombo(); }, 0},
+        // An index that names no skin reads as the first skin, not as the last one.
+        {"SelectBallNum", 27, [] { return GameData::SelectBallNum(); }, 0},
+        {"Select_Icon", -1, [] { return GameData::Select_Icon(); }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.stored));
+        engine::Log::Clear();
+        prefs->SetInt(c.key, c.stored);  // as another build or a hand-edited file left it
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(c.read(), c.reads);
+        EXPECT_EQ(LogLinesNaming(c.key), 1) << "one line, however often it is read";
+        EXPECT_TRUE(engine::Log::Contains(std::to_string(c.stored))) << "the line shows the value";
+        prefs->DeleteKey(c.key);
+    }
+    // The experience bar at the top level is exact, and the range is the level's bar.
+    prefs->SetInt("PlayerLevel", kMax);
+    EXPECT_FLOAT_EQ(GameData::PlayerMaxExp(), 2146005927.f);
+    prefs->SetInt("PlayerLevel", 2);
+    for (float stored : {-1.f, 1e30f, std::numeric_limits<float>::quiet_NaN()}) {
+        prefs->SetFloat("PlayerExp", stored);
+        EXPECT_GE(GameData::PlayerExp(), 0.f) << stored;
+        EXPECT_LE(GameData::PlayerExp(), 5002.f) << stored;
+    }
+    for (float stored : {-0.5f, 7.f, std::numeric_limits<float>::infinity()}) {
+        prefs->SetFloat("VolumeMusic", stored);
+        EXPECT_GE(Data::VolumeMusic(), 0.f) << stored;
+        EXPECT_LE(Data::VolumeMusic(), 1.f) << stored;
+    }
+    prefs->SetFloat("VolumeEffect", std::numeric_limits<float>::quiet_NaN());
+    EXPECT_FLOAT_EQ(Data::VolumeEffect(), 1.f) << "not a number reads as the default";
+}
+
+TEST_F(RecordTest, BalancesAndTotalsStopAtTheTopInsteadOfWrapping) {
+    GameData::Coin(999'999'990);
+    GameData::Coin(GameData::kBalance.Add(GameData::Coin(), std::numeric_limits<int>::max()));
+    EXPECT_EQ(GameData::Coin(), 999'999'999);
+    GameData::Gem(3);
+    GameData::Gem(GameData::kBalance.Add(GameData::Gem(), -40));
+    EXPECT_EQ(GameData::Gem(), 0);
+    EXPECT_EQ(GameData::kScore.Add(std::numeric_limits<int>::max(), 1), 999'999'999);
+
+    PlayManager* pm = PlayManager::Instance();
+    ASSERT_NE(pm, nullptr);
+    prefs->SetInt("CountBreakBricks", std::numeric_limits<int>::max());
+    pm->countPlay = 1;
+    pm->countBreakeBrick = 40;
+    pm->countAllClear = pm->countLuckyBonus = pm->countHighestCombo = 0;
+    GameData::SaveData();
+    EXPECT_EQ(GameData::CountBreakBricks(), 999'999'999);
+    EXPECT_EQ(prefs->GetInt("CountBreakBricks"), 999'999'999) << "the sum is stored in range";
+
+    // A write outside the range is logged and stored brought in; an index that names nothing
+    // is not stored at all.
+    engine::Log::Clear();
+    GameData::PlayerLevel(0);
+    EXPECT_EQ(prefs->GetInt("PlayerLevel", -1), 1);
+    GameData::SelectBallNum(4);
+    GameData::SelectBallNum(99);
+    EXPECT_EQ(GameData::SelectBallNum(), 4);
+    EXPECT_EQ(LogLinesNaming("PlayerLevel"), 1);
+    EXPECT_EQ(LogLinesNaming("SelectBallNum"), 1);
 }
 
 TEST_F(RecordTest, OnlyAStoredOneReadsTrue) {
