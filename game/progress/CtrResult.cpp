@@ -1,6 +1,5 @@
 #include "CtrResult.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -198,8 +197,7 @@ void CtrResult::LevelUp() {
 
 void CtrResult::GetCoin(int value) {
     Show(textCoin, value);
-    long long sum = static_cast<long long>(GameData::Coin()) + value;
-    GameData::Coin(static_cast<int>(std::clamp<long long>(sum, INT32_MIN, INT32_MAX)));
+    GameData::Coin(GameData::kBalance.Add(GameData::Coin(), value));
     StartCoroutine(sendcoin(value));
     if (GameObject* badge = coinObject.Get()) {
         Tweens::Kill(badge);

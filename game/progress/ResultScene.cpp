@@ -34,7 +34,7 @@ ui::Image* Picture(Scene& s, GameObject* parent, const char* name, const Sprite*
 
 // The level medal with the figure in it, the experience bar beside it and the caption above.
 void BuildLevel(Scene& s, GameObject* canvas, CtrResult* r) {
-    GameObject* row = UiBuild::Node(s, canvas, "Level", {{0.5f, 0.5f}, {0, -180}, {900, 170}});
+    GameObject* row = UiBuild::Node(s, canvas, "Level", {{0.5f, 0.5f}, {0, -210}, {900, 170}});
     Picture(s, row, "Medal", ProgressArt::LevelMedal(), {{0, 0.5f}, {85, 0}, {170, 170}});
     UiBuild::AddText(s, row, "LabelLv", "LV", 26, {1, 1, 1, 0.8f},
                      {{0, 0.5f}, {85, 36}, {120, 30}});
@@ -74,26 +74,12 @@ void Build(Scene& s) {
     Picture(s, canvas, "Haze", ProgressArt::Haze(), {{0.5f, 0.5f}, {0, 330}, {1500, 1500}},
             {0.45f, 0.3f, 0.9f, 0.28f});
     UiBuild::AddText(s, canvas, "Title", "GAME OVER", 92, kWhite,
-                     {{0.5f, 1}, {0, -190}, {1000, 120}});
+                     {{0.5f, 1}, {0, -160}, {1000, 120}});
     r->textTurn = UiBuild::AddText(s, canvas, "textTurn", "Turn 1", 50, kMuted,
-                                   {{0.5f, 1}, {0, -285}, {1000, 70}});
+                                   {{0.5f, 1}, {0, -250}, {1000, 70}});
 
-    // The score card: this game's score large, the best under it.
-    GameObject* card = UiBuild::Node(s, canvas, "Card", {{0.5f, 0.5f}, {0, 250}, {920, 640}});
-    UiBuild::AddImage(card, GameArt::Panel(), kCard, true)->raycastTarget = false;
-    UiBuild::AddText(s, card, "LabelScore", "SCORE", 40, kMuted, {{0.5f, 1}, {0, -95}, {800, 60}});
-    r->textScore = UiBuild::AddText(s, card, "textScore", "0", 150, kWhite,
-                                    {{0.5f, 1}, {0, -225}, {880, 180}});
-    GameObject* rule = UiBuild::Node(s, card, "Rule", {{0.5f, 0.5f}, {0, -40}, {700, 6}});
-    UiBuild::AddImage(rule, nullptr, {1, 1, 1, 0.1f})->raycastTarget = false;
-    Picture(s, card, "Trophy", GameArt::Icon("trophy"), {{0.5f, 0}, {-120, 200}, {80, 80}}, kGold);
-    UiBuild::AddText(s, card, "LabelBest", "BEST", 44, kGold, {{0.5f, 0}, {20, 200}, {200, 70}},
-                     TextAnchor::MiddleLeft);
-    r->textBestScore = UiBuild::AddText(s, card, "textBestScore", "0", 80, kWhite,
-                                        {{0.5f, 0}, {0, 100}, {880, 100}});
-
-    // The new-best ribbon over the card's top edge, with light turning behind it.
-    GameObject* ribbon = UiBuild::Node(s, canvas, "objRibon", {{0.5f, 0.5f}, {0, 585}, {640, 200}});
+    // The new-best ribbon over the card, with light turning behind it (the card covers the rays).
+    GameObject* ribbon = UiBuild::Node(s, canvas, "objRibon", {{0.5f, 0.5f}, {0, 600}, {640, 200}});
     ui::Image* rays = Picture(s, ribbon, "Rays", ProgressArt::Rays(),
                               {{0.5f, 0.5f}, {0, 0}, {760, 760}}, {1, 0.85f, 0.4f, 0.35f});
     Tweens::RotateBy(rays->gameObject, -360, 12).SetEase(Ease::Linear).SetLoops(-1);
@@ -103,11 +89,25 @@ void Build(Scene& s) {
     ribbon->SetActive(false);
     r->objRibon = ribbon;
 
+    // The score card: this game's score large, the best under it.
+    GameObject* card = UiBuild::Node(s, canvas, "Card", {{0.5f, 0.5f}, {0, 190}, {920, 580}});
+    UiBuild::AddImage(card, GameArt::Panel(), kCard, true)->raycastTarget = false;
+    UiBuild::AddText(s, card, "LabelScore", "SCORE", 40, kMuted, {{0.5f, 1}, {0, -80}, {800, 60}});
+    r->textScore = UiBuild::AddText(s, card, "textScore", "0", 150, kWhite,
+                                    {{0.5f, 1}, {0, -200}, {880, 180}});
+    GameObject* rule = UiBuild::Node(s, card, "Rule", {{0.5f, 0.5f}, {0, -20}, {700, 6}});
+    UiBuild::AddImage(rule, nullptr, {1, 1, 1, 0.1f})->raycastTarget = false;
+    Picture(s, card, "Trophy", GameArt::Icon("trophy"), {{0.5f, 0}, {-120, 180}, {80, 80}}, kGold);
+    UiBuild::AddText(s, card, "LabelBest", "BEST", 44, kGold, {{0.5f, 0}, {20, 180}, {200, 70}},
+                     TextAnchor::MiddleLeft);
+    r->textBestScore = UiBuild::AddText(s, card, "textBestScore", "0", 80, kWhite,
+                                        {{0.5f, 0}, {0, 85}, {880, 100}});
+
     BuildLevel(s, canvas, r);
 
     // The coins this game paid.
     GameObject* coin =
-        UiBuild::Node(s, canvas, "coinObject", {{0.5f, 0.5f}, {0, -400}, {440, 130}});
+        UiBuild::Node(s, canvas, "coinObject", {{0.5f, 0.5f}, {0, -390}, {440, 130}});
     UiBuild::AddImage(coin, GameArt::Panel(), {0.07f, 0.06f, 0.14f, 0.9f}, true)->raycastTarget =
         false;
     Picture(s, coin, "Coin", GameArt::Icon("coin"), {{0, 0.5f}, {80, 0}, {110, 110}});
@@ -119,20 +119,20 @@ void Build(Scene& s) {
     // The ways on. The replay offer rides on the play button, so it comes in with it.
     Ref<CtrResult> self = r;
     ButtonBase* home =
-        FrameTemplates::AddButtonBase(s, canvas, "buttonHome", {{0.5f, 0}, {-235, 300}, {400, 170}},
+        FrameTemplates::AddButtonBase(s, canvas, "buttonHome", {{0.5f, 0}, {-235, 210}, {400, 170}},
                                       kViolet, "home", "HOME", [self] {
                                           if (CtrResult* c = self.Get()) c->Click_Home();
                                       });
     r->buttonHome = home->gameObject;
     ButtonBase* play =
-        FrameTemplates::AddButtonBase(s, canvas, "buttonPlay", {{0.5f, 0}, {235, 300}, {400, 170}},
+        FrameTemplates::AddButtonBase(s, canvas, "buttonPlay", {{0.5f, 0}, {235, 210}, {400, 170}},
                                       kGreen, "play", "PLAY", [self] {
                                           if (CtrResult* c = self.Get()) c->Click_Play();
                                       });
     r->buttonPlay = play->gameObject;
     FrameTemplates::AddButtonBase(s, play->gameObject, "buttonReplay",
-                                  {{0.5f, 0.5f}, {-235, 200}, {870, 140}}, kOrange, "video",
-                                  "PLAY ON FROM TURN", [self] {
+                                  {{0.5f, 0.5f}, {-235, 185}, {870, 140}}, kOrange, "video",
+                                  "PLAY ON", [self] {
                                       if (CtrResult* c = self.Get()) c->ClickReplay();
                                   });
 }
