@@ -205,11 +205,13 @@ PanelStart* BuildStart(Scene& s, GameObject* canvas) {
     UiBuild::AddImage(go, nullptr, {0.03f, 0.02f, 0.08f, 0.7f});
     GameObject* box = UiBuild::Node(s, go, "Box", {{0.5f, 0.5f}, {0, 0}, {880, 900}});
     UiBuild::AddImage(box, GameArt::Panel(), kCard, true);
-    UiBuild::AddText(s, box, "Title", "PLAY ON?", 76, kWhite, {{0.5f, 1}, {0, -110}, {700, 100}});
-    UiBuild::AddText(s, box, "Info", "Your last game can go on from half its turn and score.", 36,
-                     kMuted, {{0.5f, 1}, {0, -200}, {760, 60}});
+    UiBuild::AddText(s, box, "Title", "PLAY ON?", 76, kWhite, {{0.5f, 1}, {0, -100}, {700, 100}});
+    UiBuild::AddText(s, box, "Info",
+                     "Watch a video and your last game goes on from half its turn and score.", 36,
+                     kMuted, {{0.5f, 1}, {0, -215}, {740, 100}})
+        ->wrap = true;
     start->textTurnScore =
-        UiBuild::AddText(s, box, "textTurnScore", "", 64, kGold, {{0.5f, 1}, {0, -310}, {800, 90}});
+        UiBuild::AddText(s, box, "textTurnScore", "", 64, kGold, {{0.5f, 1}, {0, -335}, {800, 90}});
     Ref<PanelStart> self = start;
     // The resume button with its glow.
     start->replayLight = Picture(s, box, "replayLight", ProgressArt::Haze(),

@@ -17,16 +17,16 @@ namespace {
 
 // One pill of the wallet: the currency's icon on the left end, the balance right of it.
 Text* Pill(Scene& s, GameObject* parent, const char* name, const char* icon, float y) {
-    GameObject* pill = UiBuild::Node(s, parent, name, {{1, 1}, {-190, y}, {320, 88}});
+    GameObject* pill = UiBuild::Node(s, parent, name, {{1, 1}, {-210, y}, {420, 88}});
     UiBuild::AddImage(pill, GameArt::Panel(), {0.06f, 0.05f, 0.13f, 0.72f}, true)->raycastTarget =
         false;
-    GameObject* ic = UiBuild::Node(s, pill, "Icon", {{0, 0.5f}, {40, 0}, {96, 96}});
+    GameObject* ic = UiBuild::Node(s, pill, "Icon", {{0, 0.5f}, {44, 0}, {96, 96}});
     ui::Image* img = UiBuild::AddImage(ic, GameArt::Icon(icon), {1, 1, 1, 1});
     img->preserveAspect = true;
     img->raycastTarget = false;
     Text* t =
-        UiBuild::AddText(s, pill, std::string("text") + (icon[0] == 'c' ? "Coin" : "Gem"), "0", 46,
-                         {1, 1, 1, 1}, {{0.5f, 0.5f}, {30, 0}, {220, 80}}, TextAnchor::MiddleRight);
+        UiBuild::AddText(s, pill, std::string("text") + (icon[0] == 'c' ? "Coin" : "Gem"), "0", 42,
+                         {1, 1, 1, 1}, {{0.5f, 0.5f}, {45, 0}, {310, 80}}, TextAnchor::MiddleRight);
     t->raycastTarget = false;
     return t;
 }
@@ -41,7 +41,7 @@ GameObject* Build(Scene& s) {
     rt->anchorMin = rt->anchorMax = {1, 1};
     rt->pivot = {1, 1};
     rt->anchoredPosition = {-24, -36};
-    rt->sizeDelta = {360, 210};
+    rt->sizeDelta = {420, 210};
     slot->AddComponent<CanvasGroup>()->blocksRaycasts = false;
     CoinGem* wallet = slot->AddComponent<CoinGem>();
     wallet->textCoin = Pill(s, slot, "Coin", "coin", -50);
