@@ -1,30 +1,19 @@
 #include "FrameScenes.h"
 
-#include "Camera.h"
 #include "CtrSplash.h"
 #include "CtrTitle.h"
 #include "Data.h"
 #include "FrameTemplates.h"
 #include "GameArt.h"
+#include "Palette.h"
 #include "SceneManager.h"
 #include "UiBuild.h"
 
 using namespace engine;
 
 namespace {
-const Color kInk{0.11f, 0.09f, 0.20f, 1};
-
-void Camera2D(Scene& s) {
-    GameObject* cam = s.CreateGameObject("Main Camera");
-    cam->tag = "MainCamera";
-    cam->transform.localPosition = {0, 0, -10};
-    Camera* c = cam->AddComponent<Camera>();
-    c->orthographicSize = 6.4f;
-    c->backgroundColor = kInk;
-}
-
 void BuildSplash(Scene& s) {
-    Camera2D(s);
+    UiBuild::MakeCamera(s, Palette::kInk);
     GameObject* canvas = UiBuild::MakeCanvas(s, "Canvas", 0);
     GameObject* logo = UiBuild::Node(s, canvas, "logo", {{0.5f, 0.5f}, {0, 120}, {520, 520}});
     GameObject* ctr = s.CreateGameObject("CtrSplash");
@@ -34,7 +23,7 @@ void BuildSplash(Scene& s) {
 
 // The title: the logo over a spinner while the login check runs.
 void BuildTitle(Scene& s) {
-    Camera2D(s);
+    UiBuild::MakeCamera(s, Palette::kInk);
     GameObject* canvas = UiBuild::MakeCanvas(s, "Canvas", 0);
     GameObject* logo = UiBuild::Node(s, canvas, "logo", {{0.5f, 0.5f}, {0, 220}, {520, 520}});
     UiBuild::AddImage(logo, GameArt::Icon("logo"), {1, 1, 1, 1});

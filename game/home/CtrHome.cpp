@@ -22,6 +22,9 @@ void Effect(std::string_view clip) {
 CoinGem* Wallet() {
     return CoinGem::Shared();
 }
+// The controller whose hook the panels call; a home scene loaded over a home scene replaces it
+// before the old one is gone.
+Ref<CtrHome> hookOwner;
 }  // namespace
 
 CtrHome* CtrHome::Current() {
@@ -32,6 +35,7 @@ CtrHome* CtrHome::Current() {
 void CtrHome::Awake() {
     CtrBase::Awake();
     Ref<CtrHome> self = this;
+    hookOwner = this;
     PanelBase::setHomeUI = [self](bool showHome, PanelBase* panel) {
         if (CtrHome* home = self.Get())
             home->SetHomeUI(showHome, panel ? panel->canvasGroup.Get() : nullptr, 0.25f);
@@ -39,7 +43,7 @@ void CtrHome::Awake() {
 }
 
 void CtrHome::OnDestroy() {
-    PanelBase::setHomeUI = nullptr;
+    if (hookOwner.Get() == this || !hookOwner) PanelBase::setHomeUI = nullptr;
 }
 
 void CtrHome::Start() {

@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "Camera.h"
 #include "CtrHome.h"
 #include "Data.h"
 #include "FrameTemplates.h"
 #include "GameArt.h"
 #include "GameData.h"
 #include "HomeArt.h"
+#include "Palette.h"
 #include "ProgressArt.h"
 #include "SceneManager.h"
 #include "SceneMusic.h"
@@ -22,40 +22,15 @@
 using namespace engine;
 using UiBuild::Place;
 
+using namespace Palette;
+
 namespace {
-const Color kInk{0.11f, 0.09f, 0.20f, 1};
-const Color kCard{0.17f, 0.14f, 0.31f, 1};
-const Color kWhite{1, 1, 1, 1};
-const Color kMuted{0.72f, 0.68f, 0.86f, 1};
-const Color kGold{1, 0.8f, 0.25f, 1};
-const Color kGreen{0.25f, 0.7f, 0.45f, 1};
-const Color kViolet{0.36f, 0.3f, 0.6f, 1};
-const Color kOrange{1, 0.55f, 0.25f, 1};
-
-ui::Image* Picture(Scene& s, GameObject* parent, const std::string& name, const Sprite* sprite,
-                   Place at, Color color = kWhite) {
-    ui::Image* img = UiBuild::AddImage(UiBuild::Node(s, parent, name, at), sprite, color);
-    img->raycastTarget = false;
-    img->preserveAspect = true;
-    return img;
-}
-
-Slider* Bar(Scene& s, GameObject* parent, const char* name, Place at, Color fillColor) {
-    GameObject* go = UiBuild::Node(s, parent, name, at);
-    UiBuild::AddImage(go, GameArt::Panel(), {0.06f, 0.05f, 0.12f, 1}, true)->raycastTarget = false;
-    Slider* bar = go->AddComponent<Slider>();
-    bar->interactable = false;
-    GameObject* fill = UiBuild::Stretch(s, go, "Fill", 4);
-    UiBuild::AddImage(fill, GameArt::Panel(), fillColor, true)->raycastTarget = false;
-    bar->fillRect = fill->GetComponent<RectTransform>();
-    return bar;
-}
 
 // Bricks and balls drifting behind the logo, as if the field went on up there.
 void BuildBackdrop(Scene& s, GameObject* canvas) {
     GameObject* back = UiBuild::Stretch(s, canvas, "Backdrop");
-    Picture(s, back, "Haze", ProgressArt::Haze(), {{0.5f, 0.5f}, {0, 380}, {1600, 1600}},
-            {0.45f, 0.3f, 0.9f, 0.3f});
+    UiBuild::AddPicture(s, back, "Haze", ProgressArt::Haze(),
+                        {{0.5f, 0.5f}, {0, 380}, {1600, 1600}}, {0.45f, 0.3f, 0.9f, 0.3f});
     struct Piece {
         float x, y, angle, alpha;
         int tier;  // -1: a ball
@@ -68,9 +43,9 @@ void BuildBackdrop(Scene& s, GameObject* canvas) {
     for (const Piece& p : pieces) {
         bool ball = p.tier < 0;
         Vector2 size = ball ? Vector2{54, 54} : Vector2{200, 125};
-        ui::Image* img = Picture(s, back, "Piece" + std::to_string(i),
-                                 ball ? GameArt::Ball(0) : GameArt::Brick(p.tier),
-                                 {{0.5f, 0.5f}, {p.x, p.y}, size}, {1, 1, 1, p.alpha});
+        ui::Image* img = UiBuild::AddPicture(s, back, "Piece" + std::to_string(i),
+                                             ball ? GameArt::Ball(0) : GameArt::Brick(p.tier),
+                                             {{0.5f, 0.5f}, {p.x, p.y}, size}, {1, 1, 1, p.alpha});
         img->gameObject->transform.localRotation = p.angle;
         // Each piece bobs gently on its own beat.
         RectTransform* rt = img->gameObject->GetComponent<RectTransform>();
@@ -87,22 +62,24 @@ MyInfo* BuildMyInfo(Scene& s, GameObject* home) {
         false;
     MyInfo* info = box->AddComponent<MyInfo>();
     info->canvasGroup = box->AddComponent<CanvasGroup>();
-    Picture(s, box, "Frame", HomeArt::Ring(), {{0, 0.5f}, {100, 0}, {160, 160}}, kGold);
-    info->imageIcon =
-        Picture(s, box, "imageIcon", HomeArt::ProfileIcon(0), {{0, 0.5f}, {100, 0}, {128, 128}});
+    UiBuild::AddPicture(s, box, "Frame", HomeArt::Ring(), {{0, 0.5f}, {100, 0}, {160, 160}}, kGold);
+    info->imageIcon = UiBuild::AddPicture(s, box, "imageIcon", HomeArt::ProfileIcon(0),
+                                          {{0, 0.5f}, {100, 0}, {128, 128}});
     info->textName = UiBuild::AddText(s, box, "textName", MyInfo::kGuest, 46, kWhite,
                                       {{0, 0.5f}, {390, 50}, {360, 60}}, TextAnchor::MiddleLeft);
-    Picture(s, box, "Medal", ProgressArt::LevelMedal(), {{0, 0.5f}, {237, -22}, {78, 78}});
+    UiBuild::AddPicture(s, box, "Medal", ProgressArt::LevelMedal(),
+                        {{0, 0.5f}, {237, -22}, {78, 78}});
     info->textLv =
         UiBuild::AddText(s, box, "textLv", "1", 34, kWhite, {{0, 0.5f}, {237, -24}, {70, 50}});
-    info->slider = Bar(s, box, "slider", {{0, 0.5f}, {420, -22}, {270, 30}}, {0.55f, 0.45f, 1, 1});
+    info->slider =
+        UiBuild::AddBar(s, box, "slider", {{0, 0.5f}, {420, -22}, {270, 30}}, kTrack, kExp, 4);
     // Five stars, grey until earned; the earned one sits over its grey place, hidden.
     for (int i = 0; i < 5; ++i) {
         Place at{{0, 0.5f}, {300.f + 44.f * static_cast<float>(i), -70}, {40, 40}};
-        Picture(s, box, "StarSlot" + std::to_string(i), GameArt::Icon("star"), at,
-                {1, 1, 1, 0.16f});
-        ui::Image* star =
-            Picture(s, box, "Star" + std::to_string(i), GameArt::Icon("star"), at, kGold);
+        UiBuild::AddPicture(s, box, "StarSlot" + std::to_string(i), GameArt::Icon("star"), at,
+                            {1, 1, 1, 0.16f});
+        ui::Image* star = UiBuild::AddPicture(s, box, "Star" + std::to_string(i),
+                                              GameArt::Icon("star"), at, kGold);
         star->gameObject->SetActive(false);
         info->Stars.push_back(star->gameObject);
     }
@@ -114,7 +91,7 @@ void Tile(Scene& s, GameObject* parent, const char* name, float x, Color color, 
           const char* caption, std::function<void()> onClick) {
     ButtonBase* b = FrameTemplates::AddButtonBase(
         s, parent, name, {{0.5f, 0.5f}, {x, 0}, {200, 200}}, color, "", "", std::move(onClick));
-    Picture(s, b->gameObject, "Icon", icon, {{0.5f, 0.5f}, {0, 14}, {120, 120}});
+    UiBuild::AddPicture(s, b->gameObject, "Icon", icon, {{0.5f, 0.5f}, {0, 14}, {120, 120}});
     UiBuild::AddText(s, b->gameObject, "Label", caption, 30, kWhite,
                      {{0.5f, 0}, {0, 32}, {200, 40}});
 }
@@ -135,7 +112,8 @@ PanelBase* BuildPanel(Scene& s, GameObject* canvas, const char* name, const char
                                   "arrow_left", "", [self] {
                                       if (PanelBase* p = self.Get()) p->Close();
                                   });
-    Picture(s, go, "Picture", icon, {{0.5f, 0.5f}, {0, 60}, {420, 420}}, {1, 1, 1, 0.12f});
+    UiBuild::AddPicture(s, go, "Picture", icon, {{0.5f, 0.5f}, {0, 60}, {420, 420}},
+                        {1, 1, 1, 0.12f});
     go->SetActive(false);
     return panel;
 }
@@ -213,8 +191,8 @@ PanelStart* BuildStart(Scene& s, GameObject* canvas) {
         UiBuild::AddText(s, box, "textTurnScore", "", 64, kGold, {{0.5f, 1}, {0, -335}, {800, 90}});
     Ref<PanelStart> self = start;
     // The resume button with its glow.
-    start->replayLight = Picture(s, box, "replayLight", ProgressArt::Haze(),
-                                 {{0.5f, 0.5f}, {0, -40}, {820, 360}}, kOrange);
+    start->replayLight = UiBuild::AddPicture(s, box, "replayLight", ProgressArt::Haze(),
+                                             {{0.5f, 0.5f}, {0, -40}, {820, 360}}, kOrange);
     start->replayLight->preserveAspect = false;
     FrameTemplates::AddButtonBase(s, box, "btnReplay", {{0.5f, 0.5f}, {0, -40}, {640, 170}},
                                   kOrange, "video", "PLAY ON", [self] {
@@ -243,12 +221,7 @@ void Build(Scene& s) {
         };
     };
 
-    GameObject* cam = s.CreateGameObject("Main Camera");
-    cam->tag = "MainCamera";
-    cam->transform.localPosition = {0, 0, -10};
-    Camera* c = cam->AddComponent<Camera>();
-    c->orthographicSize = 6.4f;
-    c->backgroundColor = kInk;
+    UiBuild::MakeCamera(s, kInk);
     s.CreateGameObject("Music")->AddComponent<SceneMusic>()->clip = SoundList::sound_home_bgm;
 
     GameObject* canvas = UiBuild::MakeCanvas(s, "Canvas", 0);
@@ -258,18 +231,21 @@ void Build(Scene& s) {
     home->canvasGroupHome = screen->AddComponent<CanvasGroup>();
     home->_MyInfo = BuildMyInfo(s, screen);
 
-    Picture(s, screen, "Logo", GameArt::Icon("logo"), {{0.5f, 0.5f}, {0, 420}, {380, 380}});
+    UiBuild::AddPicture(s, screen, "Logo", GameArt::Icon("logo"),
+                        {{0.5f, 0.5f}, {0, 420}, {380, 380}});
     UiBuild::AddText(s, screen, "Title", "BRICKS", 150, kWhite,
                      {{0.5f, 0.5f}, {0, 160}, {1000, 180}});
     GameObject* best = UiBuild::Node(s, screen, "Best", {{0.5f, 0.5f}, {0, 40}, {700, 80}});
-    Picture(s, best, "Trophy", GameArt::Icon("trophy"), {{0.5f, 0.5f}, {-215, 0}, {70, 70}}, kGold);
+    UiBuild::AddPicture(s, best, "Trophy", GameArt::Icon("trophy"),
+                        {{0.5f, 0.5f}, {-215, 0}, {70, 70}}, kGold);
     UiBuild::AddText(s, best, "textBestScore",
                      "BEST  " + Utility::ChangeThousandsSeparator(GameData::BestScore()), 52, kGold,
                      {{0.5f, 0.5f}, {30, 0}, {400, 80}}, TextAnchor::MiddleLeft);
 
     // Play: the big button, with a soft light breathing behind it.
-    ui::Image* glow = Picture(s, screen, "PlayGlow", ProgressArt::Haze(),
-                              {{0.5f, 0.5f}, {0, -210}, {980, 460}}, {0.35f, 0.95f, 0.6f, 0.5f});
+    ui::Image* glow =
+        UiBuild::AddPicture(s, screen, "PlayGlow", ProgressArt::Haze(),
+                            {{0.5f, 0.5f}, {0, -210}, {980, 460}}, {0.35f, 0.95f, 0.6f, 0.5f});
     glow->preserveAspect = false;
     UiTweens::Fade(glow, 0.2f, 1.4f).SetEase(Ease::InOutSine).SetLoops(-1, LoopType::Yoyo);
     ButtonBase* play =

@@ -1,10 +1,10 @@
 #include "ResultScene.h"
 
-#include "Camera.h"
 #include "CtrResult.h"
 #include "Data.h"
 #include "FrameTemplates.h"
 #include "GameArt.h"
+#include "Palette.h"
 #include "ProgressArt.h"
 #include "SceneManager.h"
 #include "Slider.h"
@@ -14,41 +14,22 @@
 using namespace engine;
 using UiBuild::Place;
 
-namespace {
-const Color kInk{0.11f, 0.09f, 0.20f, 1};
-const Color kCard{0.17f, 0.14f, 0.31f, 1};
-const Color kWhite{1, 1, 1, 1};
-const Color kMuted{0.72f, 0.68f, 0.86f, 1};
-const Color kGold{1, 0.8f, 0.25f, 1};
-const Color kGreen{0.25f, 0.7f, 0.45f, 1};
-const Color kViolet{0.36f, 0.3f, 0.6f, 1};
-const Color kOrange{1, 0.55f, 0.25f, 1};
+using namespace Palette;
 
-ui::Image* Picture(Scene& s, GameObject* parent, const char* name, const Sprite* sprite, Place at,
-                   Color color = kWhite) {
-    ui::Image* img = UiBuild::AddImage(UiBuild::Node(s, parent, name, at), sprite, color);
-    img->raycastTarget = false;
-    img->preserveAspect = true;
-    return img;
-}
+namespace {
 
 // The level medal with the figure in it, the experience bar beside it and the caption above.
 void BuildLevel(Scene& s, GameObject* canvas, CtrResult* r) {
     GameObject* row = UiBuild::Node(s, canvas, "Level", {{0.5f, 0.5f}, {0, -210}, {900, 170}});
-    Picture(s, row, "Medal", ProgressArt::LevelMedal(), {{0, 0.5f}, {85, 0}, {170, 170}});
+    UiBuild::AddPicture(s, row, "Medal", ProgressArt::LevelMedal(),
+                        {{0, 0.5f}, {85, 0}, {170, 170}});
     UiBuild::AddText(s, row, "LabelLv", "LV", 26, {1, 1, 1, 0.8f},
                      {{0, 0.5f}, {85, 36}, {120, 30}});
     r->textLv =
         UiBuild::AddText(s, row, "textLv", "1", 64, kWhite, {{0, 0.5f}, {85, -8}, {150, 80}});
 
-    GameObject* barObj = UiBuild::Node(s, row, "slideExpBar", {{0, 0.5f}, {530, -20}, {640, 46}});
-    UiBuild::AddImage(barObj, GameArt::Panel(), {0.07f, 0.06f, 0.14f, 1}, true)->raycastTarget =
-        false;
-    Slider* bar = barObj->AddComponent<Slider>();
-    bar->interactable = false;
-    GameObject* fill = UiBuild::Stretch(s, barObj, "Fill", 6);
-    UiBuild::AddImage(fill, GameArt::Panel(), {0.55f, 0.45f, 1, 1}, true)->raycastTarget = false;
-    bar->fillRect = fill->GetComponent<RectTransform>();
+    Slider* bar =
+        UiBuild::AddBar(s, row, "slideExpBar", {{0, 0.5f}, {530, -20}, {640, 46}}, kTrack, kExp, 6);
     r->slideExpBar = bar;
     UiBuild::AddText(s, row, "LabelExp", "EXPERIENCE", 30, kMuted,
                      {{0, 0.5f}, {530, 40}, {640, 40}}, TextAnchor::MiddleLeft);
@@ -60,19 +41,14 @@ void BuildLevel(Scene& s, GameObject* canvas, CtrResult* r) {
 }
 
 void Build(Scene& s) {
-    GameObject* cam = s.CreateGameObject("Main Camera");
-    cam->tag = "MainCamera";
-    cam->transform.localPosition = {0, 0, -10};
-    Camera* c = cam->AddComponent<Camera>();
-    c->orthographicSize = 6.4f;
-    c->backgroundColor = kInk;
+    UiBuild::MakeCamera(s, kInk);
 
     GameObject* ctr = s.CreateGameObject("CtrResult");
     CtrResult* r = ctr->AddComponent<CtrResult>();
 
     GameObject* canvas = UiBuild::MakeCanvas(s, "Canvas", 0);
-    Picture(s, canvas, "Haze", ProgressArt::Haze(), {{0.5f, 0.5f}, {0, 330}, {1500, 1500}},
-            {0.45f, 0.3f, 0.9f, 0.28f});
+    UiBuild::AddPicture(s, canvas, "Haze", ProgressArt::Haze(),
+                        {{0.5f, 0.5f}, {0, 330}, {1500, 1500}}, {0.45f, 0.3f, 0.9f, 0.28f});
     UiBuild::AddText(s, canvas, "Title", "GAME OVER", 92, kWhite,
                      {{0.5f, 1}, {0, -160}, {1000, 120}});
     r->textTurn = UiBuild::AddText(s, canvas, "textTurn", "Turn 1", 50, kMuted,
@@ -80,10 +56,12 @@ void Build(Scene& s) {
 
     // The new-best ribbon over the card, with light turning behind it (the card covers the rays).
     GameObject* ribbon = UiBuild::Node(s, canvas, "objRibon", {{0.5f, 0.5f}, {0, 600}, {640, 200}});
-    ui::Image* rays = Picture(s, ribbon, "Rays", ProgressArt::Rays(),
-                              {{0.5f, 0.5f}, {0, 0}, {760, 760}}, {1, 0.85f, 0.4f, 0.35f});
+    ui::Image* rays =
+        UiBuild::AddPicture(s, ribbon, "Rays", ProgressArt::Rays(),
+                            {{0.5f, 0.5f}, {0, 0}, {760, 760}}, {1, 0.85f, 0.4f, 0.35f});
     Tweens::RotateBy(rays->gameObject, -360, 12).SetEase(Ease::Linear).SetLoops(-1);
-    Picture(s, ribbon, "Band", ProgressArt::Ribbon(), {{0.5f, 0.5f}, {0, 0}, {640, 200}});
+    UiBuild::AddPicture(s, ribbon, "Band", ProgressArt::Ribbon(),
+                        {{0.5f, 0.5f}, {0, 0}, {640, 200}});
     UiBuild::AddText(s, ribbon, "Caption", "NEW BEST!", 64, {0.42f, 0.2f, 0.04f, 1},
                      {{0.5f, 0.5f}, {0, 8}, {520, 90}});
     ribbon->SetActive(false);
@@ -97,7 +75,8 @@ void Build(Scene& s) {
                                     {{0.5f, 1}, {0, -200}, {880, 180}});
     GameObject* rule = UiBuild::Node(s, card, "Rule", {{0.5f, 0.5f}, {0, -20}, {700, 6}});
     UiBuild::AddImage(rule, nullptr, {1, 1, 1, 0.1f})->raycastTarget = false;
-    Picture(s, card, "Trophy", GameArt::Icon("trophy"), {{0.5f, 0}, {-120, 180}, {80, 80}}, kGold);
+    UiBuild::AddPicture(s, card, "Trophy", GameArt::Icon("trophy"),
+                        {{0.5f, 0}, {-120, 180}, {80, 80}}, kGold);
     UiBuild::AddText(s, card, "LabelBest", "BEST", 44, kGold, {{0.5f, 0}, {20, 180}, {200, 70}},
                      TextAnchor::MiddleLeft);
     r->textBestScore = UiBuild::AddText(s, card, "textBestScore", "0", 80, kWhite,
@@ -110,7 +89,7 @@ void Build(Scene& s) {
         UiBuild::Node(s, canvas, "coinObject", {{0.5f, 0.5f}, {0, -390}, {440, 130}});
     UiBuild::AddImage(coin, GameArt::Panel(), {0.07f, 0.06f, 0.14f, 0.9f}, true)->raycastTarget =
         false;
-    Picture(s, coin, "Coin", GameArt::Icon("coin"), {{0, 0.5f}, {80, 0}, {110, 110}});
+    UiBuild::AddPicture(s, coin, "Coin", GameArt::Icon("coin"), {{0, 0.5f}, {80, 0}, {110, 110}});
     UiBuild::AddText(s, coin, "Plus", "+", 64, kGold, {{0, 0.5f}, {175, 4}, {50, 90}});
     r->textCoin = UiBuild::AddText(s, coin, "textCoin", "0", 70, kGold,
                                    {{0, 0.5f}, {300, 0}, {220, 100}}, TextAnchor::MiddleLeft);
