@@ -18,6 +18,7 @@
 #include "HeadlessDriver.h"
 #include "Input.h"
 #include "InputField.h"
+#include "LinkOpener.h"
 #include "Log.h"
 #include "MixerAudioDevice.h"
 #include "PlayScene.h"
@@ -74,6 +75,8 @@ int RunWindow(const AppOptions& opt) {
         std::fprintf(stderr, "bricks: no display to open a window on (try --headless)\n");
         return 1;
     }
+    // Links open in the desktop's browser; headless runs only record them.
+    LinkOpener::UseProgram(LinkOpener::kDesktopOpener);
     MixerAudioDevice audio(AssetFolder());
     AudioSource::SetDevice(&audio);
     Vector2 size = window->Size();

@@ -11,7 +11,9 @@
 #include "GameManager.h"
 #include "GameSettings.h"
 #include "HttpClient.h"
+#include "HomeScene.h"
 #include "Input.h"
+#include "LinkOpener.h"
 #include "Log.h"
 #include "NetModule.h"
 #include "PhysicsWorld.h"
@@ -19,9 +21,11 @@
 #include "PlayManager.h"
 #include "PlayScene.h"
 #include "RecordDump.h"
+#include "ResultScene.h"
 #include "SoundManager.h"
 #include "TweenManager.h"
 #include "UiModule.h"
+#include "WalletTemplate.h"
 
 namespace {
 // Every request of the run: method, address, the names of its form fields and how it ended. The
@@ -49,6 +53,9 @@ void Game::Register() {
     FrameScenes::Register();
     FrameTemplates::Register();
     PlayScene::Register();
+    WalletTemplate::Register();
+    HomeScene::Register();
+    ResultScene::Register();
 }
 
 void Game::InstallModules(engine::Engine& engine) {
@@ -66,6 +73,7 @@ void Game::ResetServices() {
     ADManager::ResetForNewRun();
     engine::AdsStandIn::Get().Reset();
     CommonUI::ToastLog().clear();
+    engine::LinkOpener::Reset();
 }
 
 bool Game::GameOverSeen() {
@@ -94,6 +102,7 @@ engine::DriverHooks Game::Hooks() {
         for (const auto& r : engine::AdsStandIn::Get().Requests())
             ads.push_back({{"kind", r.kind}, {"network", r.network}, {"outcome", r.outcome}});
         dump["ads"] = std::move(ads);
+        dump["links"] = engine::LinkOpener::Opened();
     };
     return h;
 }

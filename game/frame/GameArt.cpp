@@ -58,3 +58,10 @@ const Sprite* GameArt::Panel() {
 const Sprite* GameArt::Icon(const std::string& name) {
     return Cached("icon_" + name, 100, [name](Sprite& s) { s.image = ArtGenerator::Icon(name); });
 }
+const Sprite* GameArt::Drawn(const std::string& key, const std::function<engine::Image()>& draw,
+                             engine::SliceBorder border) {
+    return Cached("drawn_" + key, 100, [&](Sprite& s) {
+        s.image = draw();
+        s.border = border;
+    });
+}

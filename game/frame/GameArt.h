@@ -1,6 +1,7 @@
 #pragma once
 // The game's sprites, drawn by code on first use and kept for the run: bricks by tier, ball skins,
 // the pickup ring, particles, combo badges, panels and icons.
+#include <functional>
 #include <string>
 
 #include "Sprite.h"
@@ -17,4 +18,8 @@ public:
     static const engine::Sprite* ComboBadge(int combo);
     static const engine::Sprite* Panel();
     static const engine::Sprite* Icon(const std::string& name);
+    // A screen's own picture under `key`, drawn by `draw` on first use and kept like the rest.
+    static const engine::Sprite* Drawn(const std::string& key,
+                                       const std::function<engine::Image()>& draw,
+                                       engine::SliceBorder border = {});
 };

@@ -64,7 +64,17 @@ void SoundManager::PlayBGM(const std::string& music, bool isLoop) {
         activeBGM->Play();
         return;
     }
-    if (activeBGM->clip->name == std::string(Data::path_sound) + music) return;
+    if (activeBGM->clip->name == std::string(Data::path_sound) + music) {
+        // The same track carries on, but one a game over left paused at volume 0 must not stay
+        // silent through the next game: it plays on at the player's music volume.
+        if (!activeBGM->isPlaying()) {
+            Tweens::Kill(activeBGM);
+            activeBGM->UnPause();
+            if (!activeBGM->isPlaying()) activeBGM->Play();
+            activeBGM->SetVolume(Data::VolumeMusic());
+        }
+        return;
+    }
     Tweens::Kill(activeBGM);
     AudioTweens::Fade(activeBGM, 0, 0.1f)
         .SetEase(Ease::Linear)

@@ -1,5 +1,6 @@
 #include "UiBuild.h"
 
+#include "Camera.h"
 #include "GameArt.h"
 
 using namespace engine;
@@ -73,6 +74,36 @@ void DressButton(Scene& scene, Button* b, Place place, Color color, const std::s
         Place lp{{0.5f, 0.5f}, {icon.empty() ? 0.f : iconSize * 0.45f, 0}, place.size};
         AddText(scene, go, "Label", label, place.size.y * 0.4f, {1, 1, 1, 1}, lp);
     }
+}
+
+GameObject* MakeCamera(Scene& scene, Color background) {
+    GameObject* cam = scene.CreateGameObject("Main Camera");
+    cam->tag = "MainCamera";
+    cam->transform.localPosition = {0, 0, -10};
+    Camera* c = cam->AddComponent<Camera>();
+    c->orthographicSize = 6.4f;
+    c->backgroundColor = background;
+    return cam;
+}
+
+ui::Image* AddPicture(Scene& scene, GameObject* parent, const std::string& name,
+                      const Sprite* sprite, Place place, Color color) {
+    ui::Image* img = AddImage(Node(scene, parent, name, place), sprite, color);
+    img->raycastTarget = false;
+    img->preserveAspect = true;
+    return img;
+}
+
+Slider* AddBar(Scene& scene, GameObject* parent, const std::string& name, Place place, Color track,
+               Color fill, float inset) {
+    GameObject* go = Node(scene, parent, name, place);
+    AddImage(go, GameArt::Panel(), track, true)->raycastTarget = false;
+    Slider* bar = go->AddComponent<Slider>();
+    bar->interactable = false;
+    GameObject* f = Stretch(scene, go, "Fill", inset);
+    AddImage(f, GameArt::Panel(), fill, true)->raycastTarget = false;
+    bar->fillRect = f->GetComponent<RectTransform>();
+    return bar;
 }
 
 Button* AddButton(Scene& scene, GameObject* parent, const std::string& name, Place place,

@@ -10,6 +10,7 @@
 #include "Image.h"
 #include "RectTransform.h"
 #include "Scene.h"
+#include "Slider.h"
 #include "Text.h"
 
 namespace UiBuild {
@@ -35,6 +36,15 @@ engine::Text* AddText(engine::Scene& scene, engine::GameObject* parent, const st
 // Gives a button on a node its rounded look, an optional icon and label, and its click handler.
 void DressButton(engine::Scene& scene, engine::Button* button, Place place, engine::Color color,
                  const std::string& icon, const std::string& label, std::function<void()> onClick);
+// The scene's camera, looking at the origin from in front, over `background`.
+engine::GameObject* MakeCamera(engine::Scene& scene, engine::Color background);
+// A picture that keeps its shape and lets the pointer through.
+engine::ui::Image* AddPicture(engine::Scene& scene, engine::GameObject* parent,
+                              const std::string& name, const engine::Sprite* sprite, Place place,
+                              engine::Color color = {1, 1, 1, 1});
+// A bar the player only looks at: a rounded track with a fill `inset` inside it.
+engine::Slider* AddBar(engine::Scene& scene, engine::GameObject* parent, const std::string& name,
+                       Place place, engine::Color track, engine::Color fill, float inset);
 // A rounded button with an optional icon and label; clicks call `onClick`.
 engine::Button* AddButton(engine::Scene& scene, engine::GameObject* parent, const std::string& name,
                           Place place, engine::Color color, const std::string& icon,

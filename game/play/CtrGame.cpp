@@ -2,6 +2,7 @@
 
 #include "ButtonRocket.h"
 #include "ComboEffectText.h"
+#include "CommonUI.h"
 #include "CtrBlock.h"
 #include "CtrUI.h"
 #include "Data.h"
@@ -66,6 +67,10 @@ void CtrGame::Awake() {
 }
 
 void CtrGame::Start() {
+    // Balances do not matter on the field: the wallet of the shared UI hides.
+    if (PlayManager* pm = PlayManager::Instance())
+        if (CommonUI* ui = pm->commonUI.Get())
+            if (GameObject* wallet = ui->_CoinGem.Get()) wallet->SetActive(false);
     // The chosen play track runs while the field is up; the pause popup's arrows switch it.
     if (auto* sm = SoundManager::Instance()) sm->PlayBGM(SoundList::sound_play_bgm(), true);
     StartCoroutine(StartCo());

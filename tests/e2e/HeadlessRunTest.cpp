@@ -242,3 +242,35 @@ TEST_F(Headless, AContinueAfterAVideoAndASecondGameOverThatOffersOnlyTheWayOut) 
     EXPECT_EQ(end["scene"], "4_Result");
     EXPECT_EQ(end["ads"].size(), 1u);
 }
+
+TEST_F(Headless, AWholeOfflineRoundStoresTheGameAndComesHome) {
+    // Splash, home, Play, a game the autoplay plays to its end, the result show, then Home.
+    RunResult r =
+        Bricks("--scene 0_Splash --autoplay --seed 4 --dump " + Path("end.json"),
+               "{\"wait\": 4}\n{\"dump\": \"" + Path("home.json") +
+                   "\"}\n{\"click\": \"btnPlay\"}\n{\"wait\": 400}\n{\"dump\": \"" +
+                   Path("result.json") + "\"}\n{\"click\": \"buttonHome\"}\n{\"wait\": 1}\n");
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(Load("home.json")["scene"], "2_Home");
+    json result = Load("result.json");
+    ASSERT_EQ(result["scene"], "4_Result");
+    const json* shown = Component(result, "CtrResult");
+    ASSERT_NE(shown, nullptr);
+    EXPECT_FALSE((*shown)["isShow"].get<bool>()) << "the show is long over";
+    json end = Load("end.json");
+    EXPECT_EQ(end["scene"], "2_Home");
+
+    const json& rec = end["record"];
+    int score = (*shown)["score"], turn = (*shown)["turn"];
+    EXPECT_GT(score, 0);
+    EXPECT_EQ(rec["CountPlay"], 1);
+    EXPECT_GT(rec["CountBreakBricks"].get<int>(), 0);
+    EXPECT_EQ(rec["BestScore"], score);
+    EXPECT_EQ(rec["BestTurn"], turn);
+    EXPECT_EQ(rec["Save_Score"], score);
+    EXPECT_EQ(rec["Save_Turn"], turn);
+    // What the game paid: at least one coin per turn, and experience or a level gained.
+    EXPECT_GE(rec["Coin"].get<int>(), turn);
+    EXPECT_TRUE(rec["PlayerLevel"].get<int>() > 1 || rec["PlayerExp"].get<double>() > 0);
+    EXPECT_TRUE(end["links"].empty());
+}

@@ -172,13 +172,14 @@ TEST_F(HudTest, AgainFromThePauseStartsANewGame) {
     StepToAiming();
     game()->NextTurn();
     StepToNextTurn(2);
-    CtrGame* old = game();
+    // Weak: the new controller may well be made at the old one's address.
+    engine::Ref<CtrGame> old = game();
     size_t mark = Mark();
     pause()->Open();
     pause()->Click_Again();
     EXPECT_EQ(CountSounds("sound_common_btn_in", mark), 1);
     EXPECT_EQ(CountSounds("sound_play_sfx_in", mark), 1);
-    ASSERT_TRUE(StepUntil([&] { return game() && game() != old; }, 2));
+    ASSERT_TRUE(StepUntil([&] { return game() && !old; }, 2));
     EXPECT_EQ(Time::timeScale(), 1.f);
     StepToAiming();
     EXPECT_EQ(game()->turnCount, 1);

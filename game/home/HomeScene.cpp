@@ -1,0 +1,279 @@
+#include "HomeScene.h"
+
+#include <string>
+
+#include "CtrHome.h"
+#include "Data.h"
+#include "FrameTemplates.h"
+#include "GameArt.h"
+#include "GameData.h"
+#include "HomeArt.h"
+#include "Palette.h"
+#include "ProgressArt.h"
+#include "SceneManager.h"
+#include "SceneMusic.h"
+#include "Slider.h"
+#include "SoundList.h"
+#include "Tweens.h"
+#include "UiBuild.h"
+#include "UiTweens.h"
+#include "Utility.h"
+
+using namespace engine;
+using UiBuild::Place;
+
+using namespace Palette;
+
+namespace {
+
+// Bricks and balls drifting behind the logo, as if the field went on up there.
+void BuildBackdrop(Scene& s, GameObject* canvas) {
+    GameObject* back = UiBuild::Stretch(s, canvas, "Backdrop");
+    UiBuild::AddPicture(s, back, "Haze", ProgressArt::Haze(),
+                        {{0.5f, 0.5f}, {0, 380}, {1600, 1600}}, {0.45f, 0.3f, 0.9f, 0.3f});
+    struct Piece {
+        float x, y, angle, alpha;
+        int tier;  // -1: a ball
+    } pieces[] = {
+        {-420, 620, -14, 0.4f, 0}, {430, 650, 12, 0.4f, 6},  {-470, 330, 18, 0.25f, 3},
+        {470, 300, -16, 0.25f, 8}, {-250, 470, 0, 0.5f, -1}, {265, 500, 0, 0.5f, -1},
+        {-180, 640, 0, 0.35f, -1}, {-430, 120, 0, 0.3f, -1}, {440, 90, 0, 0.3f, -1},
+    };
+    int i = 0;
+    for (const Piece& p : pieces) {
+        bool ball = p.tier < 0;
+        Vector2 size = ball ? Vector2{54, 54} : Vector2{200, 125};
+        ui::Image* img = UiBuild::AddPicture(s, back, "Piece" + std::to_string(i),
+                                             ball ? GameArt::Ball(0) : GameArt::Brick(p.tier),
+                                             {{0.5f, 0.5f}, {p.x, p.y}, size}, {1, 1, 1, p.alpha});
+        img->gameObject->transform.localRotation = p.angle;
+        // Each piece bobs gently on its own beat.
+        RectTransform* rt = img->gameObject->GetComponent<RectTransform>();
+        UiTweens::AnchorPosY(rt, p.y - 18 - 6 * static_cast<float>(i % 3), 2.2f + 0.35f * (i % 4))
+            .SetEase(Ease::InOutSine)
+            .SetLoops(-1, LoopType::Yoyo);
+        ++i;
+    }
+}
+
+MyInfo* BuildMyInfo(Scene& s, GameObject* home) {
+    GameObject* box = UiBuild::Node(s, home, "_MyInfo", {{0, 1}, {330, -135}, {600, 200}});
+    UiBuild::AddImage(box, GameArt::Panel(), {0.06f, 0.05f, 0.13f, 0.72f}, true)->raycastTarget =
+        false;
+    MyInfo* info = box->AddComponent<MyInfo>();
+    info->canvasGroup = box->AddComponent<CanvasGroup>();
+    UiBuild::AddPicture(s, box, "Frame", HomeArt::Ring(), {{0, 0.5f}, {100, 0}, {160, 160}}, kGold);
+    info->imageIcon = UiBuild::AddPicture(s, box, "imageIcon", HomeArt::ProfileIcon(0),
+                                          {{0, 0.5f}, {100, 0}, {128, 128}});
+    info->textName = UiBuild::AddText(s, box, "textName", MyInfo::kGuest, 46, kWhite,
+                                      {{0, 0.5f}, {390, 50}, {360, 60}}, TextAnchor::MiddleLeft);
+    UiBuild::AddPicture(s, box, "Medal", ProgressArt::LevelMedal(),
+                        {{0, 0.5f}, {237, -22}, {78, 78}});
+    info->textLv =
+        UiBuild::AddText(s, box, "textLv", "1", 34, kWhite, {{0, 0.5f}, {237, -24}, {70, 50}});
+    info->slider =
+        UiBuild::AddBar(s, box, "slider", {{0, 0.5f}, {420, -22}, {270, 30}}, kTrack, kExp, 4);
+    // Five stars, grey until earned; the earned one sits over its grey place, hidden.
+    for (int i = 0; i < 5; ++i) {
+        Place at{{0, 0.5f}, {300.f + 44.f * static_cast<float>(i), -70}, {40, 40}};
+        UiBuild::AddPicture(s, box, "StarSlot" + std::to_string(i), GameArt::Icon("star"), at,
+                            {1, 1, 1, 0.16f});
+        ui::Image* star = UiBuild::AddPicture(s, box, "Star" + std::to_string(i),
+                                              GameArt::Icon("star"), at, kGold);
+        star->gameObject->SetActive(false);
+        info->Stars.push_back(star->gameObject);
+    }
+    return info;
+}
+
+// One of the four panel buttons: a rounded tile with its icon and a caption under it.
+void Tile(Scene& s, GameObject* parent, const char* name, float x, Color color, const Sprite* icon,
+          const char* caption, std::function<void()> onClick) {
+    ButtonBase* b = FrameTemplates::AddButtonBase(
+        s, parent, name, {{0.5f, 0.5f}, {x, 0}, {200, 200}}, color, "", "", std::move(onClick));
+    UiBuild::AddPicture(s, b->gameObject, "Icon", icon, {{0.5f, 0.5f}, {0, 14}, {120, 120}});
+    UiBuild::AddText(s, b->gameObject, "Label", caption, 30, kWhite,
+                     {{0.5f, 0}, {0, 32}, {200, 40}});
+}
+
+// An empty panel of its kind for now: a header with a way back, and its picture.
+PanelBase* BuildPanel(Scene& s, GameObject* canvas, const char* name, const char* title,
+                      const Sprite* icon) {
+    GameObject* go = UiBuild::Stretch(s, canvas, name);
+    CanvasGroup* group = go->AddComponent<CanvasGroup>();
+    PanelBase* panel = go->AddComponent<PanelBase>();
+    panel->canvasGroup = group;
+    UiBuild::AddImage(go, nullptr, kInk);
+    GameObject* head = UiBuild::Node(s, go, "Header", {{0.5f, 1}, {0, -130}, {1080, 260}});
+    UiBuild::AddImage(head, nullptr, kCard)->raycastTarget = false;
+    UiBuild::AddText(s, head, "Title", title, 72, kWhite, {{0.5f, 0.5f}, {0, -20}, {700, 100}});
+    Ref<PanelBase> self = panel;
+    FrameTemplates::AddButtonBase(s, head, "btnBack", {{0, 0.5f}, {110, -20}, {130, 130}}, kViolet,
+                                  "arrow_left", "", [self] {
+                                      if (PanelBase* p = self.Get()) p->Close();
+                                  });
+    UiBuild::AddPicture(s, go, "Picture", icon, {{0.5f, 0.5f}, {0, 60}, {420, 420}},
+                        {1, 1, 1, 0.12f});
+    go->SetActive(false);
+    return panel;
+}
+
+void BuildSettings(Scene& s, GameObject* canvas, CtrHome* home) {
+    Ref<CtrHome> self = home;
+    auto settings = [self] {
+        if (CtrHome* h = self.Get()) h->Click_Settings();
+    };
+    GameObject* dim = UiBuild::Stretch(s, canvas, "settingDim");
+    // The sheet fades the image to full alpha; the group keeps the screen behind it readable.
+    dim->AddComponent<CanvasGroup>()->alpha = 0.6f;
+    ui::Image* dimImage = UiBuild::AddImage(dim, nullptr, {0.03f, 0.02f, 0.08f, 0});
+    dimImage->raycastTarget = false;
+    dim->SetActive(false);
+    home->settingDim = dimImage;
+    // A tap anywhere off the sheet closes it.
+    GameObject* lock = UiBuild::Stretch(s, canvas, "lockScreen");
+    Button* lockButton = lock->AddComponent<Button>();
+    lockButton->targetGraphic = UiBuild::AddImage(lock, nullptr, {0, 0, 0, 0});
+    lockButton->AddListener(settings);
+    lock->SetActive(false);
+    home->lockScreen = lock;
+
+    // The sheet rises from the bottom edge; its lowest part stays below the screen when open.
+    GameObject* sheet =
+        UiBuild::Node(s, canvas, "panelSetting", {{0.5f, 0}, {0, home->posCloseY}, {1080, 930}});
+    RectTransform* rt = sheet->GetComponent<RectTransform>();
+    rt->pivot = {0.5f, 0};
+    UiBuild::AddImage(sheet, GameArt::Panel(), kCard, true);
+    home->panelSetting = rt;
+    UiBuild::AddText(s, sheet, "Title", "SETTINGS", 64, kWhite, {{0.5f, 1}, {0, -90}, {700, 90}});
+    FrameTemplates::AddButtonBase(s, sheet, "btnCloseSettings", {{1, 1}, {-100, -90}, {110, 110}},
+                                  kViolet, "close", "", settings);
+    FrameTemplates::AddAudioBar(s, sheet, "EffectBar", {{0.5f, 1}, {60, -230}, {700, 64}},
+                                SliderType::Effect);
+    FrameTemplates::AddAudioBar(s, sheet, "MusicBar", {{0.5f, 1}, {60, -340}, {700, 64}},
+                                SliderType::Music);
+    struct Link {
+        const char* name;
+        const char* icon;
+        const char* label;
+        float x;
+        Color color;
+        void (CtrHome::*click)();
+    } links[] = {
+        {"btnReview", "star", "RATE", -330, kGold, &CtrHome::Click_Review},
+        {"btnOtherGames", "plus", "GAMES", 0, {0.2f, 0.62f, 0.9f, 1}, &CtrHome::Click_OtherGames},
+        {"btnFacebook", "heart", "FOLLOW", 330, {0.92f, 0.36f, 0.55f, 1}, &CtrHome::Click_Facebook},
+    };
+    for (const Link& l : links) {
+        auto click = l.click;
+        FrameTemplates::AddButtonBase(s, sheet, l.name, {{0.5f, 1}, {l.x, -500}, {310, 100}},
+                                      l.color, l.icon, l.label, [self, click] {
+                                          if (CtrHome* h = self.Get()) (h->*click)();
+                                      });
+    }
+    UiBuild::AddText(s, sheet, "Credits", "BRICKS 1.0  ·  made with care by a small studio", 28,
+                     kMuted, {{0.5f, 1}, {0, -640}, {1000, 50}});
+}
+
+PanelStart* BuildStart(Scene& s, GameObject* canvas) {
+    GameObject* go = UiBuild::Stretch(s, canvas, "panelStart");
+    PanelStart* start = go->AddComponent<PanelStart>();
+    start->canvasGroup = go->AddComponent<CanvasGroup>();
+    UiBuild::AddImage(go, nullptr, {0.03f, 0.02f, 0.08f, 0.7f});
+    GameObject* box = UiBuild::Node(s, go, "Box", {{0.5f, 0.5f}, {0, 0}, {880, 900}});
+    UiBuild::AddImage(box, GameArt::Panel(), kCard, true);
+    UiBuild::AddText(s, box, "Title", "PLAY ON?", 76, kWhite, {{0.5f, 1}, {0, -100}, {700, 100}});
+    UiBuild::AddText(s, box, "Info",
+                     "Watch a video and your last game goes on from half its turn and score.", 36,
+                     kMuted, {{0.5f, 1}, {0, -215}, {740, 100}})
+        ->wrap = true;
+    start->textTurnScore =
+        UiBuild::AddText(s, box, "textTurnScore", "", 64, kGold, {{0.5f, 1}, {0, -335}, {800, 90}});
+    Ref<PanelStart> self = start;
+    // The resume button with its glow.
+    start->replayLight = UiBuild::AddPicture(s, box, "replayLight", ProgressArt::Haze(),
+                                             {{0.5f, 0.5f}, {0, -40}, {820, 360}}, kOrange);
+    start->replayLight->preserveAspect = false;
+    FrameTemplates::AddButtonBase(s, box, "btnReplay", {{0.5f, 0.5f}, {0, -40}, {640, 170}},
+                                  kOrange, "video", "PLAY ON", [self] {
+                                      if (PanelStart* p = self.Get()) p->Click_Replay();
+                                  });
+    FrameTemplates::AddButtonBase(s, box, "btnNewGame", {{0.5f, 0}, {0, 150}, {640, 150}}, kGreen,
+                                  "play", "NEW GAME", [self] {
+                                      if (PanelStart* p = self.Get()) p->Click_Play();
+                                  });
+    FrameTemplates::AddButtonBase(s, box, "btnClose", {{1, 1}, {-80, -80}, {110, 110}}, kViolet,
+                                  "close", "", [self] {
+                                      if (PanelStart* p = self.Get()) p->Close();
+                                  });
+    go->SetActive(false);
+    return start;
+}
+
+void Build(Scene& s) {
+    // The controller comes first, so that it reads the back key before any panel closes on it.
+    GameObject* ctr = s.CreateGameObject("CtrHome");
+    CtrHome* home = ctr->AddComponent<CtrHome>();
+    Ref<CtrHome> self = home;
+    auto call = [self](void (CtrHome::*handler)()) {
+        return [self, handler] {
+            if (CtrHome* h = self.Get()) (h->*handler)();
+        };
+    };
+
+    UiBuild::MakeCamera(s, kInk);
+    s.CreateGameObject("Music")->AddComponent<SceneMusic>()->clip = SoundList::sound_home_bgm;
+
+    GameObject* canvas = UiBuild::MakeCanvas(s, "Canvas", 0);
+    BuildBackdrop(s, canvas);
+
+    GameObject* screen = UiBuild::Stretch(s, canvas, "Home");
+    home->canvasGroupHome = screen->AddComponent<CanvasGroup>();
+    home->_MyInfo = BuildMyInfo(s, screen);
+
+    UiBuild::AddPicture(s, screen, "Logo", GameArt::Icon("logo"),
+                        {{0.5f, 0.5f}, {0, 420}, {380, 380}});
+    UiBuild::AddText(s, screen, "Title", "BRICKS", 150, kWhite,
+                     {{0.5f, 0.5f}, {0, 160}, {1000, 180}});
+    GameObject* best = UiBuild::Node(s, screen, "Best", {{0.5f, 0.5f}, {0, 40}, {700, 80}});
+    UiBuild::AddPicture(s, best, "Trophy", GameArt::Icon("trophy"),
+                        {{0.5f, 0.5f}, {-215, 0}, {70, 70}}, kGold);
+    UiBuild::AddText(s, best, "textBestScore",
+                     "BEST  " + Utility::ChangeThousandsSeparator(GameData::BestScore()), 52, kGold,
+                     {{0.5f, 0.5f}, {30, 0}, {400, 80}}, TextAnchor::MiddleLeft);
+
+    // Play: the big button, with a soft light breathing behind it.
+    ui::Image* glow =
+        UiBuild::AddPicture(s, screen, "PlayGlow", ProgressArt::Haze(),
+                            {{0.5f, 0.5f}, {0, -210}, {980, 460}}, {0.35f, 0.95f, 0.6f, 0.5f});
+    glow->preserveAspect = false;
+    UiTweens::Fade(glow, 0.2f, 1.4f).SetEase(Ease::InOutSine).SetLoops(-1, LoopType::Yoyo);
+    ButtonBase* play =
+        FrameTemplates::AddButtonBase(s, screen, "btnPlay", {{0.5f, 0.5f}, {0, -210}, {660, 230}},
+                                      kGreen, "play", "PLAY", call(&CtrHome::ClickPlay));
+    (void)play;
+
+    GameObject* row = UiBuild::Node(s, screen, "Panels", {{0.5f, 0.5f}, {0, -540}, {1000, 200}});
+    Tile(s, row, "btnMyPage", -360, kViolet, HomeArt::Person(), "PROFILE",
+         call(&CtrHome::Click_MyPage));
+    Tile(s, row, "btnBall", -120, {0.2f, 0.55f, 0.9f, 1}, GameArt::Ball(5), "SKINS",
+         call(&CtrHome::Click_Ball));
+    Tile(s, row, "btnRanking", 120, kOrange, GameArt::Icon("trophy"), "RANKING",
+         call(&CtrHome::Click_Ranking));
+    Tile(s, row, "btnShop", 360, {0.85f, 0.3f, 0.55f, 1}, GameArt::Icon("gem"), "SHOP",
+         call(&CtrHome::Click_Shop));
+    FrameTemplates::AddButtonBase(s, screen, "btnSettings", {{0.5f, 0}, {0, 130}, {130, 130}},
+                                  kViolet, "settings", "", call(&CtrHome::Click_Settings));
+
+    BuildSettings(s, canvas, home);
+    home->panelStart = BuildStart(s, canvas);
+    home->panelMyPage = BuildPanel(s, canvas, "panelMyPage", "PROFILE", HomeArt::Person());
+    home->panelRanking = BuildPanel(s, canvas, "panelRanking", "RANKING", GameArt::Icon("trophy"));
+    home->panelBallSkin = BuildPanel(s, canvas, "panelBallSkin", "BALL SKINS", GameArt::Ball(5));
+    home->panelShop = BuildPanel(s, canvas, "panelShop", "SHOP", GameArt::Icon("gem"));
+}
+}  // namespace
+
+void HomeScene::Register() {
+    SceneManager::Register(Data::scene_home, Build);
+}
