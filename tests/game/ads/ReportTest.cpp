@@ -1,6 +1,7 @@
 // The report of ad views to a real account server on 127.0.0.1: the challenge exchange, the
 // report, and what a delivered report changes in the stored record.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <mutex>
@@ -30,7 +31,8 @@ protected:
     ReportTest()
         : GameRunFixture(3),
           credentials(std::filesystem::temp_directory_path().string() + "/bricks-ads-" +
-                      ::testing::UnitTest::GetInstance()->current_test_info()->name()),
+                      ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-" +
+                      std::to_string(getpid())),
           savedUrl(GameSettings::Get().serverUrl) {
         PlayerPrefs::SetCredentials(&credentials);
         tls.server->Get("/api/tallyvest/AskForKey",

@@ -127,6 +127,19 @@ TEST_F(ContinueTest, AFinishedVideoContinuesTheSameTurnWithFourRowsGoneAndEveryB
     EXPECT_EQ(DeclineScale(), 1.f);
 }
 
+TEST_F(ContinueTest, TheAdvertisementCoversThePopupUntilItEnds) {
+    PlayToGameOver();
+    Step(2);
+    Tap("buttonContinue");
+    ASSERT_TRUE(ads().IsShowing());
+    Tap("btnNoThanks");
+    Step(1);
+    EXPECT_EQ(run->ActiveScene()->name, "3_Play") << "the decline button lies under the card";
+    Step(AdsStandIn::kAdSeconds);
+    EXPECT_FALSE(ads().IsShowing());
+    EXPECT_FALSE(game()->isGameOver);
+}
+
 TEST_F(ContinueTest, TwoQuickPressesAskForOneVideo) {
     PlayToGameOver();
     Step(0.3);

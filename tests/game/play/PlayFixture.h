@@ -42,8 +42,8 @@
 #include "PopupPause.h"
 #include "PrefsStore.h"
 #include "Random.h"
-#include "RectTransform.h"
 #include "RecordingAudioDevice.h"
+#include "RectTransform.h"
 #include "Scene.h"
 #include "SceneManager.h"
 #include "Screen.h"
@@ -55,7 +55,6 @@ protected:
         // The scene-flow service exists before any scene, as it does after the splash.
         manager = PlayManager::Instance();
     }
-
 
     // The home or result screen's request to resume a saved game, made before the play scene.
     void ResumeSaved(int turn, int score = 0) {
