@@ -63,7 +63,7 @@ void Game::InstallModules(engine::Engine& engine) {
     engine::UiModule::Install(engine);
     engine::PhysicsModule::Install(engine);
     engine::TweenManager::Install(engine);
-    engine::NetModule::Install(engine, GameSettings::Get().http);
+    engine::NetModule::Install(engine, GameSettings::Get().Http());
 }
 
 void Game::ResetServices() {

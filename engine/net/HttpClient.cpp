@@ -362,6 +362,7 @@ HttpOperation HttpClient::Start(HttpRequest request) {
 }
 
 void HttpClient::Poll() {
+    if (impl->pending.empty()) return;  // the common frame: nothing sent, nothing to lock
     std::vector<Finished> done;
     {
         std::lock_guard lock(impl->mutex);

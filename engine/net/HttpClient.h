@@ -52,7 +52,8 @@ public:
 
     // The failure message of a request the server answered with `status` 400 or above.
     static std::string StatusMessage(long status);
-    // The running engine's client (see NetModule), or nullptr where none is installed.
+    // The running engine's client (see NetModule), or nullptr where none is installed (an engine
+    // built without the game's modules): callers check.
     static HttpClient* Current();
 
 private:

@@ -76,11 +76,11 @@ const Entry kEntries[] = {
      }},
     {"--connect-timeout", "BRICKS_CONNECT_TIMEOUT",
      [](GameSettings& s, const std::string& v) {
-         SetSeconds(s.http.connectTimeout, v, "the connect time limit");
+         SetSeconds(s.connectTimeout, v, "the connect time limit");
      }},
     {"--request-timeout", "BRICKS_REQUEST_TIMEOUT",
      [](GameSettings& s, const std::string& v) {
-         SetSeconds(s.http.requestTimeout, v, "the request time limit");
+         SetSeconds(s.requestTimeout, v, "the request time limit");
      }},
     {"--ads", "BRICKS_ADS",
      [](GameSettings& s, const std::string& v) {
@@ -91,12 +91,20 @@ const Entry kEntries[] = {
     {"--ca-file", "BRICKS_CA_FILE",
      [](GameSettings& s, const std::string& v) {
          if (std::ifstream(v).good())
-             s.http.caFile = v;
+             s.caFile = v;
          else
              engine::Log::Warning("Ignoring the CA file " + v + ": it cannot be read");
      }},
 };
 }  // namespace
+
+engine::HttpConfig GameSettings::Http() const {
+    engine::HttpConfig c;
+    c.caFile = caFile;
+    c.connectTimeout = connectTimeout;
+    c.requestTimeout = requestTimeout;
+    return c;
+}
 
 std::vector<std::string> GameSettings::Configure(const std::vector<std::string>& args) {
     GameSettings& s = Get();

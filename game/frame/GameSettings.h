@@ -19,12 +19,16 @@ struct GameSettings {
     // holds the same two constants.
     int32_t adChallengeFactor = 7;
     int32_t adChallengeOffset = 1931;
-    // The extra CA file and the connect and whole-request time limits (defaults in HttpConfig).
-    engine::HttpConfig http;
+    std::string caFile;
+    // Seconds to reach the server and for a whole request (their defaults are the client's).
+    double connectTimeout = engine::HttpConfig{}.connectTimeout;
+    double requestTimeout = engine::HttpConfig{}.requestTimeout;
     // What the ads stand-in makes available and how its videos end (--ads, BRICKS_ADS).
     engine::AdsMode ads = engine::AdsMode::Always;
 
     static GameSettings& Get();
+    // What the HTTP client is set up with: the extra CA file and the two time limits.
+    engine::HttpConfig Http() const;
     // Reads BRICKS_* variables, then the flags (--server-url URL ...); returns the arguments it
     // did not recognise, in order, for the caller to judge.
     static std::vector<std::string> Configure(const std::vector<std::string>& args);

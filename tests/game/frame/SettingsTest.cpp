@@ -25,7 +25,7 @@ TEST(GameSettings, FlagsOverrideDefaultsAndUnusableValuesKeepThem) {
                                  "/no/such/ca.pem", "--ad-challenge-factor", "x12", "--seed", "3"});
     EXPECT_EQ(GameSettings::Get().serverUrl, defaultServer);  // not https: logged, default kept
     EXPECT_EQ(GameSettings::Get().storeUrl, "https://store.example/app");
-    EXPECT_TRUE(GameSettings::Get().http.caFile.empty());
+    EXPECT_TRUE(GameSettings::Get().caFile.empty());
     EXPECT_TRUE(engine::Log::Contains("it must be an https address"));
     EXPECT_TRUE(engine::Log::Contains("cannot be read"));
     // What is not a setting is handed back, in order, for the app to judge.
@@ -50,6 +50,6 @@ TEST(GameSettings, ChallengeConstantsAndTimeLimits) {
     const GameSettings& s = GameSettings::Get();
     EXPECT_EQ(s.adChallengeOffset, INT32_MIN);
     EXPECT_EQ(s.adChallengeFactor, defaults.adChallengeFactor);  // past 32 bits: kept
-    EXPECT_EQ(s.http.connectTimeout, 0.5);
-    EXPECT_EQ(s.http.requestTimeout, defaults.http.requestTimeout);  // no limit at all: kept
+    EXPECT_EQ(s.connectTimeout, 0.5);
+    EXPECT_EQ(s.requestTimeout, defaults.requestTimeout);  // no limit at all: kept
 }
