@@ -243,15 +243,20 @@ TEST_F(Headless, AContinueAfterAVideoAndASecondGameOverThatOffersOnlyTheWayOut) 
 
     json end = Load("end.json");
     EXPECT_EQ(end["scene"], "4_Result");
-    EXPECT_EQ(end["ads"].size(), 1u);
+    // The one video of the game; the result screen may add an interstitial after it.
+    ASSERT_GE(end["ads"].size(), 1u);
+    EXPECT_EQ(end["ads"][0]["kind"], "rewarded");
+    for (size_t i = 1; i < end["ads"].size(); ++i) EXPECT_EQ(end["ads"][i]["kind"], "interstitial");
 }
 
 TEST_F(Headless, AWholeOfflineRoundStoresTheGameAndComesHome) {
-    // Splash, home, Play, a game the autoplay plays to its end, the result show, then Home.
+    // Splash, home, Play, a game the autoplay plays to its end, no continue, the result show, then
+    // Home.
     RunResult r =
         Bricks("--scene 0_Splash --autoplay --seed 4 --dump " + Path("end.json"),
                "{\"wait\": 4}\n{\"dump\": \"" + Path("home.json") +
-                   "\"}\n{\"click\": \"btnPlay\"}\n{\"wait\": 400}\n{\"dump\": \"" +
+                   "\"}\n{\"click\": \"btnPlay\"}\n{\"wait\": 150}\n"
+                   "{\"click\": \"btnNoThanks\"}\n{\"wait\": 20}\n{\"dump\": \"" +
                    Path("result.json") + "\"}\n{\"click\": \"buttonHome\"}\n{\"wait\": 1}\n");
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_EQ(Load("home.json")["scene"], "2_Home");

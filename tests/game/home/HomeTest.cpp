@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "../ScreenFixture.h"
+#include "AdsStandIn.h"
 #include "CanvasGroup.h"
 #include "CoinGem.h"
 #include "CtrHome.h"
@@ -66,6 +67,7 @@ TEST_F(HomeTest, StarsLightOnePerNineHundredVideos) {
 }
 
 TEST_F(HomeTest, TheStartPanelHalvesTheSavedGameOnEveryOpening) {
+    engine::AdsStandIn::Get().Configure(engine::AdsMode::Never, 1);
     GameData::Turn(120);
     GameData::Score(3000);
     Home();

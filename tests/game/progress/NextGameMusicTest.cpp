@@ -15,6 +15,10 @@ protected:
         ASSERT_TRUE(
             StepUntil([] { return CtrGame::instance() && CtrGame::instance()->isStart; }, 3));
         CtrGame::instance()->GameOver();
+        // The continue offer comes first; its way out shows after a moment.
+        ASSERT_TRUE(StepUntil([this] { return Find("btnNoThanks") != nullptr; }, 3));
+        Step(1.6);
+        ASSERT_TRUE(Tap("btnNoThanks"));
         ASSERT_TRUE(StepUntil([this] { return SceneName() == "4_Result"; }, 3));
         auto showing = [] {
             CtrResult* r = engine::FindObjectOfType<CtrResult>();

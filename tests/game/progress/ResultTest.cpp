@@ -2,7 +2,9 @@
 #include <cstdint>
 
 #include "../ScreenFixture.h"
+#include "AdsStandIn.h"
 #include "CoinGem.h"
+#include "CtrGame.h"
 #include "CtrResult.h"
 #include "EventSystem.h"
 #include "GameData.h"
@@ -142,7 +144,19 @@ TEST_F(ResultTest, TheBackKeyWaitsForTheShowThenGoesHome) {
     ASSERT_TRUE(StepUntil([this] { return SceneName() == "2_Home"; }, 2));
 }
 
+TEST_F(ResultTest, ReplayAfterAWatchedVideoResumesTheGameJustPlayed) {
+    Finish({800, 5, 3});
+    StepThroughShow();
+    Step(0.5);
+    ASSERT_TRUE(Tap("buttonReplay"));
+    EXPECT_FALSE(pm->commonUI->eventSystem->activeSelf()) << "no second press while the video runs";
+    ASSERT_TRUE(StepUntil([this] { return SceneName() == "3_Play"; }, 8));
+    ASSERT_TRUE(StepUntil([] { return CtrGame::instance() && CtrGame::instance()->isStart; }, 3));
+    EXPECT_EQ(CtrGame::instance()->turnCount, 5) << "the ended game goes on at its turn";
+}
+
 TEST_F(ResultTest, PlayStartsANewGameAndReplayWithoutAVideoStaysWithTouchOn) {
+    engine::AdsStandIn::Get().Configure(engine::AdsMode::Never, 1);
     Finish({800, 5, 3});
     StepThroughShow();
     Step(0.5);
