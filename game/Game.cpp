@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "AutoPlay.h"
 #include "CommonUI.h"
 #include "Engine.h"
 #include "FrameScenes.h"
@@ -14,6 +15,7 @@
 #include "PlayManager.h"
 #include "PlayScene.h"
 #include "RecordDump.h"
+#include "ScreenFit.h"
 #include "SoundManager.h"
 #include "TweenManager.h"
 #include "UiModule.h"
@@ -23,6 +25,9 @@ void Game::Register() {
     FrameScenes::Register();
     FrameTemplates::Register();
     PlayScene::Register();
+    // Every screen is laid out for a portrait phone, from 9 x 19.5 to 9 x 16: the shapes the play
+    // camera's size table fits. A window of any other shape shows the nearest of them, with bars.
+    engine::ScreenFit::SetAspectRange(1080.f / 2340.f, 1080.f / 1920.f);
 }
 
 void Game::InstallModules(engine::Engine& engine) {
@@ -30,6 +35,7 @@ void Game::InstallModules(engine::Engine& engine) {
     engine::UiModule::Install(engine);
     engine::PhysicsModule::Install(engine);
     engine::TweenManager::Install(engine);
+    if (PlayScene::autoplay) AutoPlay::Install(engine);
 }
 
 void Game::ResetServices() {

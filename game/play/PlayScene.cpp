@@ -1,7 +1,6 @@
 #include "PlayScene.h"
 
 #include "AudioBar.h"
-#include "AutoPlay.h"
 #include "BannerAnimation.h"
 #include "BoxCollider2D.h"
 #include "ButtonRocket.h"
@@ -17,6 +16,7 @@
 #include "GameArt.h"
 #include "GameData.h"
 #include "GuideLine.h"
+#include "KeyboardAim.h"
 #include "LineRenderer.h"
 #include "ParticleSystem.h"
 #include "PlayField.h"
@@ -232,6 +232,7 @@ void Build(Scene& s) {
     UiBuild::AddImage(surface, nullptr, {0, 0, 0, 0});
     DragRotation* drag = surface->AddComponent<DragRotation>();
     drag->playerCenter = guide->gameObject;
+    surface->AddComponent<KeyboardAim>()->playerCenter = guide->gameObject;
 
     GameObject* uiObj = s.CreateGameObject("CtrUI");
     CtrUI* ui = uiObj->AddComponent<CtrUI>();
@@ -410,7 +411,6 @@ void Build(Scene& s) {
     game->_ButtonRocket = rocket;
     game->audio = gameObj->AddComponent<AudioSource>();
     game->clip = SoundManager::Load("ball_bounce");
-    if (autoplay) gameObj->AddComponent<AutoPlay>();
 }
 
 void Register() {
