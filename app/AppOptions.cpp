@@ -5,7 +5,8 @@
 const char* AppOptions::Usage() {
     return "usage: bricks [--headless] [--data-dir DIR] [--seed N] [--screen WxH] [--scene NAME] "
            "[--autoplay]\n"
-           "              [--script FILE] [--dump FILE] [--record FILE] [--server-url URL] [--ca-file FILE] ...\n";
+           "              [--script FILE] [--dump FILE] [--record FILE] [--server-url URL] "
+           "[--ca-file FILE] ...\n";
 }
 
 bool AppOptions::Parse(const std::vector<std::string>& args, std::string* error) {

@@ -12,6 +12,7 @@
 #include "CredentialStore.h"
 #include "Data.h"
 #include "Engine.h"
+#include "FrameCounter.h"
 #include "Game.h"
 #include "GameSettings.h"
 #include "HeadlessDriver.h"
@@ -25,7 +26,6 @@
 #include "Random.h"
 #include "RecordingAudioDevice.h"
 #include "RenderModule.h"
-#include "FrameCounter.h"
 #include "Screen.h"
 #include "ScreenFit.h"
 #include "ScriptRecorder.h"
@@ -74,9 +74,9 @@ int RunHeadless(const AppOptions& opt, RecordingAudioDevice& audio) {
     int status = driver.RunPrelude(&error);
     ScriptRecorder recorder;
     // A replay names its start scene; a --scene flag still wins.
-    std::string scene = !opt.scene.empty()                ? opt.scene
+    std::string scene = !opt.scene.empty()             ? opt.scene
                         : !driver.StartScene().empty() ? driver.StartScene()
-                                                        : std::string(Game::kStartScene);
+                                                       : std::string(Game::kStartScene);
     if (status == 0 && !StartRecording(opt, scene, recorder)) return 1;
     if (status == 0) {
         SceneManager::LoadScene(scene);

@@ -10,10 +10,10 @@
 #include "Log.h"
 #include "Painter.h"
 #include "PlayerPrefs.h"
+#include "Random.h"
 #include "RecordingAudioDevice.h"
 #include "RectTransform.h"
 #include "RenderModule.h"
-#include "Random.h"
 #include "Screen.h"
 #include "ScreenFit.h"
 #include "StateDump.h"
@@ -24,9 +24,9 @@ namespace engine {
 using nlohmann::json;
 
 namespace {
-const char* const kCommands[] = {"wait",        "frames",     "press",         "drag",  "release",
-                                 "press_world", "drag_world", "release_world", "click", "key_down",
-                                 "key_up",      "text",       "pref",          "set",   "load",
+const char* const kCommands[] = {"wait",        "frames",     "press",         "drag",   "release",
+                                 "press_world", "drag_world", "release_world", "click",  "key_down",
+                                 "key_up",      "text",       "pref",          "set",    "load",
                                  "dump",        "screenshot", "quit",          "screen", "seed",
                                  "scene",       "wheel"};
 
@@ -271,7 +271,8 @@ int HeadlessDriver::Execute(const Command& c, const std::function<void()>& stepF
     } else if (n == "seed") {
         Random::InitState(c.arg.get<uint32_t>());
     } else if (n == "scene") {
-        if (!inPrelude) return fail("scene names the scene a run starts in: put it before the first wait");
+        if (!inPrelude)
+            return fail("scene names the scene a run starts in: put it before the first wait");
         if (!SceneManager::Exists(c.arg.get<std::string>()))
             return fail("unknown scene " + c.arg.get<std::string>());
         startScene = c.arg.get<std::string>();

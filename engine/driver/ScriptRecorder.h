@@ -24,8 +24,7 @@ public:
 
     // Starts the file with the seed and the start scene; false with the reason when the file
     // cannot be written.
-    bool Open(const std::string& path, uint32_t seed, const std::string& scene,
-              std::string* error);
+    bool Open(const std::string& path, uint32_t seed, const std::string& scene, std::string* error);
     // Writes the frames since the last action and closes the file; harmless when not open.
     void Close();
     bool IsOpen() const { return out.is_open(); }

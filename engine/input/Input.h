@@ -17,7 +17,7 @@ namespace engine {
 struct PointerAction {
     enum class Kind { Down, Move, Up, KeyDown, KeyUp, Text, Wheel } kind;
     Vector2 position;  // Wheel: notches turned, y away from the player positive
-    std::string key;  // key name ("Escape") or typed text
+    std::string key;   // key name ("Escape") or typed text
 };
 
 class Input {

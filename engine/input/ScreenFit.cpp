@@ -19,7 +19,7 @@ void ScreenFit::SetAspectRange(float n, float w) {
     narrowest = n > 0 ? n : 0;
     widest = w > 0 ? w : 0;
     if (widest > 0 && narrowest > widest) narrowest = widest;
-    if (width > 0) Refit();
+    if (Current()) Refit();
 }
 
 void ScreenFit::SetWindowSize(int w, int h) {

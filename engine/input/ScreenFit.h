@@ -35,8 +35,8 @@ private:
     static bool Current();
     static void Refit();
     static float narrowest, widest;
-    static int width, height;          // the window, 0 until set
-    static int fittedW, fittedH;       // what Refit last wrote into Screen
+    static int width, height;     // the window, 0 until set
+    static int fittedW, fittedH;  // what Refit last wrote into Screen
     static int offsetX, offsetY;
 };
 

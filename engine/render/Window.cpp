@@ -26,8 +26,9 @@ std::unique_ptr<Window> Window::Create(const std::string& title, int width, int 
     // gets the same shape, scaled down to fit its usable area with a margin.
     SDL_Rect usable{};
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
-        float scale = std::min({1.f, 0.92f * static_cast<float>(usable.w) / static_cast<float>(width),
-                                0.92f * static_cast<float>(usable.h) / static_cast<float>(height)});
+        float scale =
+            std::min({1.f, 0.92f * static_cast<float>(usable.w) / static_cast<float>(width),
+                      0.92f * static_cast<float>(usable.h) / static_cast<float>(height)});
         if (scale < 1.f) {
             width = std::max(64, static_cast<int>(static_cast<float>(width) * scale));
             height = std::max(64, static_cast<int>(static_cast<float>(height) * scale));
@@ -36,8 +37,8 @@ std::unique_ptr<Window> Window::Create(const std::string& title, int width, int 
                       std::to_string(usable.h));
         }
     }
-    Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI |
-                   (resizable ? SDL_WINDOW_RESIZABLE : 0);
+    Uint32 flags =
+        SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI | (resizable ? SDL_WINDOW_RESIZABLE : 0);
     SDL_Window* sdlWindow = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED,
                                              SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!sdlWindow) {

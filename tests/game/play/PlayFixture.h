@@ -45,6 +45,7 @@
 #include "Scene.h"
 #include "SceneManager.h"
 #include "Screen.h"
+#include "ScreenFit.h"
 #include "Time.h"
 
 class PlayFixture : public GameRunFixture {
@@ -53,7 +54,6 @@ protected:
         // The scene-flow service exists before any scene, as it does after the splash.
         manager = PlayManager::Instance();
     }
-
 
     // The home or result screen's request to resume a saved game, made before the play scene.
     void ResumeSaved(int turn, int score = 0) {
@@ -79,9 +79,10 @@ protected:
     // Until the next turn is ready for aiming.
     void StepToNextTurn(double limit = 60) { StepToAiming(limit); }
 
-    // The pointer, given at world points and turned into screen pixels by the play camera.
+    // The pointer, given at world points and turned into window pixels by the play camera and
+    // the window's fit.
     engine::Vector2 ScreenOf(engine::Vector2 world) const {
-        return engine::Camera::main()->WorldToScreenPoint(world);
+        return engine::ScreenFit::ScreenToWindow(engine::Camera::main()->WorldToScreenPoint(world));
     }
     void Press(engine::Vector2 world) {
         engine::Input::Queue({engine::PointerAction::Kind::Down, ScreenOf(world), ""});
