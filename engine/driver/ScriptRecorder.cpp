@@ -55,6 +55,8 @@ void ScriptRecorder::NoteScreen() {
 void ScriptRecorder::FrameStarted() {
     if (!out.is_open()) return;
     NoteScreen();
+    // In steps of ten seconds, so that a run that never ends cleanly still replays nearly whole.
+    if (frames >= 600) FlushFrames();
     ++frames;
 }
 
