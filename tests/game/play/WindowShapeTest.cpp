@@ -6,6 +6,7 @@
 #include "Canvas.h"
 #include "PlayField.h"
 #include "RectTransform.h"
+#include "TextMesh.h"
 #include "TiltCamera.h"
 
 namespace {
@@ -142,6 +143,35 @@ TEST_F(WindowShapeTest, PauseDuringAShakeLeavesTheCameraAtRest) {
     Step(0.5);
     EXPECT_FALSE(tilt->isShaking);
     EXPECT_EQ(tilt->transform().localPosition, rest) << "a shake ends at rest";
+}
+
+// Labels that follow the shooter stay whole inside the walls, wherever it stands.
+TEST_F(WindowShapeTest, ShooterLabelsStayInsideTheWalls) {
+    Load();
+    StepToAiming();
+    struct Case {
+        const char* object;
+        std::string text;
+        float x;
+    } cases[] = {{"textBallCount", "x1", -PlayField::kHalfWidth + 0.05f},
+                 {"textBallCount", "x125", PlayField::kHalfWidth},
+                 {"TextGetBallCount", "+2", PlayField::kHalfWidth - 0.1f},
+                 {"textBallCount", "x3", 0.5f}};
+    for (const Case& c : cases) {
+        GameObject* label = Find(c.object);
+        ASSERT_NE(label, nullptr) << c.object;
+        TextMesh* text = label->GetComponent<TextMesh>();
+        text->text = c.text;
+        Vector3 p = label->transform.position();
+        label->transform.SetPosition({c.x, p.y, p.z});
+        Frames(1);
+        float half = static_cast<float>(c.text.size()) * text->characterSize * 0.36f;
+        float x = label->transform.position().x;
+        EXPECT_LE(std::fabs(x) + half, PlayField::kHalfWidth) << c.text << " at " << c.x;
+        if (std::fabs(c.x) + half < PlayField::kHalfWidth - 0.2f) {
+            EXPECT_FLOAT_EQ(x, c.x) << "away from the walls a label stays where it was put";
+        }
+    }
 }
 
 float Aim() {
