@@ -36,6 +36,8 @@ void RenderModule::DrawFrame() {
                  std::round(static_cast<float>(Screen::height) * sy)};
     bool fitted = topLeft != Vector2{} || size != out;
     context.screenSize = size;
+    context.screenOrigin = topLeft;
+    context.frameSize = out;
     Camera* cam = Camera::main();
     context.painter.Clear(cam ? cam->backgroundColor : Color{0, 0, 0, 1});
     if (fitted) context.painter.SetViewport(topLeft, size);
