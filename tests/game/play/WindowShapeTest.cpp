@@ -174,6 +174,31 @@ TEST_F(WindowShapeTest, ShooterLabelsStayInsideTheWalls) {
     }
 }
 
+// While the lockout runs the return-balls button looks locked, its ring filling with the
+// seconds; it brightens the moment a press would be taken, and locks again after one.
+TEST_F(WindowShapeTest, ReturnButtonShowsItsLockoutFilling) {
+    ResumeSaved(30);
+    Load();
+    StepToAiming();
+    GameObject* button = Find("btnReturnBall");
+    ui::Image* ring = Find("lockRing")->GetComponent<ui::Image>();
+    ui::Image* face = button->GetComponent<ui::Image>();
+    Frames(300 - static_cast<int>(Time::frameCount()));  // 5 s of play
+    EXPECT_NEAR(ring->fillAmount, 0.5f, 0.02f);
+    EXPECT_GT(ring->color.a, 0.5f);
+    EXPECT_LT(face->color.a, 0.5f) << "dimmed while a press would do nothing";
+    Frames(570 - static_cast<int>(Time::frameCount()));
+    ShootUp();  // thirty balls keep the volley in flight past 10 s
+    Frames(601 - static_cast<int>(Time::frameCount()));
+    EXPECT_EQ(ring->color.a, 0.f);
+    EXPECT_EQ(face->color.a, 1.f);
+    ASSERT_FALSE(player()->activeBall.empty());
+    ui()->Click_ReturnBall();
+    ASSERT_TRUE(player()->isReturnBall);
+    Frames(1);
+    EXPECT_LT(face->color.a, 0.5f) << "the next press waits ten seconds again";
+}
+
 float Aim() {
     return Player::instance()->guideLine->transform().rotation();
 }
