@@ -111,6 +111,13 @@ TEST_F(WindowShapeTest, ResizeMidGameKeepsBricksAndHudOnScreenAndApart) {
             EXPECT_TRUE(Inside(r, screen)) << name;
             EXPECT_TRUE(Apart(r, fieldRect)) << name;
         }
+        // The pause popup's card fits whole, whatever the shape.
+        pause()->Open();
+        Frames(1);
+        EXPECT_TRUE(
+            Inside(OnScreen(Find("PopupPause/Box")->GetComponent<RectTransform>()), screen));
+        pause()->Close();
+        Step(0.2);
     }
 }
 
