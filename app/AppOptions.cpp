@@ -5,7 +5,8 @@
 const char* AppOptions::Usage() {
     return "usage: bricks [--headless] [--data-dir DIR] [--seed N] [--screen WxH] [--scene NAME] "
            "[--autoplay]\n"
-           "              [--script FILE] [--dump FILE] [--server-url URL] [--ca-file FILE] ...\n";
+           "              [--script FILE] [--dump FILE] [--record FILE] [--server-url URL] "
+           "[--ca-file FILE] ...\n";
 }
 
 bool AppOptions::Parse(const std::vector<std::string>& args, std::string* error) {
@@ -32,6 +33,8 @@ bool AppOptions::Parse(const std::vector<std::string>& args, std::string* error)
             if (!value(script)) return false;
         } else if (a == "--dump") {
             if (!value(dump)) return false;
+        } else if (a == "--record") {
+            if (!value(record)) return false;
         } else if (a == "--seed") {
             if (!value(v)) return false;
             char* end = nullptr;

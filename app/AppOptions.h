@@ -13,6 +13,7 @@ struct AppOptions {
     std::string scene;
     std::string script;
     std::string dump;
+    std::string record;  // the replay script to write, window or headless
 
     // Reads the flags; false with a message for a flag it cannot use.
     bool Parse(const std::vector<std::string>& args, std::string* error);

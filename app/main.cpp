@@ -13,6 +13,7 @@
 #include "CredentialStore.h"
 #include "Data.h"
 #include "Engine.h"
+#include "FrameCounter.h"
 #include "Game.h"
 #include "GameSettings.h"
 #include "HeadlessDriver.h"
@@ -28,6 +29,8 @@
 #include "RecordingAudioDevice.h"
 #include "RenderModule.h"
 #include "Screen.h"
+#include "ScreenFit.h"
+#include "ScriptRecorder.h"
 #include "StateDump.h"
 #include "Time.h"
 #include "Window.h"
@@ -44,6 +47,23 @@ std::string AssetFolder() {
     return ec ? std::string(".") : exe.parent_path().string();
 }
 
+// Starts the replay script of this run, when asked for; false (said why) when it cannot be written.
+bool StartRecording(const AppOptions& opt, const std::string& scene, ScriptRecorder& recorder) {
+    if (opt.record.empty()) return true;
+    std::string error;
+    if (!recorder.Open(opt.record, Random::seed(), scene, &error)) {
+        std::fprintf(stderr, "bricks: %s\n", error.c_str());
+        return false;
+    }
+    Input::SetListener(&recorder);
+    return true;
+}
+
+void StopRecording(ScriptRecorder& recorder) {
+    Input::SetListener(nullptr);
+    recorder.Close();
+}
+
 int RunHeadless(const AppOptions& opt, RecordingAudioDevice& audio) {
     HeadlessDriver driver(Game::Hooks(), &audio);
     std::string error;
@@ -54,8 +74,14 @@ int RunHeadless(const AppOptions& opt, RecordingAudioDevice& audio) {
     Engine engine;
     Game::InstallModules(engine);
     int status = driver.RunPrelude(&error);
+    ScriptRecorder recorder;
+    // A replay names its start scene; a --scene flag still wins.
+    std::string scene = !opt.scene.empty()             ? opt.scene
+                        : !driver.StartScene().empty() ? driver.StartScene()
+                                                       : std::string(Game::kStartScene);
+    if (status == 0 && !StartRecording(opt, scene, recorder)) return 1;
     if (status == 0) {
-        SceneManager::LoadScene(opt.scene.empty() ? Game::kStartScene : opt.scene);
+        SceneManager::LoadScene(scene);
         auto step = [&] {
             engine.Frame(1.f / 60.f);
             audio.SetTime(Time::realtimeSinceStartup());
@@ -63,6 +89,7 @@ int RunHeadless(const AppOptions& opt, RecordingAudioDevice& audio) {
         status = driver.Run(
             step, [] { return Game::GameOverSeen(); }, &error);
     }
+    StopRecording(recorder);
     if (status != 0) std::fprintf(stderr, "bricks: %s\n", error.c_str());
     if (!opt.dump.empty() && !StateDump::Write(opt.dump, driver.Dump()) && status == 0) status = 1;
     return status;
@@ -80,12 +107,15 @@ int RunWindow(const AppOptions& opt) {
     MixerAudioDevice audio(AssetFolder());
     AudioSource::SetDevice(&audio);
     Vector2 size = window->Size();
-    Screen::width = static_cast<int>(size.x);
-    Screen::height = static_cast<int>(size.y);
+    ScreenFit::SetWindowSize(static_cast<int>(size.x), static_cast<int>(size.y));
     Engine engine;
     Game::InstallModules(engine);
     RenderModule renderer(window->GetPainter());
-    SceneManager::LoadScene(opt.scene.empty() ? Game::kStartScene : opt.scene);
+    std::string scene = opt.scene.empty() ? std::string(Game::kStartScene) : opt.scene;
+    ScriptRecorder recorder;
+    if (!StartRecording(opt, scene, recorder)) return 1;
+    FrameCounter counter;
+    SceneManager::LoadScene(scene);
     auto last = std::chrono::steady_clock::now();
     bool textInput = false;
     bool screenHeldAwake = false;
@@ -106,25 +136,33 @@ int RunWindow(const AppOptions& opt) {
                     Input::Queue({PointerAction::Kind::Up, {e.x, e.y}, {}});
                     break;
                 case InputEvent::Type::KeyDown:
-                    if (!e.repeat) Input::Queue({PointerAction::Kind::KeyDown, {}, e.key});
+                    if (e.key == "F3") {
+                        if (!e.repeat) counter.Toggle();
+                    } else if (!e.repeat) {
+                        Input::Queue({PointerAction::Kind::KeyDown, {}, e.key});
+                    }
                     break;
                 case InputEvent::Type::KeyUp:
-                    Input::Queue({PointerAction::Kind::KeyUp, {}, e.key});
+                    if (e.key != "F3") Input::Queue({PointerAction::Kind::KeyUp, {}, e.key});
+                    break;
+                case InputEvent::Type::Wheel:
+                    Input::Queue({PointerAction::Kind::Wheel, {e.x, e.y}, {}});
                     break;
                 case InputEvent::Type::TextInput:
                     Input::Queue({PointerAction::Kind::Text, {}, e.text});
                     break;
                 case InputEvent::Type::Resized:
-                    Screen::width = static_cast<int>(e.x);
-                    Screen::height = static_cast<int>(e.y);
+                    ScreenFit::SetWindowSize(static_cast<int>(e.x), static_cast<int>(e.y));
                     break;
             }
         }
         auto now = std::chrono::steady_clock::now();
         float dt = std::chrono::duration<float>(now - last).count();
         last = now;
-        // A stall (a dragged window) must not become one huge step.
-        engine.Frame(dt > 0.1f ? 0.1f : dt);
+        counter.Tick(dt);
+        // A stall (a dragged window) must not become one huge step. A recorded run steps
+        // fixed frames, the length its replay will use.
+        engine.Frame(recorder.IsOpen() ? 1.f / 60.f : (dt > 0.1f ? 0.1f : dt));
         audio.SetTime(Time::realtimeSinceStartup());
         if (Screen::neverSleep != screenHeldAwake) {
             screenHeldAwake = Screen::neverSleep;
@@ -133,8 +171,10 @@ int RunWindow(const AppOptions& opt) {
         bool wantText = InputField::Focused() != nullptr;
         if (wantText != textInput) window->SetTextInputEnabled(textInput = wantText);
         renderer.DrawFrame();
+        counter.Draw(window->GetPainter());
         window->GetPainter().Present();
     }
+    StopRecording(recorder);
     return 0;
 }
 }  // namespace
@@ -156,10 +196,9 @@ int main(int argc, char** argv) {
     PlayScene::autoplay = opt.autoplay;
     // A game that plays itself starts on the field, unless a scene was named.
     if (opt.autoplay && opt.scene.empty()) opt.scene = Data::scene_play;
-    if (opt.headless) {
-        Screen::width = opt.screenWidth ? opt.screenWidth : 1080;
-        Screen::height = opt.screenHeight ? opt.screenHeight : 1920;
-    }
+    if (opt.headless)
+        ScreenFit::SetWindowSize(opt.screenWidth ? opt.screenWidth : 1080,
+                                 opt.screenHeight ? opt.screenHeight : 1920);
     unsigned seed = opt.seedGiven ? opt.seed : (opt.headless ? 1u : std::random_device{}());
     Random::InitState(seed);
     AdsStandIn::Get().Configure(GameSettings::Get().ads, seed);

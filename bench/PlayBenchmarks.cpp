@@ -302,7 +302,7 @@ AutoplayRun RunAutoplay(std::uint32_t seed, bool trace) {
         }
         if (CtrGame* g = CtrGame::instance())
             if (g->turnCount > run.maxTurn) run.maxTurn = g->turnCount;
-        if (AutoPlay* a = FindObjectOfType<AutoPlay>()) run.shots = a->shots;
+        if (AutoPlay* a = eng.GetModule<AutoPlay>()) run.shots = a->shots;
         if (!run.gameOverFrame && Game::GameOverSeen()) {
             run.gameOverFrame = f;
             if (f > kAutoplayWarmFrames) {

@@ -4,6 +4,7 @@
 
 #include "ADManager.h"
 #include "AdsStandIn.h"
+#include "AutoPlay.h"
 #include "CommonUI.h"
 #include "Engine.h"
 #include "FrameScenes.h"
@@ -22,6 +23,7 @@
 #include "PlayScene.h"
 #include "RecordDump.h"
 #include "ResultScene.h"
+#include "ScreenFit.h"
 #include "SoundManager.h"
 #include "TweenManager.h"
 #include "UiModule.h"
@@ -56,6 +58,9 @@ void Game::Register() {
     WalletTemplate::Register();
     HomeScene::Register();
     ResultScene::Register();
+    // Every screen is laid out for a portrait phone, from 9 x 19.5 to 9 x 16: the shapes the play
+    // camera's size table fits. A window of any other shape shows the nearest of them, with bars.
+    engine::ScreenFit::SetAspectRange(1080.f / 2340.f, 1080.f / 1920.f);
 }
 
 void Game::InstallModules(engine::Engine& engine) {
@@ -64,6 +69,7 @@ void Game::InstallModules(engine::Engine& engine) {
     engine::PhysicsModule::Install(engine);
     engine::TweenManager::Install(engine);
     engine::NetModule::Install(engine, GameSettings::Get().Http());
+    if (PlayScene::autoplay) AutoPlay::Install(engine);
 }
 
 void Game::ResetServices() {

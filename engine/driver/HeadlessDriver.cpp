@@ -10,10 +10,12 @@
 #include "Log.h"
 #include "Painter.h"
 #include "PlayerPrefs.h"
+#include "Random.h"
 #include "RecordingAudioDevice.h"
 #include "RectTransform.h"
 #include "RenderModule.h"
 #include "Screen.h"
+#include "ScreenFit.h"
 #include "StateDump.h"
 #include "Time.h"
 
@@ -22,10 +24,11 @@ namespace engine {
 using nlohmann::json;
 
 namespace {
-const char* const kCommands[] = {"wait",        "frames",     "press",         "drag",  "release",
-                                 "press_world", "drag_world", "release_world", "click", "key_down",
-                                 "key_up",      "text",       "pref",          "set",   "load",
-                                 "dump",        "screenshot", "quit"};
+const char* const kCommands[] = {"wait",        "frames",     "press",         "drag",   "release",
+                                 "press_world", "drag_world", "release_world", "click",  "key_down",
+                                 "key_up",      "text",       "pref",          "set",    "load",
+                                 "dump",        "screenshot", "quit",          "screen", "seed",
+                                 "scene",       "wheel"};
 
 bool IsPoint(const json& a) {
     return a.is_array() && a.size() == 2 && a[0].is_number() && a[1].is_number();
@@ -65,6 +68,19 @@ std::string Check(const std::string& name, const json& a) {
         }
         return "";
     }
+    if (name == "screen")
+        return IsPoint(a) && a[0].is_number_integer() && a[1].is_number_integer() &&
+                       a[0].get<long>() >= 64 && a[1].get<long>() >= 64 &&
+                       a[0].get<long>() <= 8192 && a[1].get<long>() <= 8192
+                   ? ""
+                   : "screen takes [width, height] in whole pixels, 64 to 8192 each";
+    if (name == "seed")
+        return a.is_number_unsigned() && a.get<unsigned long long>() <= 0xFFFFFFFFull
+                   ? ""
+                   : "seed takes a whole number from 0 to 4294967295";
+    if (name == "scene")
+        return a.is_string() && !a.get<std::string>().empty() ? "" : "scene takes a scene name";
+    if (name == "wheel") return a.is_number() ? "" : "wheel takes a number of notches";
     if (name == "quit") return "";
     return "unknown command " + name;
 }
@@ -123,6 +139,7 @@ int HeadlessDriver::RunPrelude(std::string* error) {
         const Command& c = commands[next++];
         if (int status = Execute(c, noStep, error)) return status;
     }
+    inPrelude = false;
     return 0;
 }
 
@@ -146,6 +163,7 @@ int HeadlessDriver::Run(const std::function<void()>& stepFrame, const std::funct
 bool HeadlessDriver::ScreenPoint(const json& arg, bool world, float* x, float* y,
                                  std::string* why) const {
     float ax = arg[0].get<float>(), ay = arg[1].get<float>();
+    // Script points are window pixels, like the mouse's; the input maps them through the fit.
     if (!world) {
         *x = ax;
         *y = ay;
@@ -156,7 +174,7 @@ bool HeadlessDriver::ScreenPoint(const json& arg, bool world, float* x, float* y
         *why = "no camera to place a world point";
         return false;
     }
-    Vector2 s = cam->WorldToScreenPoint({ax, ay});
+    Vector2 s = ScreenFit::ScreenToWindow(cam->WorldToScreenPoint({ax, ay}));
     *x = s.x;
     *y = s.y;
     return true;
@@ -198,6 +216,7 @@ int HeadlessDriver::Execute(const Command& c, const std::function<void()>& stepF
         } else {
             return fail("cannot find where " + target + " is on the screen");
         }
+        p = ScreenFit::ScreenToWindow(p);
         Input::Queue({PointerAction::Kind::Down, p, {}});
         Input::Queue({PointerAction::Kind::Up, p, {}});
     } else if (n == "key_down") {
@@ -247,6 +266,18 @@ int HeadlessDriver::Execute(const Command& c, const std::function<void()>& stepF
             return fail("cannot write " + c.arg.get<std::string>());
     } else if (n == "quit") {
         quit = true;
+    } else if (n == "screen") {
+        ScreenFit::SetWindowSize(c.arg[0].get<int>(), c.arg[1].get<int>());
+    } else if (n == "seed") {
+        Random::InitState(c.arg.get<uint32_t>());
+    } else if (n == "scene") {
+        if (!inPrelude)
+            return fail("scene names the scene a run starts in: put it before the first wait");
+        if (!SceneManager::Exists(c.arg.get<std::string>()))
+            return fail("unknown scene " + c.arg.get<std::string>());
+        startScene = c.arg.get<std::string>();
+    } else if (n == "wheel") {
+        Input::Queue({PointerAction::Kind::Wheel, {0, c.arg.get<float>()}, {}});
     }
     return 0;
 }
@@ -256,8 +287,15 @@ json HeadlessDriver::Dump() const {
 }
 
 bool HeadlessDriver::Screenshot(const std::string& path) {
+    // The whole window, bars included; a new one after the screen changed size.
+    Vector2 window{static_cast<float>(ScreenFit::windowWidth()),
+                   static_cast<float>(ScreenFit::windowHeight())};
+    if (painter && painter->OutputSize() != window) {
+        renderer.reset();
+        painter.reset();
+    }
     if (!painter) {
-        painter = Painter::CreateSoftware(Screen::width, Screen::height);
+        painter = Painter::CreateSoftware(ScreenFit::windowWidth(), ScreenFit::windowHeight());
         if (!painter) return false;
         renderer = std::make_unique<RenderModule>(*painter);
     }

@@ -43,6 +43,8 @@ public:
     nlohmann::json Dump() const;
     bool Screenshot(const std::string& path);
     bool quitRequested() const { return quit; }
+    // The scene the script asks to start in ({"scene": NAME} before the first wait), or empty.
+    const std::string& StartScene() const { return startScene; }
 
 private:
     int Execute(const Command& c, const std::function<void()>& stepFrame, std::string* error);
@@ -54,6 +56,8 @@ private:
     size_t next = 0;
     bool hasScript = false;
     bool quit = false;
+    bool inPrelude = true;
+    std::string startScene;
     std::unique_ptr<Painter> painter;
     std::unique_ptr<RenderModule> renderer;
 };

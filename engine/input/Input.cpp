@@ -1,6 +1,7 @@
 #include "Input.h"
 
 #include "Screen.h"
+#include "ScreenFit.h"
 
 namespace engine {
 
@@ -13,7 +14,7 @@ namespace {
 struct InputState {
     std::vector<PointerAction> queue, frame;
     bool held = false, down = false, up = false;
-    Vector2 position;
+    Vector2 position, scroll;
     std::set<std::string> keys, keysDown, keysUp;
     std::string text;
 };
@@ -21,6 +22,7 @@ InputState& S() {
     static InputState s;
     return s;
 }
+Input::Listener* listener = nullptr;
 }  // namespace
 
 bool Input::GetMouseButton(int button) {
@@ -44,10 +46,17 @@ bool Input::GetKeyDown(const std::string& name) {
 bool Input::GetKeyUp(const std::string& name) {
     return S().keysUp.count(name) > 0;
 }
+Vector2 Input::mouseScrollDelta() {
+    return S().scroll;
+}
+void Input::SetListener(Listener* l) {
+    listener = l;
+}
 const std::string& Input::inputString() {
     return S().text;
 }
 void Input::Queue(PointerAction action) {
+    if (listener) listener->Queued(action);
     S().queue.push_back(std::move(action));
 }
 const std::vector<PointerAction>& Input::FrameActions() {
@@ -58,14 +67,19 @@ void Input::Reset() {
 }
 
 void Input::BeginFrame() {
+    if (listener) listener->FrameStarted();
     InputState& s = S();
     s.down = s.up = false;
+    s.scroll = {};
     s.keysDown.clear();
     s.keysUp.clear();
     s.text.clear();
     s.frame.clear();
     s.frame.swap(s.queue);
-    for (const PointerAction& a : s.frame) {
+    for (PointerAction& a : s.frame) {
+        if (a.kind == PointerAction::Kind::Down || a.kind == PointerAction::Kind::Move ||
+            a.kind == PointerAction::Kind::Up)
+            a.position = ScreenFit::WindowToScreen(a.position);
         switch (a.kind) {
             case PointerAction::Kind::Down:
                 s.held = s.down = true;
@@ -87,6 +101,9 @@ void Input::BeginFrame() {
                 break;
             case PointerAction::Kind::Text:
                 s.text += a.key;
+                break;
+            case PointerAction::Kind::Wheel:
+                s.scroll = s.scroll + a.position;
                 break;
         }
     }

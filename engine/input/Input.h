@@ -1,7 +1,9 @@
 #pragma once
 // Pointer and key state for the frame. The window app or the headless driver queues what the
 // player did; the input module applies it at the start of each frame, so every component in the
-// frame sees the same state. Screen positions are in pixels with the origin at the top left.
+// frame sees the same state. Positions are in pixels with the origin at the top left: window
+// pixels when queued, mapped through the ScreenFit to the game's screen when the frame applies
+// them.
 #include <memory>
 #include <set>
 #include <string>
@@ -13,9 +15,9 @@
 namespace engine {
 
 struct PointerAction {
-    enum class Kind { Down, Move, Up, KeyDown, KeyUp, Text } kind;
-    Vector2 position;
-    std::string key;  // key name ("Escape") or typed text
+    enum class Kind { Down, Move, Up, KeyDown, KeyUp, Text, Wheel } kind;
+    Vector2 position;  // Wheel: notches turned, y away from the player positive
+    std::string key;   // key name ("Escape") or typed text
 };
 
 class Input {
@@ -29,6 +31,8 @@ public:
     static bool GetKey(const std::string& name);
     static bool GetKeyDown(const std::string& name);
     static bool GetKeyUp(const std::string& name);
+    // Mouse-wheel notches turned this frame (y away from the player positive).
+    static Vector2 mouseScrollDelta();
     // Text typed this frame.
     static const std::string& inputString();
     static bool multiTouchEnabled;
@@ -38,6 +42,16 @@ public:
     // The pointer actions applied at the start of this frame, in order (the UI routes them).
     static const std::vector<PointerAction>& FrameActions();
     static void Reset();
+
+    // Sees every action as it is queued and the start of every frame (a replay recorder).
+    class Listener {
+    public:
+        virtual ~Listener() = default;
+        virtual void Queued(const PointerAction& action) = 0;
+        virtual void FrameStarted() = 0;
+    };
+    // Not owned; null stops listening. The listener must outlive its registration.
+    static void SetListener(Listener* listener);
 
 private:
     friend class InputModule;

@@ -790,6 +790,24 @@ Image ArtGenerator::Circle(int size) {
     return cv.ToImage();
 }
 
+Image ArtGenerator::Ring(int size, float thickness) {
+    size = std::clamp(size, 8, 512);
+    ArtCanvas cv(size, size);
+    const float r = size * 0.5f;
+    const float band = std::clamp(thickness, 1.f, r - 1.f) * 0.5f;
+    cv.Fill([=](V p) { return std::fabs(art::Circle(p, {r, r}, r - 1.f - band)) - band; }, kWhite);
+    return cv.ToImage();
+}
+
+Image ArtGenerator::BounceMarker() {
+    const int size = 64;
+    ArtCanvas cv(size, size);
+    const V c{size * 0.5f, size * 0.5f};
+    cv.Fill([=](V p) { return std::fabs(art::Circle(p, c, 24.f)) - 2.5f; }, kWhite);
+    cv.Fill([=](V p) { return art::Circle(p, c, 7.f); }, kWhite);
+    return cv.ToImage();
+}
+
 Image ArtGenerator::GlowDot() {
     ArtCanvas cv(kGlowSize, kGlowSize);
     const float r = kGlowSize * 0.5f;

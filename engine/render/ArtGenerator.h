@@ -40,6 +40,12 @@ public:
     static Image PickupRing();
     // A white disc with a soft edge, `size` pixels across (clamped to 2..512), for particles.
     static Image Circle(int size);
+    // A crisp white ring `size` pixels across (clamped to 8..512), its band `thickness` pixels
+    // wide, for meters filled round and for markers.
+    static Image Ring(int size, float thickness);
+    // The guide line's bounce marker: a thin white ring around a small dot, nothing like the
+    // extra-ball pickup or a ball.
+    static Image BounceMarker();
     // A white glow, brightest in the middle and fading to nothing at the edge.
     static Image GlowDot();
     // A starburst badge reading "xN" for combo N (clamped to 1..kMaxCombo); it warms up and

@@ -13,11 +13,13 @@ struct InputEvent {
         KeyDown,
         KeyUp,
         TextInput,
-        Resized
+        Resized,
+        Wheel
     };
 
     Type type = Type::Quit;
-    // Pointer position in window pixels (origin top left); for Resized, the new width and height.
+    // Pointer position in window pixels (origin top left); for Resized, the new width and height;
+    // for Wheel, the notches turned (y away from the player positive).
     float x = 0, y = 0;
     // For keys: the key's name as SDL spells it ("Escape", "Return", "Backspace", "Space",
     // "Left", "A" ... letters in upper case).

@@ -424,6 +424,19 @@ void Painter::ClearClip() {
     SDL_RenderSetClipRect(impl->renderer.get(), nullptr);
 }
 
+void Painter::SetViewport(Vector2 topLeft, Vector2 size) {
+    if (!Finite(topLeft) || !Finite(size)) return;
+    SDL_Rect rect{static_cast<int>(std::lround(topLeft.x)),
+                  static_cast<int>(std::lround(topLeft.y)),
+                  static_cast<int>(std::lround(std::max(size.x, 1.f))),
+                  static_cast<int>(std::lround(std::max(size.y, 1.f)))};
+    SDL_RenderSetViewport(impl->renderer.get(), &rect);
+}
+
+void Painter::ClearViewport() {
+    SDL_RenderSetViewport(impl->renderer.get(), nullptr);
+}
+
 Image Painter::ReadPixels() {
     Image image;
     int w = 0, h = 0;

@@ -82,6 +82,11 @@ public:
     // Limits drawing to a rectangle (UI masks, scroll views) until ClearClip.
     void SetClip(Vector2 topLeft, Vector2 size);
     void ClearClip();
+    // Moves the origin of every later call to `topLeft` and limits drawing to `size` from there
+    // (the game's screen inside a window of another shape) until ClearViewport. Clear still fills
+    // the whole frame, and a clip is relative to the viewport.
+    void SetViewport(Vector2 topLeft, Vector2 size);
+    void ClearViewport();
 
     // The frame as drawn so far. Read it before Present: after Present a window's back buffer
     // is undefined.

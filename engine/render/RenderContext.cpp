@@ -11,4 +11,12 @@ TextureId RenderContext::TextureFor(const Sprite* sprite) {
     return id;
 }
 
+void RenderContext::FillFrame(Color color) {
+    bool fitted = screenOrigin != Vector2{} || (frameSize != screenSize && frameSize != Vector2{});
+    if (fitted) painter.ClearViewport();
+    Vector2 size = frameSize == Vector2{} ? screenSize : frameSize;
+    painter.FillRect(size * 0.5f, size, color);
+    if (fitted) painter.SetViewport(screenOrigin, screenSize);
+}
+
 }  // namespace engine

@@ -14,6 +14,10 @@ public:
     explicit RenderContext(Painter& p) : painter(p) {}
     Painter& painter;
     Vector2 screenSize;
+    // Where the game's screen sits in the whole frame (the window, bars included), and the
+    // frame's size; the painter's origin is already at screenOrigin while a frame is drawn.
+    Vector2 screenOrigin;
+    Vector2 frameSize;
     Vector2 cameraPosition;
     float pixelsPerUnit = 100;  // screen pixels per world unit
 
@@ -22,6 +26,9 @@ public:
                 screenSize.y * 0.5f - (w.y - cameraPosition.y) * pixelsPerUnit};
     }
     TextureId TextureFor(const Sprite* sprite);
+    // Fills the whole frame, bars included, and goes back to the game's screen (a dim behind a
+    // popup, a scene fade: they cover the window, not only the game's part of it).
+    void FillFrame(Color color);
 
 private:
     std::unordered_map<const Sprite*, TextureId> textures;

@@ -1,11 +1,13 @@
 #include "RenderModule.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "Camera.h"
 #include "GameObject.h"
 #include "Renderer.h"
 #include "Screen.h"
+#include "ScreenFit.h"
 
 namespace engine {
 
@@ -24,15 +26,25 @@ void RenderModule::ClearOverlays() {
 }
 
 void RenderModule::DrawFrame() {
+    // The game's screen is the fit's share of the window, in this frame's pixels (a screenshot
+    // may be drawn at another size than the window); the bars around it show the backdrop.
     Vector2 out = context.painter.OutputSize();
-    context.screenSize = out;
+    float sx = out.x / static_cast<float>(ScreenFit::windowWidth());
+    float sy = out.y / static_cast<float>(ScreenFit::windowHeight());
+    Vector2 topLeft{std::round(ScreenFit::offset().x * sx), std::round(ScreenFit::offset().y * sy)};
+    Vector2 size{std::round(static_cast<float>(Screen::width) * sx),
+                 std::round(static_cast<float>(Screen::height) * sy)};
+    bool fitted = topLeft != Vector2{} || size != out;
+    context.screenSize = size;
+    context.screenOrigin = topLeft;
+    context.frameSize = out;
     Camera* cam = Camera::main();
+    context.painter.Clear(cam ? cam->backgroundColor : Color{0, 0, 0, 1});
+    if (fitted) context.painter.SetViewport(topLeft, size);
     if (cam) {
         context.cameraPosition = cam->transform().position().xy();
-        context.pixelsPerUnit = cam->orthographicSize > 0 ? out.y / (2 * cam->orthographicSize) : 1;
-        context.painter.Clear(cam->backgroundColor);
-    } else {
-        context.painter.Clear({0, 0, 0, 1});
+        context.pixelsPerUnit =
+            cam->orthographicSize > 0 ? size.y / (2 * cam->orthographicSize) : 1;
     }
     sorted = Renderer::All();
     // The enable order breaks ties, so a plain sort is stable enough and needs no buffer.
@@ -44,6 +56,7 @@ void RenderModule::DrawFrame() {
         for (Renderer* r : sorted)
             if (r->enabled && r->IsAlive() && r->gameObject->activeInHierarchy()) r->Draw(context);
     for (auto& o : Overlays()) o(context);
+    if (fitted) context.painter.ClearViewport();
 }
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 #include "Log.h"
 
 namespace engine {
@@ -20,7 +22,23 @@ std::unique_ptr<Window> Window::Create(const std::string& title, int width, int 
         Log::Error(std::string("Window: no display: ") + SDL_GetError());
         return nullptr;
     }
-    Uint32 flags = SDL_WINDOW_SHOWN | (resizable ? SDL_WINDOW_RESIZABLE : 0);
+    // The window opens whole on the screen it opens on: a display smaller than the asked size
+    // gets the same shape, scaled down to fit its usable area with a margin.
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+        float scale =
+            std::min({1.f, 0.92f * static_cast<float>(usable.w) / static_cast<float>(width),
+                      0.92f * static_cast<float>(usable.h) / static_cast<float>(height)});
+        if (scale < 1.f) {
+            width = std::max(64, static_cast<int>(static_cast<float>(width) * scale));
+            height = std::max(64, static_cast<int>(static_cast<float>(height) * scale));
+            Log::Info("Window: " + std::to_string(width) + "x" + std::to_string(height) +
+                      " to fit a screen of " + std::to_string(usable.w) + "x" +
+                      std::to_string(usable.h));
+        }
+    }
+    Uint32 flags =
+        SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI | (resizable ? SDL_WINDOW_RESIZABLE : 0);
     SDL_Window* sdlWindow = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED,
                                              SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!sdlWindow) {
@@ -59,6 +77,13 @@ Vector2 Window::Size() const {
 
 std::vector<InputEvent> Window::PollEvents() {
     std::vector<InputEvent> events;
+    // Mouse positions come in window points; the game works in drawable pixels, which a high
+    // density screen has more of.
+    int pointsW = 0, pointsH = 0;
+    SDL_GetWindowSize(window, &pointsW, &pointsH);
+    Vector2 pixels = Size();
+    float kx = pointsW > 0 ? pixels.x / static_cast<float>(pointsW) : 1.f;
+    float ky = pointsH > 0 ? pixels.y / static_cast<float>(pointsH) : 1.f;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         InputEvent out;
@@ -68,10 +93,20 @@ std::vector<InputEvent> Window::PollEvents() {
                 break;
             case SDL_WINDOWEVENT:
                 if (e.window.event != SDL_WINDOWEVENT_SIZE_CHANGED) continue;
+                // In drawable pixels, the size the game draws at.
                 out.type = InputEvent::Type::Resized;
-                out.x = static_cast<float>(e.window.data1);
-                out.y = static_cast<float>(e.window.data2);
+                out.x = static_cast<float>(e.window.data1) * kx;
+                out.y = static_cast<float>(e.window.data2) * ky;
                 break;
+            case SDL_MOUSEWHEEL: {
+                if (e.wheel.which == SDL_TOUCH_MOUSEID) continue;
+                float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.f : 1.f;
+                out.type = InputEvent::Type::Wheel;
+                out.x = static_cast<float>(e.wheel.x) * flip;
+                out.y = static_cast<float>(e.wheel.y) * flip;
+                if (out.x == 0 && out.y == 0) continue;
+                break;
+            }
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
                 // Touches arrive again as fingers below; SDL's mouse copies of them would
@@ -80,14 +115,14 @@ std::vector<InputEvent> Window::PollEvents() {
                     continue;
                 out.type = e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Type::PointerDown
                                                          : InputEvent::Type::PointerUp;
-                out.x = static_cast<float>(e.button.x);
-                out.y = static_cast<float>(e.button.y);
+                out.x = static_cast<float>(e.button.x) * kx;
+                out.y = static_cast<float>(e.button.y) * ky;
                 break;
             case SDL_MOUSEMOTION:
                 if (e.motion.which == SDL_TOUCH_MOUSEID) continue;
                 out.type = InputEvent::Type::PointerMove;
-                out.x = static_cast<float>(e.motion.x);
-                out.y = static_cast<float>(e.motion.y);
+                out.x = static_cast<float>(e.motion.x) * kx;
+                out.y = static_cast<float>(e.motion.y) * ky;
                 break;
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
@@ -104,10 +139,8 @@ std::vector<InputEvent> Window::PollEvents() {
                                                       : InputEvent::Type::PointerMove;
                     if (e.type == SDL_FINGERUP) fingerDown = false;
                 }
-                int w = 0, h = 0;
-                SDL_GetWindowSize(window, &w, &h);
-                out.x = e.tfinger.x * static_cast<float>(w);
-                out.y = e.tfinger.y * static_cast<float>(h);
+                out.x = e.tfinger.x * pixels.x;
+                out.y = e.tfinger.y * pixels.y;
                 break;
             }
             case SDL_KEYDOWN:

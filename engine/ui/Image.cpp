@@ -26,6 +26,14 @@ void Image::Draw(const DrawArgs& a) {
     TextureId tex = sprite ? a.context.TextureFor(sprite) : 0;
     if (sprite && !tex) return;  // the painter logged why
     Painter& painter = a.context.painter;
+    // A plain image over the whole screen (a popup's dim, a fade) covers the bars around the
+    // game's screen too, so the window dims as one.
+    Vector2 screen = a.context.screenSize;
+    if (!sprite && type != Type::Filled && a.angle == 0 && r.x <= 0.5f && r.y <= 0.5f &&
+        r.xMax() >= screen.x - 0.5f && r.yMax() >= screen.y - 0.5f && screen.x > 0) {
+        a.context.FillFrame(c);
+        return;
+    }
     Vector2 center = r.center(), size = r.size();
     if (preserveAspect && sprite && type != Type::Sliced && sprite->image.w > 0 &&
         sprite->image.h > 0) {

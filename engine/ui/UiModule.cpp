@@ -197,6 +197,7 @@ void UiModule::OnInput() {
                     f->ProcessKey(std::string(actions[i].key));
                 break;
             case PointerAction::Kind::KeyUp:
+            case PointerAction::Kind::Wheel:
                 break;
         }
     }
@@ -272,9 +273,9 @@ GameObject* UiModule::RaycastTop(Vector2 screen) {
 
 void UiModule::Draw(RenderContext& context) {
     CollectCanvases(canvases);
-    // The canvas is laid out for Screen's size; a painter of another size (a smaller screenshot)
+    // The canvas is laid out for Screen's size; a frame of another size (a smaller screenshot)
     // gets the same picture scaled.
-    Vector2 out = context.painter.OutputSize();
+    Vector2 out = context.screenSize;
     float ratio = Screen::width > 0 && out.x > 0 ? out.x / static_cast<float>(Screen::width) : 1.f;
     for (Canvas* c : canvases) {
         float ppu = c->scaleFactor() * ratio;

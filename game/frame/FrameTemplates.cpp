@@ -19,9 +19,12 @@ namespace {
 const Color kInk{0.11f, 0.09f, 0.20f, 1};
 // A light card: the game's input-check toasts colour their words in dark ink.
 const Color kToastPanel{0.96f, 0.95f, 0.99f, 0.97f};
-const Color kPopupBox{0.96f, 0.95f, 0.99f, 1};
+// Popups share the pause popup's dark card, white titles and muted lines.
+const Color kPopupBox{0.2f, 0.17f, 0.36f, 1};
+const Color kPopupText{1, 1, 1, 1};
+const Color kPopupMuted{0.72f, 0.68f, 0.86f, 1};
 const Color kOkay{0.25f, 0.7f, 0.45f, 1};
-const Color kCancel{0.47f, 0.44f, 0.6f, 1};
+const Color kCancel{0.3f, 0.26f, 0.5f, 1};
 
 // The build's waking happens once the outermost build ends, so fields set after AddComponent are
 // in place for Awake wherever the builders run.
@@ -83,20 +86,20 @@ GameObject* BuildPopupExit(Scene& s) {
 
     // The dim layer takes every press that misses the box, so nothing behind it reacts.
     Plain(UiBuild::Stretch(s, root, "dim"), {0, 0, 0, 0.6f}, true);
-    GameObject* box = UiBuild::Node(s, root, "popup", {{0.5f, 0.5f}, {0, 0}, {860, 600}});
+    GameObject* box = UiBuild::Node(s, root, "popup", {{0.5f, 0.5f}, {0, 0}, {820, 520}});
     UiBuild::AddImage(box, GameArt::Panel(), kPopupBox, true);
     box->transform.localScale = {0.8f, 0.8f, 1};
     exit->popup = box;
-    UiBuild::AddText(s, box, "textTitle", "Quit the game?", 68, kInk,
-                     {{0.5f, 1}, {0, -130}, {780, 100}});
-    UiBuild::AddText(s, box, "textInfo", "Your progress is saved.", 44, {0.35f, 0.33f, 0.45f, 1},
-                     {{0.5f, 1}, {0, -230}, {780, 80}});
+    UiBuild::AddText(s, box, "textTitle", "Quit the game?", 68, kPopupText,
+                     {{0.5f, 1}, {0, -110}, {740, 100}});
+    UiBuild::AddText(s, box, "textInfo", "Your progress is saved.", 44, kPopupMuted,
+                     {{0.5f, 1}, {0, -205}, {740, 80}});
     Ref<::PopupExit> self = exit;
-    FrameTemplates::AddButtonBase(s, box, "btnCancel", {{0.5f, 0}, {-200, 120}, {340, 140}},
+    FrameTemplates::AddButtonBase(s, box, "btnCancel", {{0.5f, 0}, {-185, 115}, {330, 130}},
                                   kCancel, "", "Cancel", [self] {
                                       if (::PopupExit* p = self.Get()) p->Close();
                                   });
-    FrameTemplates::AddButtonBase(s, box, "btnOkay", {{0.5f, 0}, {200, 120}, {340, 140}}, kOkay, "",
+    FrameTemplates::AddButtonBase(s, box, "btnOkay", {{0.5f, 0}, {185, 115}, {330, 130}}, kOkay, "",
                                   "OK", [self] {
                                       if (::PopupExit* p = self.Get()) p->Click_Okay();
                                   });
@@ -142,7 +145,8 @@ AudioBar* AddAudioBar(Scene& s, GameObject* parent, const std::string& name, Pla
     slider->fillRect = fill->GetComponent<RectTransform>();
 
     GameObject* handle = UiBuild::Node(s, go, "Handle", {{0, 0.5f}, {0, 0}, {h * 1.4f, h * 1.4f}});
-    UiBuild::AddImage(handle, GameArt::Circle(), {1, 1, 1, 1})->raycastTarget = false;
+    // The knob takes a press as the track does, also where it stands past the track's ends.
+    UiBuild::AddImage(handle, GameArt::Circle(), {1, 1, 1, 1});
     slider->handleRect = handle->GetComponent<RectTransform>();
 
     GameObject* icon =

@@ -42,6 +42,12 @@ const Sprite* GameArt::Pickup() {
 const Sprite* GameArt::Circle() {
     return Cached("circle", 100, [](Sprite& s) { s.image = ArtGenerator::Circle(32); });
 }
+const Sprite* GameArt::Ring() {
+    return Cached("ring", 100, [](Sprite& s) { s.image = ArtGenerator::Ring(160, 18); });
+}
+const Sprite* GameArt::BounceMarker() {
+    return Cached("bounce", 100, [](Sprite& s) { s.image = ArtGenerator::BounceMarker(); });
+}
 const Sprite* GameArt::Glow() {
     return Cached("glow", 100, [](Sprite& s) { s.image = ArtGenerator::GlowDot(); });
 }

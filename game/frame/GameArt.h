@@ -14,6 +14,9 @@ public:
     static const engine::Sprite* Ball(int skin);
     static const engine::Sprite* Pickup();
     static const engine::Sprite* Circle();
+    // A crisp ring, for meters filled round.
+    static const engine::Sprite* Ring();
+    static const engine::Sprite* BounceMarker();
     static const engine::Sprite* Glow();
     static const engine::Sprite* ComboBadge(int combo);
     static const engine::Sprite* Panel();

@@ -1,5 +1,8 @@
 #include "BannerAnimation.h"
 
+#include "GameArt.h"
+#include "RenderContext.h"
+
 #include <cmath>
 
 #include "Ease.h"
@@ -83,13 +86,19 @@ void BannerAnimation::Draw(const DrawArgs& args) {
                        t * 720.f + static_cast<float>(i) * 40.f);
         }
     }
-    // The card swings in, then settles.
+    // The card springs in, then settles: a rounded card with a soft shadow, framed in the accent.
     float swing = Evaluate(Ease::OutElastic, std::fmin(t * 2.5f, 1.f));
     float w = 760 * unit * swing, h = 170 * unit * swing;
-    p.FillRect(c + Vector2{0, 10 * unit}, {w, h}, Color{0, 0, 0, 0.35f * alpha}, 0);
-    p.FillRect(c, {w, h}, accent.WithAlpha(alpha), (1 - swing) * 12.f);
-    p.FillRect(c, {w - 16 * unit, h - 16 * unit}, Color{0.16f, 0.13f, 0.28f, alpha},
-               (1 - swing) * 12.f);
+    const Sprite* card = GameArt::Panel();
+    TextureId tex = args.context.TextureFor(card);
+    float corner = 1.6f * unit * std::fmax(swing, 0.2f);
+    p.DrawTextureSliced(tex, c + Vector2{0, 12 * unit}, {w + 8 * unit, h + 8 * unit}, card->border,
+                        corner, Color{0, 0, 0, 0.4f * alpha});
+    p.DrawTextureSliced(tex, c, {w, h}, card->border, corner, accent.WithAlpha(alpha));
+    p.DrawTextureSliced(tex, c, {w - 14 * unit, h - 14 * unit}, card->border, corner * 0.9f,
+                        Color{0.16f, 0.13f, 0.28f, alpha});
+    p.DrawTextureSliced(tex, c - Vector2{0, h * 0.22f}, {w - 40 * unit, h * 0.3f}, card->border,
+                        corner * 0.5f, Color{1, 1, 1, 0.06f * alpha});
     if (swing > 0.3f)
         p.DrawText(title, c, 84 * unit * swing, Color{1, 1, 1, alpha}, TextAlign::Center,
                    TextVAlign::Middle);

@@ -11,12 +11,23 @@
 #include "PoolManager.h"
 #include "SoundList.h"
 #include "SoundManager.h"
+#include "SpriteRenderer.h"
 #include "Tweens.h"
 
 using namespace engine;
 
+namespace {
+// A collected pickup waits by the shooter smaller and green, so it never reads as a ball.
+const Color kCollected{0.45f, 1, 0.65f, 1};
+constexpr float kCollectedScale = 0.7f;
+}  // namespace
+
 void BlockBall::SetData(int health) {
     if (trigger) trigger->SetEnabled(true);
+    if (mySprite) {
+        mySprite->color = {1, 1, 1, 1};
+        mySprite->transform().localScale = {1, 1, 1};
+    }
     transform().localPosition.y = 0;
     if (fxLoop) {
         fxLoop->gameObject->SetActive(true);
@@ -39,6 +50,10 @@ void BlockBall::OnTriggerEnter2D(Collider2D* other) {
         if (GameObject* fx = PoolManager::Spawn(pool->pFxBallGet, transform().position(), 0))
             PoolManager::Despawn(fx, 1.f);
     if (fxLoop) fxLoop->gameObject->SetActive(false);
+    if (mySprite) {
+        mySprite->color = kCollected;
+        mySprite->transform().localScale = {kCollectedScale, kCollectedScale, 1};
+    }
     if (auto* sm = SoundManager::Instance()) sm->PlayEffect(SoundList::sound_play_sfx_addball, 1);
     Player* player = Player::instance();
     if (player) player->addBallBlock.push_back(this);

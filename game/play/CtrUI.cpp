@@ -117,14 +117,19 @@ float CtrUI::CameraSizeFor(float r) {
 }
 
 void CtrUI::SetResolutionScreen() {
+    fittedWidth = Screen::width;
+    fittedHeight = Screen::height;
     if (!mainCamera || Screen::height <= 0) return;
     float r = static_cast<float>(Screen::width) / static_cast<float>(Screen::height);
     mainCamera->orthographicSize = CameraSizeFor(r);
 }
 
 void CtrUI::Update() {
-    // The back key is read by its held state, so holding it toggles the pause every frame.
-    if (Input::GetKey("Escape")) {
+    // The window may change shape at any time, also in the middle of a game.
+    if (Screen::width != fittedWidth || Screen::height != fittedHeight) SetResolutionScreen();
+    // The back key acts on the frame it goes down: a key held for a few frames (a desktop
+    // press) toggles the pause once, as a phone's one-frame back press does.
+    if (Input::GetKeyDown("Escape")) {
         if (PopupPause* pause = _PopupPause.Get()) {
             if (pause->isOn)
                 pause->Close();

@@ -1,7 +1,7 @@
 #pragma once
 // The play HUD: turn, score with its count-up, the ball count by the shooter, the return-balls
 // button with its lockout, the pause button and back key, the lucky and all-clear bonuses, and
-// the camera size for the screen's shape.
+// the camera size for the screen's shape, fitted again whenever the screen changes shape.
 #include <vector>
 
 #include "Camera.h"
@@ -55,5 +55,6 @@ public:
 private:
     engine::Routine ScoreCo();
     int animatedScore = 0;
+    int fittedWidth = 0, fittedHeight = 0;  // the screen the camera was last fitted to
     static engine::Ref<CtrUI> _instance;
 };

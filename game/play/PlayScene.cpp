@@ -1,7 +1,6 @@
 #include "PlayScene.h"
 
 #include "AudioBar.h"
-#include "AutoPlay.h"
 #include "BannerAnimation.h"
 #include "BoxCollider2D.h"
 #include "ButtonRocket.h"
@@ -18,6 +17,7 @@
 #include "GameArt.h"
 #include "GameData.h"
 #include "GuideLine.h"
+#include "KeyboardAim.h"
 #include "LineRenderer.h"
 #include "ParticleSystem.h"
 #include "PlayField.h"
@@ -26,12 +26,14 @@
 #include "PoolManager.h"
 #include "PopupContinue.h"
 #include "PopupPause.h"
+#include "ReturnBallLock.h"
 #include "RocketArea.h"
 #include "Scene.h"
 #include "SceneManager.h"
 #include "SetTriggerPos.h"
 #include "SoundManager.h"
 #include "SpriteRenderer.h"
+#include "StayInField.h"
 #include "TextMesh.h"
 #include "TiltCamera.h"
 #include "UiBuild.h"
@@ -50,6 +52,8 @@ const Color kInk{0.11f, 0.09f, 0.20f, 1};
 const Color kField{0.15f, 0.13f, 0.27f, 1};
 const Color kWhite{1, 1, 1, 1};
 const Color kMuted{0.72f, 0.68f, 0.86f, 1};
+const Color kPopupCard{0.2f, 0.17f, 0.36f, 1};
+const Color kPopupPlate{0.09f, 0.07f, 0.18f, 1};
 
 GameObject* Box(Scene& s, const char* name, Vector2 center, Vector2 size, int layer, bool trigger) {
     GameObject* go = s.CreateGameObject(name);
@@ -89,8 +93,10 @@ void BuildWorld(Scene& s, Player*& player, GuideLine*& guide, CtrBlock*& field,
                 TextMesh*& ballCount) {
     // The field's backdrop and floor.
     GameObject* art = s.CreateGameObject("FieldArt");
-    Panel(s, art, "Field", {0, (kTop + kFloor) * 0.5f},
-          {kHalfWidth * 2 + 0.1f, kTop - kFloor + 0.1f}, kField, -10);
+    // The field runs on below the floor line, so its rounded lower corners never nick the line.
+    const float below = 0.4f;
+    Panel(s, art, "Field", {0, (kTop + kFloor - below) * 0.5f},
+          {kHalfWidth * 2 + 0.1f, kTop - kFloor + below + 0.1f}, kField, -10);
     Panel(s, art, "FloorLine", {0, kFloor - 0.03f}, {kHalfWidth * 2, 0.05f}, {1, 1, 1, 0.25f}, -9);
 
     // Walls the balls bounce off, and the floor sensor that takes them home.
@@ -152,17 +158,18 @@ void BuildWorld(Scene& s, Player*& player, GuideLine*& guide, CtrBlock*& field,
     guide = pivot->AddComponent<GuideLine>();
     player->guideLine = guide;
     GameObject* visible = s.CreateGameObject("Line", pivot);
-    // The whole path faintly, and the first segment bright, fading along its length.
-    guide->lr0 = Line(s, visible, "lr0", 0.035f, {1, 1, 1, 0.35f}, 4);
+    // The whole path faintly, and the first segment bright, fading along its length. The lines
+    // pass under the bricks, so a brick's number always reads; the bounce marker stays on top.
+    guide->lr0 = Line(s, visible, "lr0", 0.035f, {1, 1, 1, 0.35f}, 0);
     guide->lr0->colorGradient.alphaKeys = {{0.35f, 0}, {0.1f, 1}};
-    guide->lr1 = Line(s, visible, "lr1", 0.075f, {1, 1, 1, 1}, 4);
-    guide->lr2 = Line(s, visible, "lr2", 0.05f, {1, 1, 1, 1}, 4);
-    guide->lr3 = Line(s, visible, "lr3", 0.05f, {1, 1, 1, 1}, 4);
+    guide->lr1 = Line(s, visible, "lr1", 0.075f, {1, 1, 1, 1}, 0);
+    guide->lr2 = Line(s, visible, "lr2", 0.05f, {1, 1, 1, 1}, 0);
+    guide->lr3 = Line(s, visible, "lr3", 0.05f, {1, 1, 1, 1}, 0);
     for (int i = 0; i < 2; ++i) {
         GameObject* dot = s.CreateGameObject("Dot" + std::to_string(i), visible);
         SpriteRenderer* r = dot->AddComponent<SpriteRenderer>();
-        r->sprite = GameArt::Pickup();
-        r->size = {0.3f, 0.3f};
+        r->sprite = GameArt::BounceMarker();
+        r->size = {0.26f, 0.26f};
         r->color = {1, 1, 1, 0.9f};
         r->sortingOrder = 4;
         dot->SetActive(false);
@@ -189,6 +196,7 @@ void BuildWorld(Scene& s, Player*& player, GuideLine*& guide, CtrBlock*& field,
     player->textGetBallCount->characterSize = 0.34f;
     player->textGetBallCount->color = {0.6f, 1, 0.75f, 0};
     player->textGetBallCount->sortingOrder = 8;
+    plus->AddComponent<StayInField>()->label = player->textGetBallCount;
 
     GameObject* count = s.CreateGameObject("textBallCount");
     count->transform.localPosition = {0, kShooterY - 0.42f};
@@ -196,6 +204,7 @@ void BuildWorld(Scene& s, Player*& player, GuideLine*& guide, CtrBlock*& field,
     ballCount->characterSize = 0.3f;
     ballCount->color = kMuted;
     ballCount->sortingOrder = 8;
+    count->AddComponent<StayInField>()->label = ballCount;
 }
 
 }  // namespace
@@ -234,6 +243,7 @@ void Build(Scene& s) {
     UiBuild::AddImage(surface, nullptr, {0, 0, 0, 0});
     DragRotation* drag = surface->AddComponent<DragRotation>();
     drag->playerCenter = guide->gameObject;
+    surface->AddComponent<KeyboardAim>()->playerCenter = guide->gameObject;
 
     GameObject* uiObj = s.CreateGameObject("CtrUI");
     CtrUI* ui = uiObj->AddComponent<CtrUI>();
@@ -261,6 +271,15 @@ void Build(Scene& s) {
         UiBuild::AddButton(s, bottom, "btnReturnBall", {{1, 0.5f}, {-110, 0}, {150, 150}},
                            {0.2f, 0.62f, 0.9f, 1}, "return", "", [ui] { ui->Click_ReturnBall(); });
     ui->btnReturnBall = ret->gameObject;
+    ReturnBallLock* lock = ret->gameObject->AddComponent<ReturnBallLock>();
+    lock->face = ret->gameObject->GetComponent<ui::Image>();
+    lock->icon = ret->gameObject->transform.GetChild(0)->GetComponent<ui::Image>();
+    GameObject* ringObj =
+        UiBuild::Node(s, ret->gameObject, "lockRing", {{0.5f, 0.5f}, {0, 0}, {196, 196}});
+    lock->ring = UiBuild::AddImage(ringObj, GameArt::Ring(), {0.55f, 0.85f, 1, 0.9f});
+    lock->ring->type = ui::Image::Type::Filled;
+    lock->ring->fillMethod = FillMethod::Radial360;
+    lock->ring->raycastTarget = false;
 
     // The rocket button, its charge and its target overlay.
     Button* rocketBtn =
@@ -269,14 +288,15 @@ void Build(Scene& s) {
     ButtonRocket* rocket = rocketBtn->gameObject->AddComponent<ButtonRocket>();
     rocketBtn->AddListener([rocket] { rocket->Click_Rocket(); });
     GameObject* fill = UiBuild::Node(s, rocketBtn->gameObject, "rocketFiilAmount",
-                                     {{0.5f, 0.5f}, {0, 0}, {150, 150}});
-    rocket->rocketFiilAmount = UiBuild::AddImage(fill, GameArt::Circle(), {1, 0.62f, 0.25f, 0.55f});
+                                     {{0.5f, 0.5f}, {0, 0}, {196, 196}});
+    // A crisp ring round the button fills as the rocket charges.
+    rocket->rocketFiilAmount = UiBuild::AddImage(fill, GameArt::Ring(), {1, 0.66f, 0.25f, 1});
     rocket->rocketFiilAmount->type = ui::Image::Type::Filled;
     rocket->rocketFiilAmount->fillMethod = FillMethod::Radial360;
     rocket->rocketFiilAmount->fillAmount = 0;
     rocket->rocketFiilAmount->raycastTarget = false;
-    GameObject* charged = UiBuild::Node(s, fill, "Charged", {{0.5f, 0.5f}, {0, 0}, {170, 170}});
-    UiBuild::AddImage(charged, GameArt::Pickup(), {1, 0.8f, 0.3f, 1})->raycastTarget = false;
+    GameObject* charged = UiBuild::Node(s, fill, "Charged", {{0.5f, 0.5f}, {0, 0}, {230, 230}});
+    UiBuild::AddImage(charged, GameArt::Glow(), {1, 0.8f, 0.3f, 0.8f})->raycastTarget = false;
     charged->SetActive(false);
     GameObject* icon =
         UiBuild::Node(s, rocketBtn->gameObject, "imageRocket", {{0.5f, 0.5f}, {0, 0}, {100, 100}});
@@ -374,13 +394,19 @@ void Build(Scene& s) {
     PopupPause* pause = pauseObj->AddComponent<PopupPause>();
     pause->canvasGroup = pauseObj->AddComponent<CanvasGroup>();
     UiBuild::AddImage(pauseObj, nullptr, {0.04f, 0.03f, 0.1f, 0.78f});
-    GameObject* box = UiBuild::Node(s, pauseObj, "Box", {{0.5f, 0.5f}, {0, 0}, {820, 1100}});
-    UiBuild::AddImage(box, GameArt::Panel(), {0.2f, 0.17f, 0.36f, 1}, true);
-    UiBuild::AddText(s, box, "Title", "PAUSED", 80, kWhite, {{0.5f, 1}, {0, -90}, {700, 100}});
+    // One card, its parts top to bottom with even air and nothing past its edges: the title, the
+    // best score, the track selector on its own dark plate (so that its greyed-out colour still
+    // reads with the music off), the two volume bars with their icons inside the card, and the
+    // three buttons.
+    GameObject* box = UiBuild::Node(s, pauseObj, "Box", {{0.5f, 0.5f}, {0, 0}, {820, 1060}});
+    UiBuild::AddImage(box, GameArt::Panel(), kPopupCard, true);
+    UiBuild::AddText(s, box, "Title", "PAUSED", 80, kWhite, {{0.5f, 1}, {0, -95}, {700, 100}});
     UiBuild::AddText(s, box, "LabelBest", "BEST", 36, kMuted, {{0.5f, 1}, {0, -190}, {700, 50}});
     pause->textBest =
         UiBuild::AddText(s, box, "textBest", "0", 64, kWhite, {{0.5f, 1}, {0, -250}, {700, 80}});
-    GameObject* music = UiBuild::Node(s, box, "musicGroup", {{0.5f, 1}, {0, -380}, {700, 110}});
+    GameObject* plate = UiBuild::Node(s, box, "musicPlate", {{0.5f, 1}, {0, -375}, {720, 130}});
+    UiBuild::AddImage(plate, GameArt::Panel(), kPopupPlate, true)->raycastTarget = false;
+    GameObject* music = UiBuild::Node(s, box, "musicGroup", {{0.5f, 1}, {0, -375}, {700, 110}});
     pause->musicGroup = music->AddComponent<CanvasGroup>();
     Button* left = UiBuild::AddButton(s, music, "ArrowL", {{0, 0.5f}, {60, 0}, {100, 100}},
                                       {0.3f, 0.26f, 0.5f, 1}, "arrow_left", "",
@@ -393,17 +419,18 @@ void Build(Scene& s) {
     pause->textMusic =
         UiBuild::AddText(s, music, "textMusic", "Music 1", 52, Utility::HexToColor("dbd5e4"),
                          {{0.5f, 0.5f}, {0, 0}, {420, 100}});
-    // The two volume bars; the music bar also tells the popup when music is silent.
-    FrameTemplates::AddAudioBar(s, box, "EffectBar", {{0.5f, 1}, {0, -480}, {640, 70}},
+    // The two volume bars; the music bar also tells the popup when music is silent. Shifted
+    // right of centre, so that their icons sit inside the card.
+    FrameTemplates::AddAudioBar(s, box, "EffectBar", {{0.5f, 1}, {50, -505}, {560, 64}},
                                 SliderType::Effect);
     AudioBar* musicBar = FrameTemplates::AddAudioBar(
-        s, box, "MusicBar", {{0.5f, 1}, {0, -570}, {640, 70}}, SliderType::Music);
+        s, box, "MusicBar", {{0.5f, 1}, {50, -595}, {560, 64}}, SliderType::Music);
     musicBar->onSoundOnOff = [pause](bool on) { pause->SetMusicOnOff(on); };
-    UiBuild::AddButton(s, box, "btnResume", {{0.5f, 0}, {0, 380}, {560, 130}},
+    UiBuild::AddButton(s, box, "btnResume", {{0.5f, 0}, {0, 290}, {680, 130}},
                        {0.25f, 0.7f, 0.45f, 1}, "play", "RESUME", [pause] { pause->Close(); });
-    UiBuild::AddButton(s, box, "btnAgain", {{0.5f, 0}, {-145, 220}, {270, 120}},
+    UiBuild::AddButton(s, box, "btnAgain", {{0.5f, 0}, {-175, 130}, {330, 120}},
                        {0.3f, 0.26f, 0.5f, 1}, "retry", "AGAIN", [pause] { pause->Click_Again(); });
-    UiBuild::AddButton(s, box, "btnHome", {{0.5f, 0}, {145, 220}, {270, 120}},
+    UiBuild::AddButton(s, box, "btnHome", {{0.5f, 0}, {175, 130}, {330, 120}},
                        {0.3f, 0.26f, 0.5f, 1}, "home", "HOME", [pause] { pause->Click_Home(); });
     pauseObj->SetActive(false);
     ui->_PopupPause = pause;
@@ -415,7 +442,6 @@ void Build(Scene& s) {
     game->_ButtonRocket = rocket;
     game->audio = gameObj->AddComponent<AudioSource>();
     game->clip = SoundManager::Load("ball_bounce");
-    if (autoplay) gameObj->AddComponent<AutoPlay>();
 }
 
 void Register() {

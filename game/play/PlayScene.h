@@ -8,6 +8,6 @@ namespace PlayScene {
 void Build(engine::Scene& scene);
 // Registers "3_Play" with the scene manager.
 void Register();
-// The field plays itself when this is set (the --autoplay flag).
+// The field plays itself when this is set (the --autoplay flag) as an engine is set up.
 extern bool autoplay;
 }  // namespace PlayScene

@@ -99,9 +99,11 @@ const Template* Pickup() {
         b->isBall = true;
         b->trigger = c;
         b->mySprite = AddSprite(s, go, "Sprite", GameArt::Pickup(), {0.56f, 0.56f}, 2);
+        // Soft glints that drift off the ring, large enough to read as sparkles.
         b->fxLoop =
-            Burst(s, go, "FxLoop", {0.5f, 1, 0.7f, 0.6f}, {0.5f, 1, 0.7f, 0}, 2, 0.4f, 0.8f, 0.12f);
-        b->fxLoop->ratePerSecond = 5;
+            Burst(s, go, "FxLoop", {0.6f, 1, 0.8f, 0.7f}, {0.5f, 1, 0.7f, 0}, 2, 0.3f, 0.9f, 0.22f);
+        b->fxLoop->sprite = GameArt::Glow();
+        b->fxLoop->ratePerSecond = 4;
         b->fxLoop->loop = true;
         b->fxLoop->spreadRadius = 0.25f;
         b->fxGet =

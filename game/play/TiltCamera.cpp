@@ -2,6 +2,7 @@
 
 #include "GameObject.h"
 #include "Random.h"
+#include "Time.h"
 
 using namespace engine;
 
@@ -16,12 +17,21 @@ Routine TiltCamera::ShakeCo() {
     isShaking = false;
 }
 
-void TiltCamera::Update() {
-    if (isShaking) {
+void TiltCamera::LateUpdate() {
+    // A shake runs on game time, which a pause stops: while the game stands still the camera
+    // rests, and the shake goes on when play does. Late, so a pause opened this frame counts.
+    if (isShaking && Time::deltaTime() > 0) {
         Vector3 r = Random::insideUnitSphere() * shakePower;
         transform().localPosition = {initialPosition.x + r.x, initialPosition.y + r.y,
                                      initialPosition.z};
     } else {
         transform().localPosition = initialPosition;
     }
+}
+
+void TiltCamera::OnDisable() {
+    // Its routine stops with it: nothing would end the shake.
+    if (!isShaking) return;
+    isShaking = false;
+    transform().localPosition = initialPosition;
 }

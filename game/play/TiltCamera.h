@@ -13,7 +13,8 @@ public:
 
     void Shaking(float power);
     void Start() override { initialPosition = transform().localPosition; }
-    void Update() override;
+    void LateUpdate() override;
+    void OnDisable() override;
     void Fields(engine::FieldVisitor& v) override {
         v.Field("isShaking", isShaking);
         v.Field("shakePower", shakePower);

@@ -88,6 +88,11 @@ TEST_F(Headless, BadInputEndsWithStatusTwoAndSaysWhy) {
         {"--scene 3_Play --frobnicate", "", "unknown flag --frobnicate"},
         {"--scene 3_Play --seed -4", "", "--seed"},
         {"--scene 3_Play --screen 10x", "", "--screen"},
+        {"--scene 3_Play", "{\"screen\": [1200]}\n", "screen takes [width, height]"},
+        {"--scene 3_Play", "{\"screen\": [20, 700]}\n", "line 1"},
+        {"--scene 3_Play", "{\"seed\": -1}\n", "seed takes"},
+        {"", "{\"wait\": 1}\n{\"scene\": \"3_Play\"}\n", "before the first wait"},
+        {"", "{\"scene\": \"Nowhere\"}\n", "unknown scene Nowhere"},
     };
     for (const Case& c : cases) {
         RunResult r = Bricks(c.args, c.script);
@@ -281,4 +286,50 @@ TEST_F(Headless, AWholeOfflineRoundStoresTheGameAndComesHome) {
     EXPECT_GE(rec["Coin"].get<int>(), turn);
     EXPECT_TRUE(rec["PlayerLevel"].get<int>() > 1 || rec["PlayerExp"].get<double>() > 0);
     EXPECT_TRUE(end["links"].empty());
+}
+
+// A recorded game is a script: played back, it reaches the same state, dump for dump. The run
+// takes in a resize, keys and the wheel besides the autoplay's own presses.
+TEST_F(Headless, RecordedAutoplayGameReplaysToTheSameDump) {
+    RunResult rec = Bricks("--autoplay --seed 5 --screen 1200x700 --record " + Path("rec.jsonl") +
+                               " --dump " + Path("a.json"),
+                           "{\"wait\": 6}\n{\"screen\": [270, 960]}\n{\"wheel\": 2}\n"
+                           "{\"wait\": 4}\n{\"key_down\": \"Left\"}\n{\"wait\": 0.3}\n"
+                           "{\"key_up\": \"Left\"}\n{\"wait\": 15}\n");
+    ASSERT_EQ(rec.status, 0) << rec.output;
+    std::ifstream in(dir / "rec.jsonl");
+    std::string first;
+    std::getline(in, first);
+    EXPECT_EQ(first, "{\"seed\":5}");
+    fs::rename(dir / "data", dir / "recorded-data");
+    RunResult play = Bricks("--dump " + Path("b.json") + " --script " + Path("rec.jsonl"));
+    ASSERT_EQ(play.status, 0) << play.output;
+    json a = Load("a.json"), b = Load("b.json");
+    EXPECT_EQ(a["scene"], "3_Play");
+    EXPECT_GT((*Component(a, "CtrGame"))["turnCount"].get<int>(), 3) << "a game was played";
+    EXPECT_EQ(a["frame"], b["frame"]);
+    EXPECT_TRUE(a == b) << "the replay's dump differs from the recorded run's";
+}
+
+// The keyboard plays through the same input a script drives: the arrows turn the aim, which the
+// guide line follows, and Space fires along it.
+TEST_F(Headless, KeyboardAimsAndFires) {
+    RunResult r = Bricks("--scene 3_Play --seed 3 --dump " + Path("end.json"),
+                         "{\"wait\": 1.5}\n{\"key_down\": \"Right\"}\n{\"wait\": 0.5}\n"
+                         "{\"key_up\": \"Right\"}\n{\"frames\": 2}\n{\"dump\": \"" +
+                             Path("aim.json") +
+                             "\"}\n{\"key_down\": \"Space\"}\n{\"frames\": 1}\n"
+                             "{\"key_up\": \"Space\"}\n{\"frames\": 3}\n");
+    ASSERT_EQ(r.status, 0) << r.output;
+    json aim = Load("aim.json"), end = Load("end.json");
+    double angle = 0;
+    bool bounceShown = false;
+    for (const json& o : aim["objects"]) {
+        if (o["name"] == "PlayerCenter") angle = o["rotation"].get<double>();
+        if (o["name"] == "Dot0") bounceShown = o["active"].get<bool>();
+    }
+    EXPECT_NEAR(angle, -30, 1.5) << "60 degrees a second, to the right";
+    EXPECT_TRUE(bounceShown) << "the guide line shows the first bounce on the right wall";
+    EXPECT_TRUE((*Component(end, "CtrGame"))["isLock"].get<bool>()) << "the volley is away";
+    EXPECT_EQ((*Component(end, "Player"))["ballCount"], 0);
 }

@@ -101,6 +101,29 @@ TEST_F(WindowTest, FirstFingerIsThePointerAndTouchIsNotCountedTwice) {
     EXPECT_EQ(events[0].type, Type::PointerDown);
 }
 
+// The wheel turns by notches, away from the player positive also on a flipped ("natural") wheel;
+// a touchpad's zero scroll and the touch screen's copy are no turn at all.
+TEST_F(WindowTest, TheMouseWheelTurnsByNotches) {
+    auto wheel = [](int x, int y, Uint32 direction, Uint32 which = 0) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.x = x;
+        e.wheel.y = y;
+        e.wheel.direction = direction;
+        e.wheel.which = which;
+        Push(e);
+    };
+    wheel(0, 2, SDL_MOUSEWHEEL_NORMAL);
+    wheel(0, 1, SDL_MOUSEWHEEL_FLIPPED);
+    wheel(0, 0, SDL_MOUSEWHEEL_NORMAL);
+    wheel(0, 3, SDL_MOUSEWHEEL_NORMAL, SDL_TOUCH_MOUSEID);
+    auto events = window->PollEvents();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].type, InputEvent::Type::Wheel);
+    EXPECT_EQ(events[0].y, 2);
+    EXPECT_EQ(events[1].y, -1);
+}
+
 TEST_F(WindowTest, KeysTextResizeAndQuit) {
     Key(SDL_KEYDOWN, SDLK_ESCAPE);
     Key(SDL_KEYUP, SDLK_ESCAPE);

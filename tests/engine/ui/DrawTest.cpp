@@ -8,6 +8,7 @@
 #include "InputField.h"
 #include "Painter.h"
 #include "RenderModule.h"
+#include "ScreenFit.h"
 #include "Slider.h"
 #include "Text.h"
 #include "Toggle.h"
@@ -199,6 +200,38 @@ TEST_F(DrawTest, SampleUiDrawsWhereTheLayoutSays) {
     ExpectColor(PixelAt(frame, {700, 1350}, ppu), 64, 64, 77);     // slider track, above it
     ExpectColor(PixelAt(frame, {610, 330}, ppu), 120, 120, 140);   // the panel's frame, kept thin
     ExpectColor(PixelAt(frame, {800, 330}, ppu), 230, 230, 240);   // and its middle
+}
+
+// A window wider than the widest shape shows the game's screen in the middle with bars beside
+// it: the UI draws and takes the pointer there, and a full-screen dim covers the bars as well.
+TEST_F(DrawTest, AWideWindowShowsTheScreenBetweenBarsThatDimWithIt) {
+    ScreenFit::SetAspectRange(1080.f / 2340.f, 1080.f / 1920.f);
+    ScreenFit::SetWindowSize(1200, 700);  // a screen of 394 x 700 at x 403
+    int clicks = 0;
+    ButtonBox("Corner", {0, 0, 200, 200}, &clicks)->gameObject->GetComponent<ui::Image>()->color = {
+        1, 0, 0, 1};
+    GameObject* dim = Make("Dim", canvasObject);
+    auto* rt = dim->AddComponent<RectTransform>();
+    rt->anchorMin = {0, 0};
+    rt->anchorMax = {1, 1};
+    rt->sizeDelta = {0, 0};
+    dim->AddComponent<ui::Image>()->color = {1, 1, 1, 0.5f};
+    dim->GetComponent<ui::Image>()->raycastTarget = false;
+    Step();
+    auto painter = Painter::CreateSoftware(1200, 700);
+    ASSERT_TRUE(painter);
+    RenderModule render(*painter);
+    render.DrawFrame();
+    Image frame = painter->ReadPixels();
+    ExpectColor(UnpackRgba(frame.At(420, 20)), 255, 128, 128);  // the corner box, half dimmed
+    ExpectColor(UnpackRgba(frame.At(20, 20)), 128, 128, 128);   // the bar, dimmed as well
+    ExpectColor(UnpackRgba(frame.At(1180, 680)), 128, 128, 128);
+    Click({420, 20});  // window pixels
+    EXPECT_EQ(clicks, 1);
+    Click({20, 20});  // on the bar: nothing there
+    EXPECT_EQ(clicks, 1);
+    ScreenFit::SetAspectRange(0, 0);
+    ScreenFit::SetWindowSize(1080, 1920);
 }
 
 TEST_F(DrawTest, SteadyFramesDoNotAllocate) {

@@ -84,6 +84,31 @@ TEST_F(WidgetsTest, DraggingAVolumeBarToItsLeftEndStoresZeroAndShowsMuted) {
     }
 }
 
+// The knob stands half past the track at either end; all of it takes a press, and a drag from
+// there moves the value.
+TEST_F(WidgetsTest, TheWholeKnobOfAVolumeBarTakesAPress) {
+    struct Case {
+        float volume, side;  // where the knob stands; which way is past the track's end
+    } cases[] = {{1.f, 1.f}, {0.f, -1.f}};
+    for (const Case& c : cases) {
+        engine::PlayerPrefs::SetFloat("VolumeEffect", c.volume);
+        // Bar at x 240..840, 60 high: its knob is 84 across.
+        AudioBar* bar = FrameTemplates::AddAudioBar(
+            S(), canvas, "bar", {{0.5f, 0.5f}, {0, 0}, {600, 60}}, SliderType::Effect);
+        Frames(1);
+        Vector2 knob{540 + c.side * 300 + c.side * 38, 960};
+        Press(knob);
+        Frames(1);
+        Move({540, 960});
+        Frames(1);
+        Release({540, 960});
+        Frames(1);
+        EXPECT_NEAR(bar->Value(), 0.5f, 0.01f) << "from " << c.volume;
+        engine::Destroy(bar->gameObject);
+        Frames(1);
+    }
+}
+
 TEST_F(WidgetsTest, AButtonShrinksWhilePressedAndSpringsBackOnRealTime) {
     engine::Time::SetTimeScale(0);
     int clicks = 0;

@@ -79,24 +79,39 @@ TEST_F(HudTest, ScoreCountsUpToTheNewScore) {
     EXPECT_EQ(ui()->textScore->text, "2,500");
 }
 
-TEST_F(HudTest, HeldBackKeyTogglesThePauseEveryFrame) {
+// The back key acts on the frame it goes down: held for ten frames it opens the pause once.
+TEST_F(HudTest, HeldBackKeyOpensThePauseOnce) {
     Load();
     StepToAiming();
     KeyDown("Escape");
-    std::vector<bool> open;
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 10; ++i) {
         Frames(1);
-        open.push_back(pause()->isOn);
-        EXPECT_EQ(Time::timeScale(), pause()->isOn ? 0.f : 1.f);
+        EXPECT_TRUE(pause()->isOn) << "frame " << i;
+        EXPECT_EQ(Time::timeScale(), 0.f);
     }
-    EXPECT_EQ(open, (std::vector<bool>{true, false, true, false}));
-    Frames(1);
-    EXPECT_TRUE(pause()->isOn);
     KeyUp("Escape");
     Frames(3);
-    EXPECT_TRUE(pause()->isOn) << "a released key leaves the popup as it was";
-    // The close of the frame before must not take the reopened popup away when its fade ends.
+    EXPECT_TRUE(pause()->isOn) << "letting go leaves the popup as it was";
+}
+
+TEST_F(HudTest, BackKeyTapsOpenAndCloseThePause) {
+    Load();
+    StepToAiming();
+    auto tap = [this] {
+        KeyDown("Escape");
+        Frames(1);
+        KeyUp("Escape");
+        Frames(1);
+    };
+    tap();
+    EXPECT_TRUE(pause()->isOn);
+    tap();
+    EXPECT_FALSE(pause()->isOn);
+    EXPECT_EQ(Time::timeScale(), 1.f);
+    // Reopened before the close's fade is over: that fade's end must not take the popup away.
+    tap();
     Step(0.3);
+    EXPECT_TRUE(pause()->isOn);
     EXPECT_TRUE(pause()->gameObject->activeSelf());
     EXPECT_FLOAT_EQ(pause()->canvasGroup->alpha, 1.f);
     EXPECT_EQ(Time::timeScale(), 0.f);

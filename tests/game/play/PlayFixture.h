@@ -47,6 +47,7 @@
 #include "Scene.h"
 #include "SceneManager.h"
 #include "Screen.h"
+#include "ScreenFit.h"
 #include "Time.h"
 
 class PlayFixture : public GameRunFixture {
@@ -80,9 +81,10 @@ protected:
     // Until the next turn is ready for aiming.
     void StepToNextTurn(double limit = 60) { StepToAiming(limit); }
 
-    // The pointer, given at world points and turned into screen pixels by the play camera.
+    // The pointer, given at world points and turned into window pixels by the play camera and
+    // the window's fit.
     engine::Vector2 ScreenOf(engine::Vector2 world) const {
-        return engine::Camera::main()->WorldToScreenPoint(world);
+        return engine::ScreenFit::ScreenToWindow(engine::Camera::main()->WorldToScreenPoint(world));
     }
     void Press(engine::Vector2 world) {
         engine::Input::Queue({engine::PointerAction::Kind::Down, ScreenOf(world), ""});
