@@ -1,6 +1,7 @@
 // End-to-end runs of the real executable, headless, under scripts.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -21,9 +22,11 @@ class Headless : public ::testing::Test {
 protected:
     fs::path dir;
     void SetUp() override {
+        // Our own process id in the name: other runs of these tests on this machine share /tmp.
         dir = fs::temp_directory_path() /
               ("bricks-e2e-" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+               std::to_string(getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
