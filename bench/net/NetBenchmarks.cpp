@@ -105,6 +105,7 @@ void BM_FrameLoopWhileRequestsRun(benchmark::State& state) {
     state.counters["failures"] = failures;
 }
 BENCHMARK(BM_FrameLoopWhileRequestsRun)
+    ->ArgName("system_bundle")
     ->Arg(1)
     ->Arg(0)
     ->Iterations(5)

@@ -243,7 +243,7 @@ struct HttpClient::Impl {
         const curl_version_info_data* v = curl_version_info(CURLVERSION_NOW);
         openssl = v && v->ssl_version && std::string_view(v->ssl_version).rfind("OpenSSL", 0) == 0;
         multi = curl_multi_init();
-        worker = std::thread([this] { Run(); });
+        if (multi) worker = std::thread([this] { Run(); });
     }
 
     void Run() {
@@ -328,6 +328,10 @@ struct HttpClient::Impl {
         t->config = config;
         pending.emplace(t->id, std::move(p));
         EnsureWorker();
+        if (!worker.joinable()) {
+            Deliver({t->id, 0, {}, "The network library could not start"});
+            return;
+        }
         t->defaultCaPath = defaultCaPath;
         {
             std::lock_guard lock(mutex);

@@ -8,18 +8,11 @@ namespace engine {
 using nlohmann::json;
 
 bool LenientJson::Parse(std::string_view text, json* out, std::string* error) {
-    // Without exceptions the parser marks a bad text as discarded; the second pass only runs for
-    // such text, to name what is wrong.
+    // Without exceptions the parser marks bad text (a syntax error, a number past a double) as
+    // discarded instead of throwing out of the reader.
     *out = json::parse(text.begin(), text.end(), nullptr, false);
     if (!out->is_discarded()) return true;
-    try {
-        json again = json::parse(text.begin(), text.end());
-        (void)again;
-    } catch (const json::exception& e) {  // a syntax error, or a number past a double
-        if (error) *error = std::string("The reply is not JSON: ") + e.what();
-        return false;
-    }
-    if (error) *error = "The reply is not JSON";
+    if (error) *error = "The server's reply could not be read";
     return false;
 }
 

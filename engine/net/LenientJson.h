@@ -12,7 +12,7 @@ namespace engine {
 
 class LenientJson {
 public:
-    // The parsed text, or false with a message for text that is not JSON.
+    // The parsed text, or false with a message fit to show for text that is not JSON.
     static bool Parse(std::string_view text, nlohmann::json* out, std::string* error);
 
     // The member `key` of `node`; a null value when `node` is not an object or lacks it.

@@ -41,6 +41,6 @@ TEST(LenientJson, TextThatIsNotJsonIsRefusedWithAMessage) {
         nlohmann::json j;
         std::string error;
         EXPECT_FALSE(LenientJson::Parse(text, &j, &error)) << text;
-        EXPECT_NE(error.find("not JSON"), std::string::npos);
+        EXPECT_EQ(error, "The server's reply could not be read");
     }
 }
