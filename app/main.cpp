@@ -12,6 +12,7 @@
 #include "CredentialStore.h"
 #include "Data.h"
 #include "Engine.h"
+#include "FramePacer.h"
 #include "Game.h"
 #include "GameSettings.h"
 #include "HeadlessDriver.h"
@@ -85,6 +86,7 @@ int RunWindow(const AppOptions& opt) {
     auto last = std::chrono::steady_clock::now();
     bool textInput = false;
     bool screenHeldAwake = false;
+    FramePacer pacer;
     window->SetScreenSaverEnabled(true);
     while (!engine.QuitRequested()) {
         for (const InputEvent& e : window->PollEvents()) {
@@ -130,6 +132,7 @@ int RunWindow(const AppOptions& opt) {
         if (wantText != textInput) window->SetTextInputEnabled(textInput = wantText);
         renderer.DrawFrame();
         window->GetPainter().Present();
+        pacer.Wait(Time::targetFrameRate());
     }
     return 0;
 }
@@ -137,10 +140,10 @@ int RunWindow(const AppOptions& opt) {
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    args = GameSettings::Configure(args);
-    AppOptions opt;
     std::string error;
-    if (!opt.Parse(args, &error)) {
+    args = GameSettings::Configure(args, &error);
+    AppOptions opt;
+    if (!error.empty() || !opt.Parse(args, &error)) {
         std::fprintf(stderr, "bricks: %s\n%s", error.c_str(), AppOptions::Usage());
         return 2;
     }

@@ -17,6 +17,8 @@ struct GameSettings {
 
     static GameSettings& Get();
     // Reads BRICKS_* variables, then the flags (--server-url URL ...); returns the arguments it
-    // did not recognise, in order, for the caller to judge.
-    static std::vector<std::string> Configure(const std::vector<std::string>& args);
+    // did not recognise, in order, for the caller to judge. A setting flag with no value after it
+    // puts "--flag needs a value" in `error`.
+    static std::vector<std::string> Configure(const std::vector<std::string>& args,
+                                              std::string* error = nullptr);
 };
