@@ -13,7 +13,7 @@ bool AppOptions::Parse(const std::vector<std::string>& args, std::string* error)
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& out) {
-            if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) {
+            if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0 || args[i + 1].empty()) {
                 *error = a + " needs a value";
                 return false;
             }

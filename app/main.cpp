@@ -14,6 +14,7 @@
 #include "Data.h"
 #include "Engine.h"
 #include "FrameCounter.h"
+#include "FramePacer.h"
 #include "Game.h"
 #include "GameSettings.h"
 #include "HeadlessDriver.h"
@@ -119,6 +120,7 @@ int RunWindow(const AppOptions& opt) {
     auto last = std::chrono::steady_clock::now();
     bool textInput = false;
     bool screenHeldAwake = false;
+    FramePacer pacer;
     window->SetScreenSaverEnabled(true);
     while (!engine.QuitRequested()) {
         for (const InputEvent& e : window->PollEvents()) {
@@ -173,6 +175,7 @@ int RunWindow(const AppOptions& opt) {
         renderer.DrawFrame();
         counter.Draw(window->GetPainter());
         window->GetPainter().Present();
+        pacer.Wait(Time::targetFrameRate());
     }
     StopRecording(recorder);
     return 0;
@@ -181,10 +184,10 @@ int RunWindow(const AppOptions& opt) {
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    args = GameSettings::Configure(args);
-    AppOptions opt;
     std::string error;
-    if (!opt.Parse(args, &error)) {
+    args = GameSettings::Configure(args, &error);
+    AppOptions opt;
+    if (!error.empty() || !opt.Parse(args, &error)) {
         std::fprintf(stderr, "bricks: %s\n%s", error.c_str(), AppOptions::Usage());
         return 2;
     }

@@ -8,6 +8,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     dbus-daemon dbus-bin gnome-keyring
     libcpp-httplib-dev libssl-dev openssl xdg-utils
+    clang-14 libclang-rt-14-dev
 )
 missing=()
 for p in "${packages[@]}"; do

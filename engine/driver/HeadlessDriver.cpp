@@ -1,5 +1,9 @@
 #include "HeadlessDriver.h"
 
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -30,6 +34,11 @@ const char* const kCommands[] = {"wait",        "frames",     "press",         "
                                  "dump",        "screenshot", "quit",          "screen", "seed",
                                  "scene",       "wheel"};
 
+// A day of simulated time is more than any script needs; past it a typo (1e8 for 1e3) would run
+// for hours, and 1e300 would round to no frames at all.
+constexpr double kMaxWaitSeconds = 24 * 60 * 60;
+constexpr uint64_t kMaxFrames = 24 * 60 * 60 * 60;
+
 bool IsPoint(const json& a) {
     return a.is_array() && a.size() == 2 && a[0].is_number() && a[1].is_number();
 }
@@ -37,12 +46,13 @@ bool IsPoint(const json& a) {
 // Checks one command's argument; an empty answer means it is fine.
 std::string Check(const std::string& name, const json& a) {
     if (name == "wait")
-        return a.is_number() && a.get<double>() >= 0 ? ""
-                                                     : "wait takes a number of seconds, 0 or more";
-    if (name == "frames")
-        return a.is_number_integer() && a.get<long>() >= 0
+        return a.is_number() && a.get<double>() >= 0 && a.get<double>() <= kMaxWaitSeconds
                    ? ""
-                   : "frames takes a whole number, 0 or more";
+                   : "wait takes a number of seconds from 0 to 86400 (a day)";
+    if (name == "frames")
+        return a.is_number_unsigned() && a.get<uint64_t>() <= kMaxFrames
+                   ? ""
+                   : "frames takes a whole number from 0 to 5184000 (a day)";
     if (name.rfind("press", 0) == 0 || name.rfind("drag", 0) == 0 || name.rfind("release", 0) == 0)
         return IsPoint(a) ? "" : name + " takes a point [x, y]";
     if (name == "click" || name == "key_down" || name == "key_up" || name == "load" ||
@@ -52,9 +62,16 @@ std::string Check(const std::string& name, const json& a) {
                    : name + " takes a text";
     if (name == "pref") {
         if (!a.is_object() || a.empty()) return "pref takes an object of keys and values";
-        for (auto& [k, v] : a.items())
+        for (auto& [k, v] : a.items()) {
             if (!v.is_number() && !v.is_string())
                 return "pref value for " + k + " must be a number or a text";
+            // The store keeps 32-bit integers and floats.
+            if (v.is_number_unsigned() ? v.get<uint64_t>() > INT32_MAX
+                                       : v.is_number_integer() && v.get<int64_t>() < INT32_MIN)
+                return "pref " + k + " does not fit a 32-bit integer";
+            if (v.is_number_float() && !(std::fabs(v.get<double>()) <= FLT_MAX))
+                return "pref " + k + " does not fit a 32-bit float";
+        }
         return "";
     }
     if (name == "set") {
@@ -91,6 +108,12 @@ HeadlessDriver::HeadlessDriver(DriverHooks h, RecordingAudioDevice* a)
 HeadlessDriver::~HeadlessDriver() = default;
 
 bool HeadlessDriver::LoadScript(const std::string& path, std::string* error) {
+    // A folder opens as a stream that reads nothing: it would pass as an empty script.
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        *error = "the script " + path + " is a folder";
+        return false;
+    }
     std::ifstream in(path);
     if (!in) {
         *error = "cannot read the script " + path;
@@ -229,10 +252,7 @@ int HeadlessDriver::Execute(const Command& c, const std::function<void()>& stepF
         if (!PlayerPrefs::Store()) return fail("no preferences store is open");
         for (auto& [k, v] : c.arg.items()) {
             if (v.is_number_integer()) {
-                long long i = v.get<long long>();
-                if (i < INT32_MIN || i > INT32_MAX)
-                    return fail("pref " + k + " does not fit a 32-bit integer");
-                PlayerPrefs::SetInt(k, static_cast<int>(i));
+                PlayerPrefs::SetInt(k, v.get<int>());  // its range was checked on loading
             } else if (v.is_number()) {
                 PlayerPrefs::SetFloat(k, v.get<float>());
             } else {

@@ -1,5 +1,8 @@
 #include "StateDump.h"
 
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
 #include <fstream>
 
 #include "Engine.h"
@@ -35,12 +38,19 @@ public:
     void Field(const char* n, int& v) override {
         if (name != n) return;
         found = true;
-        if (value.is_number_integer() || value.is_boolean()) v = value.get<int>(), ok = true;
+        // A number the field cannot hold is refused rather than wrapped.
+        if (value.is_boolean() ||
+            (value.is_number_unsigned()
+                 ? value.get<uint64_t>() <= INT32_MAX
+                 : value.is_number_integer() && value.get<int64_t>() >= INT32_MIN &&
+                       value.get<int64_t>() <= INT32_MAX))
+            v = value.get<int>(), ok = true;
     }
     void Field(const char* n, float& v) override {
         if (name != n) return;
         found = true;
-        if (value.is_number()) v = value.get<float>(), ok = true;
+        if (value.is_number() && std::fabs(value.get<double>()) <= FLT_MAX)
+            v = value.get<float>(), ok = true;
     }
     void Field(const char* n, bool& v) override {
         if (name != n) return;

@@ -10,7 +10,23 @@ namespace engine {
 
 namespace {
 constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
+
+// Without a display SDL falls back to drivers that show nothing: a window there would run unseen
+// for good. They serve only where SDL_VIDEODRIVER names them.
+bool DriverShowsWindows() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr) return false;
+    const std::string name = driver;
+    if (name != "offscreen" && name != "dummy") return true;
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);  // the hint, else the variable
+    std::string list = asked ? std::string(",") + asked + "," : "";
+    for (char& c : list) c = static_cast<char>(SDL_tolower(c));
+    if (list.find("," + name + ",") != std::string::npos) return true;
+    Log::Error("Window: no display (SDL's only video driver is \"" + name +
+               "\", which shows nothing)");
+    return false;
 }
+}  // namespace
 
 std::unique_ptr<Window> Window::Create(const std::string& title, int width, int height,
                                        bool resizable) {
@@ -20,6 +36,10 @@ std::unique_ptr<Window> Window::Create(const std::string& title, int width, int 
     }
     if (SDL_InitSubSystem(kSubsystems) != 0) {
         Log::Error(std::string("Window: no display: ") + SDL_GetError());
+        return nullptr;
+    }
+    if (!DriverShowsWindows()) {
+        SDL_QuitSubSystem(kSubsystems);
         return nullptr;
     }
     // The window opens whole on the screen it opens on: a display smaller than the asked size

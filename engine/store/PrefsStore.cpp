@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
+#include <sstream>
 #include <system_error>
 
 #include "Log.h"
@@ -56,6 +57,24 @@ std::string ColumnText(sqlite3_stmt* statement, int column) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
     if (text == nullptr) return {};
     return std::string(text, static_cast<size_t>(sqlite3_column_bytes(statement, column)));
+}
+
+const char* TypeName(PrefsEntry::Type type) {
+    switch (type) {
+        case PrefsEntry::Type::Int:
+            return "an integer";
+        case PrefsEntry::Type::Float:
+            return "a float";
+        case PrefsEntry::Type::String:
+            return "a text";
+    }
+    return "a value";
+}
+
+std::string FloatText(float v) {
+    std::ostringstream out;
+    out << v;
+    return out.str();
 }
 
 int TagOf(PrefsEntry::Type type) {
@@ -175,10 +194,9 @@ std::unique_ptr<PrefsStore> PrefsStore::OpenInMemory() {
     return store;
 }
 
-std::unique_ptr<PrefsStore> PrefsStore::OpenAt(const std::string& location, std::string* error) {
+PrefsStore::Database PrefsStore::Connect(const std::string& name, int flags, std::string* error) {
     sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(location.c_str(), &raw,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int rc = sqlite3_open_v2(name.c_str(), &raw, flags, nullptr);
     // Even a failed open hands back a handle that must be closed.
     Database db(raw);
     if (rc != SQLITE_OK) {
@@ -188,34 +206,98 @@ std::unique_ptr<PrefsStore> PrefsStore::OpenAt(const std::string& location, std:
     sqlite3_extended_result_codes(db.get(), 1);
     // Another instance of the game on the same folder holds the lock only for one short write.
     sqlite3_busy_timeout(db.get(), 200);
+    return db;
+}
 
-    // Reading the journal mode is the first read of the file: a file that is not a database
-    // fails here. WAL with synchronous=FULL makes every commit reach the disk before the write
-    // returns, and a torn write can never damage what was committed before it.
-    std::string mode;
-    if (!QueryText(db.get(), "PRAGMA journal_mode=WAL", &mode, error)) return nullptr;
-    if (mode != "wal" && location != ":memory:")
-        Log::Warning("preferences " + location + ": journal mode is " + mode + ", not wal");
-    if (!Exec(db.get(), "PRAGMA synchronous=FULL", error)) return nullptr;
+std::unique_ptr<PrefsStore> PrefsStore::OpenAt(const std::string& location, std::string* error) {
+    const bool memory = location == ":memory:";
+    const bool readOnly = !memory && CannotWrite(location);
+    Database db = readOnly ? OpenReadOnly(location, error)
+                           : Connect(location, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, error);
+    if (!db) return nullptr;
 
-    // The file is tiny, so a full page check on every start costs nothing and catches a damaged
-    // file before the game reads half of it.
-    std::string check;
-    if (!QueryText(db.get(), "PRAGMA quick_check", &check, error)) return nullptr;
-    if (check != "ok") {
-        // The report lists every bad page; its first lines are enough to say why.
-        for (char& c : check)
-            if (c == '\n') c = ' ';
-        if (check.size() > 160) check = check.substr(0, 160) + "...";
-        *error = "the file is damaged (" + check + ")";
-        return nullptr;
+    // The check comes before anything that writes (the journal mode rewrites the header), so a
+    // file that is refused is left byte for byte as it was. The file is tiny: a full page check
+    // on every start costs nothing and catches a damaged file before the game reads half of it.
+    // Its first read also tells a file that is no database at all.
+    if (!memory && !CheckIntact(db.get(), error)) return nullptr;
+
+    if (readOnly) {
+        // The run shows what the file holds and plays on with a copy in memory: nothing it
+        // changes can reach the file, and the game never reads back a write that was lost.
+        Database copy = Connect(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, error);
+        if (!copy) return nullptr;
+        sqlite3_backup* backup = sqlite3_backup_init(copy.get(), "main", db.get(), "main");
+        const int rc = backup ? sqlite3_backup_step(backup, -1) : SQLITE_ERROR;
+        sqlite3_backup_finish(backup);
+        if (rc != SQLITE_DONE) {
+            *error = std::string("cannot read the file: ") + sqlite3_errmsg(copy.get());
+            return nullptr;
+        }
+        db = std::move(copy);
+        Log::Warning("preferences " + location +
+                     ": the file is read-only; this run shows what it holds, and changes will "
+                     "not be kept");
+    } else if (!memory) {
+        // WAL with synchronous=FULL makes every commit reach the disk before the write returns,
+        // and a torn write can never damage what was committed before it.
+        std::string mode;
+        if (!QueryText(db.get(), "PRAGMA journal_mode=WAL", &mode, error)) return nullptr;
+        if (mode != "wal")
+            Log::Warning("preferences " + location + ": journal mode is " + mode + ", not wal");
+        if (!Exec(db.get(), "PRAGMA synchronous=FULL", error)) return nullptr;
     }
     if (!Exec(db.get(), kSchema, error)) return nullptr;
 
     std::unique_ptr<PrefsStore> store(new PrefsStore(std::move(db)));
     store->location = location;
+    store->readOnly = readOnly;
     if (!store->Prepare(error)) return nullptr;
     return store;
+}
+
+bool PrefsStore::CannotWrite(const std::string& location) {
+    // Only a file that is there can be read-only; a missing one is made. Writing needs the folder
+    // too, for the write-ahead log beside the file.
+    if (::access(location.c_str(), F_OK) != 0) return false;
+    std::filesystem::path folder = std::filesystem::path(location).parent_path();
+    if (folder.empty()) folder = ".";
+    return ::access(location.c_str(), W_OK) != 0 || ::access(folder.c_str(), W_OK) != 0;
+}
+
+PrefsStore::Database PrefsStore::OpenReadOnly(const std::string& location, std::string* error) {
+    // A URI, so that the path's own '?', '#' and '%' stay part of the name.
+    std::string uri = "file:";
+    for (char c : std::filesystem::absolute(location).string()) {
+        if (c == '?' || c == '#' || c == '%') {
+            static const char hex[] = "0123456789abcdef";
+            uri += '%';
+            uri += hex[(c >> 4) & 15];
+            uri += hex[c & 15];
+        } else {
+            uri += c;
+        }
+    }
+    const int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+    // A plain read-only open sees a write-ahead log that a game still running keeps; without the
+    // rights to share that log, the file is read as it stands on disk.
+    if (Database db = Connect(uri + "?mode=ro", flags, error)) {
+        std::string check;
+        if (QueryText(db.get(), "PRAGMA schema_version", &check, error)) return db;
+    }
+    return Connect(uri + "?mode=ro&immutable=1", flags, error);
+}
+
+bool PrefsStore::CheckIntact(sqlite3* db, std::string* error) {
+    std::string check;
+    if (!QueryText(db, "PRAGMA quick_check", &check, error)) return false;
+    if (check == "ok") return true;
+    // The report lists every bad page; its first lines are enough to say why.
+    for (char& c : check)
+        if (c == '\n') c = ' ';
+    if (check.size() > 160) check = check.substr(0, 160) + "...";
+    *error = "the file is damaged (" + check + ")";
+    return false;
 }
 
 bool PrefsStore::Prepare(std::string* error) {
@@ -277,21 +359,35 @@ bool PrefsStore::ReadFromDisk(const std::string& key, PrefsEntry* entry) const {
     return true;
 }
 
+bool PrefsStore::ReadAs(const std::string& key, PrefsEntry::Type type, PrefsEntry* entry,
+                        const std::string& def) const {
+    if (!Read(key, entry)) return false;
+    if (entry->type == type) return true;
+    // Said once until the key is written again: the game reads some values every frame.
+    Cached& cached = cache[key];
+    if (!cached.typeReported) {
+        cached.typeReported = true;
+        Log::Warning("preferences: \"" + key + "\" holds " + TypeName(entry->type) + ", not " +
+                     TypeName(type) + "; reading " + def);
+    }
+    return false;
+}
+
 int PrefsStore::GetInt(const std::string& key, int def) const {
     PrefsEntry entry;
-    if (!Read(key, &entry) || entry.type != PrefsEntry::Type::Int) return def;
+    if (!ReadAs(key, PrefsEntry::Type::Int, &entry, std::to_string(def))) return def;
     return entry.intValue;
 }
 
 float PrefsStore::GetFloat(const std::string& key, float def) const {
     PrefsEntry entry;
-    if (!Read(key, &entry) || entry.type != PrefsEntry::Type::Float) return def;
+    if (!ReadAs(key, PrefsEntry::Type::Float, &entry, FloatText(def))) return def;
     return entry.floatValue;
 }
 
 std::string PrefsStore::GetString(const std::string& key, const std::string& def) const {
     PrefsEntry entry;
-    if (!Read(key, &entry) || entry.type != PrefsEntry::Type::String) return def;
+    if (!ReadAs(key, PrefsEntry::Type::String, &entry, "\"" + def + "\"")) return def;
     return entry.stringValue;
 }
 

@@ -28,6 +28,8 @@ public:
     // Creates the parent folders and the file if needed. Returns nullptr, with the reason in
     // *error (when given) and in the log, for a folder that cannot be made, a file that is no
     // preferences database or one whose contents are damaged; the caller decides what to do.
+    // A refused file is never written to. A file that cannot be written is read into memory:
+    // the run sees its values and keeps its changes only until it ends (see ReadOnly).
     static std::unique_ptr<PrefsStore> Open(const std::string& filePath, std::string* error);
     // A store that lives only as long as the object: for tests and benchmarks.
     static std::unique_ptr<PrefsStore> OpenInMemory();
@@ -38,7 +40,8 @@ public:
     PrefsStore(const PrefsStore&) = delete;
     PrefsStore& operator=(const PrefsStore&) = delete;
 
-    // A missing key, or one stored with another type, reads as the default.
+    // A missing key, or one stored with another type, reads as the default; the wrong type is
+    // logged once until the key is written again.
     int GetInt(const std::string& key, int def = 0) const;
     float GetFloat(const std::string& key, float def = 0) const;
     std::string GetString(const std::string& key, const std::string& def = "") const;
@@ -53,6 +56,8 @@ public:
 
     // Every entry, sorted by key (byte order).
     std::vector<PrefsEntry> All() const;
+    // A file this run may read but not write: its values are shown, changes last for the run.
+    bool ReadOnly() const { return readOnly; }
 
 private:
     struct CloseDatabase {
@@ -64,11 +69,17 @@ private:
     using Database = std::unique_ptr<sqlite3, CloseDatabase>;
     using Statement = std::unique_ptr<sqlite3_stmt, FinalizeStatement>;
 
+    static Database Connect(const std::string& name, int flags, std::string* error);
     static std::unique_ptr<PrefsStore> OpenAt(const std::string& location, std::string* error);
+    static bool CannotWrite(const std::string& location);
+    static Database OpenReadOnly(const std::string& location, std::string* error);
+    static bool CheckIntact(sqlite3* db, std::string* error);
     explicit PrefsStore(Database db);
     bool Prepare(std::string* error);
     bool Read(const std::string& key, PrefsEntry* entry) const;
     bool ReadFromDisk(const std::string& key, PrefsEntry* entry) const;
+    bool ReadAs(const std::string& key, PrefsEntry::Type type, PrefsEntry* entry,
+                const std::string& def) const;
     void Write(const PrefsEntry& entry);
     void Run(sqlite3_stmt* statement, const std::string& what);
 
@@ -76,10 +87,12 @@ private:
     struct Cached {
         bool present = false;
         PrefsEntry entry;
+        bool typeReported = false;
     };
     mutable std::unordered_map<std::string, Cached> cache;
     Database db;
     std::string location;
+    bool readOnly = false;
     Statement selectOne;
     Statement upsert;
     Statement deleteOne;

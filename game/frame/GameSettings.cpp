@@ -1,9 +1,13 @@
 #include "GameSettings.h"
 
+#include <curl/curl.h>
+
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "Log.h"
 
@@ -13,15 +17,34 @@ GameSettings& GameSettings::Get() {
 }
 
 namespace {
-bool IsHttps(const std::string& v) {
-    return v.rfind("https://", 0) == 0 && v.size() > 8;
+// Why `v` is no usable https address, or empty when it is one. libcurl's own parser judges it,
+// so what passes here is what the requests will reach.
+std::string UrlProblem(const std::string& v) {
+    for (unsigned char c : v)
+        if (c < 0x20 || c == 0x7f || c == ' ') return "it holds a space or a control character";
+    std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> url(curl_url(), curl_url_cleanup);
+    if (!url) return "it cannot be parsed";
+    if (CURLUcode rc = curl_url_set(url.get(), CURLUPART_URL, v.c_str(), 0); rc != CURLUE_OK)
+        return std::string("it is not an address (") + curl_url_strerror(rc) + ")";
+    auto part = [&](CURLUPart which) {
+        char* text = nullptr;
+        std::string out;
+        if (curl_url_get(url.get(), which, &text, 0) == CURLUE_OK && text) out = text;
+        curl_free(text);
+        return out;
+    };
+    if (part(CURLUPART_SCHEME) != "https") return "it must be an https address";
+    if (part(CURLUPART_HOST).empty()) return "it names no host";
+    if (part(CURLUPART_PORT) == "0") return "port 0 is no port";
+    return {};
 }
 
 void SetUrl(std::string& field, const std::string& value, const char* what) {
-    if (IsHttps(value)) {
+    const std::string problem = UrlProblem(value);
+    if (problem.empty()) {
         field = value;
     } else {
-        engine::Log::Warning(std::string("Ignoring ") + what + ": it must be an https address");
+        engine::Log::Warning(std::string("Ignoring ") + what + ": " + problem);
     }
 }
 
@@ -90,7 +113,10 @@ const Entry kEntries[] = {
      }},
     {"--ca-file", "BRICKS_CA_FILE",
      [](GameSettings& s, const std::string& v) {
-         if (std::ifstream(v).good())
+         std::error_code ec;
+         if (std::filesystem::is_directory(v, ec))
+             engine::Log::Warning("Ignoring the CA file " + v + ": it is a folder");
+         else if (std::ifstream(v).good())
              s.caFile = v;
          else
              engine::Log::Warning("Ignoring the CA file " + v + ": it cannot be read");
@@ -106,7 +132,8 @@ engine::HttpConfig GameSettings::Http() const {
     return c;
 }
 
-std::vector<std::string> GameSettings::Configure(const std::vector<std::string>& args) {
+std::vector<std::string> GameSettings::Configure(const std::vector<std::string>& args,
+                                                 std::string* error) {
     GameSettings& s = Get();
     for (const Entry& e : kEntries)
         if (const char* v = std::getenv(e.env)) e.apply(s, v);
@@ -115,10 +142,13 @@ std::vector<std::string> GameSettings::Configure(const std::vector<std::string>&
         const Entry* match = nullptr;
         for (const Entry& e : kEntries)
             if (args[i] == e.flag) match = &e;
-        if (match && i + 1 < args.size()) {
-            match->apply(s, args[++i]);
-        } else {
+        if (!match) {
             rest.push_back(args[i]);
+        } else if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) {
+            match->apply(s, args[++i]);
+        } else if (error && error->empty()) {
+            // The next flag is no value: taking it would silently drop it.
+            *error = args[i] + " needs a value";
         }
     }
     return rest;

@@ -30,6 +30,8 @@ struct GameSettings {
     // What the HTTP client is set up with: the extra CA file and the two time limits.
     engine::HttpConfig Http() const;
     // Reads BRICKS_* variables, then the flags (--server-url URL ...); returns the arguments it
-    // did not recognise, in order, for the caller to judge.
-    static std::vector<std::string> Configure(const std::vector<std::string>& args);
+    // did not recognise, in order, for the caller to judge. A setting flag with no value after it
+    // puts "--flag needs a value" in `error`.
+    static std::vector<std::string> Configure(const std::vector<std::string>& args,
+                                              std::string* error = nullptr);
 };

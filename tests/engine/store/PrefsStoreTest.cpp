@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -152,6 +153,15 @@ TEST_F(PrefsStoreTest, ReadingWithAnotherTypeGivesTheDefault) {
     EXPECT_EQ(store->GetString("float", "d"), "d");
     EXPECT_EQ(store->GetInt("string", -1), -1);
     EXPECT_EQ(store->GetFloat("string", -1), -1);
+
+    // Each key read with the wrong type is logged once, however often it is read.
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(store->GetInt("string", -1), -1);
+    int lines = 0;
+    for (const auto& e : Log::Entries())
+        lines += e.text.find("\"string\" holds a text, not an integer") != std::string::npos;
+    EXPECT_EQ(lines, 1);
+    EXPECT_TRUE(Log::Contains("\"float\" holds a float, not an integer; reading -1"));
+    EXPECT_TRUE(Log::Contains("\"int\" holds an integer, not a float"));
 
     // Writing another type replaces the old value and its type.
     store->SetString("int", "now text");
@@ -326,8 +336,10 @@ TEST_F(PrefsStoreTest, UnusableFileFailsToOpenWithTheReason) {
                  for (int i = 0; i < 300; ++i)
                      store->SetString("key" + std::to_string(i), std::string(100, 'v'));
              }
-             // Keep the header and schema page, scramble the table's pages behind them.
+             // Keep the header and schema page, scramble the table's pages behind them. The
+             // header says rollback journal, so switching it to WAL would rewrite it.
              std::string bytes = ReadBytes(path);
+             bytes[18] = bytes[19] = 1;
              for (size_t i = 4096; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 31);
              std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
              return path;
@@ -337,15 +349,82 @@ TEST_F(PrefsStoreTest, UnusableFileFailsToOpenWithTheReason) {
         SCOPED_TRACE(c.name);
         TempFolder own;
         const std::string path = c.make(own);
+        auto bytes = [&] {
+            return std::filesystem::is_regular_file(path) ? ReadBytes(path) : std::string();
+        };
+        const std::string before = bytes();
         Log::Clear();
         std::string error;
         EXPECT_EQ(PrefsStore::Open(path, &error), nullptr);
+        EXPECT_TRUE(bytes() == before) << "a refused file is written to";
         EXPECT_NE(error.find(path), std::string::npos) << error;
         EXPECT_GT(error.size(), path.size() + 5) << error;
         EXPECT_EQ(CountErrors(), 1);
         // Without a place for the reason it still fails cleanly.
         EXPECT_EQ(PrefsStore::Open(path, nullptr), nullptr);
     }
+}
+
+// Runs `check` as a user who may not write the file: in a child that gives up root, because
+// root writes a file whatever its mode says. False when the check failed (it says why).
+bool AsReader(const std::function<bool()>& check) {
+    if (geteuid() != 0) return check();
+    const pid_t child = fork();
+    if (child == -1) return false;
+    if (child == 0) {
+        // No gtest in here: the check reports on standard error.
+        const uid_t nobody = 65534;
+        if (setgid(nobody) != 0 || setuid(nobody) != 0) _exit(3);
+        _exit(check() ? 0 : 1);
+    }
+    int status = 0;
+    return waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST_F(PrefsStoreTest, ReadOnlyFileShowsWhatItHoldsAndKeepsNoChange) {
+    const std::string path = folder / "prefs.db";
+    {
+        auto store = OpenOrFail(path);
+        ASSERT_NE(store, nullptr);
+        store->SetInt("Coin", 1234);
+        store->SetString("NickName", "Ace");
+    }
+    namespace fs = std::filesystem;
+    fs::permissions(folder.path, fs::perms::owner_all | fs::perms::group_read |
+                                     fs::perms::group_exec | fs::perms::others_read |
+                                     fs::perms::others_exec);
+    fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const std::string before = ReadBytes(path);
+
+    EXPECT_TRUE(AsReader([&] {
+        Log::Clear();
+        std::string error;
+        auto store = PrefsStore::Open(path, &error);
+        auto fail = [](const std::string& why) {
+            std::fprintf(stderr, "read-only store: %s\n", why.c_str());
+            return false;
+        };
+        if (!store) return fail("refused: " + error);
+        if (!store->ReadOnly()) return fail("not marked read-only");
+        if (store->GetInt("Coin") != 1234 || store->GetString("NickName") != "Ace")
+            return fail("the stored values are not shown");
+        // The run goes on with its own changes; the file keeps none of them.
+        store->SetInt("Coin", 5);
+        store->DeleteKey("NickName");
+        if (store->GetInt("Coin") != 5 || store->HasKey("NickName"))
+            return fail("the run does not see its own changes");
+        int said = 0;
+        for (const auto& e : Log::Entries())
+            said += e.text.find("changes will not be kept") != std::string::npos;
+        if (said != 1) return fail("said " + std::to_string(said) + " times");
+        if (CountErrors() != 0) return fail("errors logged");
+        return true;
+    }));
+    EXPECT_TRUE(ReadBytes(path) == before);
+    fs::permissions(path, fs::perms::owner_write, fs::perm_options::add);
+    auto store = OpenOrFail(path);
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->GetInt("Coin"), 1234);
 }
 
 class ScopedEnv {

@@ -79,7 +79,7 @@ protected:
 };
 
 TEST_F(KillTest, ACoinBalanceWrittenJustBeforeASigkillIsThereOnTheNextRun) {
-    pid_t writer = Start("{\"pref\": {\"Coin\": 777}}\n{\"wait\": 100000}\n", "write");
+    pid_t writer = Start("{\"pref\": {\"Coin\": 777}}\n{\"wait\": 86400}\n", "write");
     ASSERT_GT(writer, 0);
     // Waiting for another process to reach a point, not for game time: poll the file briefly.
     bool seen = false;
