@@ -32,3 +32,6 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBRICKS_WERROR=ON -D
 cmake --build build-asan -j "$jobs"
 build=build-asan run_ctest env ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+
+# Every reader of outside input under the fuzzer for 30 s each.
+bash tools/run-fuzz.sh 30
