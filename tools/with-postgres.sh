@@ -1,7 +1,8 @@
 #!/bin/sh
 # Runs a command with a throwaway PostgreSQL cluster on a Unix socket in a temporary folder, and
 # removes the cluster afterwards. The command finds it through BRICKS_TEST_POSTGRES, a libpq
-# address. Exits with the command's own status; a cluster that cannot start fails the run.
+# address. The tests run with fsync off (BRICKS_PG_FSYNC=on for a benchmark). Exits with the
+# command's own status; a cluster that cannot start fails the run.
 #   tools/with-postgres.sh ctest --test-dir build
 if [ "$#" -eq 0 ]; then
     echo "usage: $0 COMMAND [ARGS...]" >&2
@@ -37,7 +38,7 @@ if ! as_owner "$bin/initdb" -D "$root/data" -A trust -U bricks >"$root/initdb.lo
 fi
 # No TCP port at all: the socket in the temporary folder cannot clash with anyone else's cluster.
 if ! as_owner "$bin/pg_ctl" -D "$root/data" -l "$root/log" -w \
-        -o "-k $root -c listen_addresses='' -c fsync=off -c max_connections=200" start >/dev/null; then
+        -o "-k $root -c listen_addresses='' -c fsync=${BRICKS_PG_FSYNC:-off} -c max_connections=200" start >/dev/null; then
     echo "with-postgres: the cluster did not start:" >&2
     cat "$root/log" >&2
     exit 1
