@@ -24,8 +24,8 @@ struct World {
 };
 
 const char* const kPaths[] = {
-    "/api/plinkard/addBricks", "/api/plinkard/addGems",     "/api/plinkard/addhighscore",
-    "/api/plinkard/setSkins",  "/api/plinkard/TopTen",      "/api/tallyvest/AskForKey",
+    "/api/plinkard/addBricks",   "/api/plinkard/addGems", "/api/plinkard/addhighscore",
+    "/api/plinkard/setSkins",    "/api/plinkard/TopTen",  "/api/tallyvest/AskForKey",
     "/api/tallyvest/AdsWatched", "/api/nothing",
 };
 

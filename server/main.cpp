@@ -40,7 +40,8 @@ std::string Printable(const std::string& db) {
 
 int main(int argc, char** argv) {
     std::string error;
-    auto options = server::ServerOptions::Parse(std::vector<std::string>(argv + 1, argv + argc), error);
+    auto options =
+        server::ServerOptions::Parse(std::vector<std::string>(argv + 1, argv + argc), error);
     if (!options) {
         std::cerr << "bricks-account-server: " << error << "\n" << server::ServerOptions::Usage();
         return 2;

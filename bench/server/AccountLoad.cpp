@@ -51,12 +51,9 @@ struct ServerProcess {
 
 ServerProcess StartServer(const std::string& dir, const std::string& db, int index) {
     std::string portFile = dir + "/port" + std::to_string(index);
-    std::vector<std::string> args = {SERVER_EXE,      "--cert", dir + "/cert/cert.pem",
-                                     "--key",         dir + "/cert/key.pem",
-                                     "--db",          db,
-                                     "--port",        "0",
-                                     "--port-file",   portFile,
-                                     "--threads",     "96"};
+    std::vector<std::string> args = {
+        SERVER_EXE, "--cert", dir + "/cert/cert.pem", "--key",  dir + "/cert/key.pem", "--db", db,
+        "--port",   "0",      "--port-file",          portFile, "--threads",           "96"};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -178,10 +175,14 @@ int main(int argc, char** argv) {
     Options o;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string flag = argv[i], value = argv[i + 1];
-        if (flag == "--store") o.store = value;
-        else if (flag == "--clients") o.clients = std::max(1, std::atoi(value.c_str()));
-        else if (flag == "--seconds") o.seconds = std::max(1, std::atoi(value.c_str()));
-        else if (flag == "--servers") o.servers = std::max(1, std::atoi(value.c_str()));
+        if (flag == "--store")
+            o.store = value;
+        else if (flag == "--clients")
+            o.clients = std::max(1, std::atoi(value.c_str()));
+        else if (flag == "--seconds")
+            o.seconds = std::max(1, std::atoi(value.c_str()));
+        else if (flag == "--servers")
+            o.servers = std::max(1, std::atoi(value.c_str()));
         else {
             std::cerr << "unknown flag " << flag << "\n";
             return 2;
@@ -247,8 +248,8 @@ int main(int argc, char** argv) {
     auto end = start + std::chrono::seconds(o.seconds);
     std::vector<std::thread> threads;
     for (int i = 0; i < o.clients; ++i)
-        threads.emplace_back(RunClient, std::ref(results[i]), ca,
-                             servers[i % servers.size()].port, end, 1000u + i);
+        threads.emplace_back(RunClient, std::ref(results[i]), ca, servers[i % servers.size()].port,
+                             end, 1000u + i);
     for (auto& t : threads) t.join();
     double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
 

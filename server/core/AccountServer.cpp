@@ -47,7 +47,7 @@ AccountServer::AccountServer(AccountService& service, const ListenOptions& optio
     // Refusals made by the HTTP layer itself (a body past the limit, a broken request line)
     // get a sentence too.
     httplib::Server::HandlerWithResponse fillIn = [](const httplib::Request&,
-                                                      httplib::Response& res) {
+                                                     httplib::Response& res) {
         if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
         res.set_content(res.status == 413 ? "The body is too large" : "The request is malformed",
                         "text/plain; charset=utf-8");

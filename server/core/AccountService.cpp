@@ -22,8 +22,8 @@ HttpReply Json(const nlohmann::ordered_json& j, int status = 200) {
 }
 
 // Takes the value out of a Parsed<T>, or returns its refusal from the calling route.
-#define TAKE(name, expr)                                                                    \
-    auto name##Parsed = (expr);                                                             \
+#define TAKE(name, expr)                                                                          \
+    auto name##Parsed = (expr);                                                                   \
     if (auto* name##Refusal = std::get_if<Refusal>(&name##Parsed)) return Refuse(*name##Refusal); \
     [[maybe_unused]] auto& name = std::get<0>(name##Parsed)
 
@@ -144,10 +144,10 @@ HttpReply AccountService::Login(const HttpRequest& r) {
     std::string token = Secrets::NewToken();
     store.AddToken(account->id, Secrets::HashToken(token), Now(), kTokensKept);
     nlohmann::ordered_json user = {{"username", account->username},
-                           {"fullname", account->fullname},
-                           {"level", account->level},
-                           {"adsWatched", account->adsWatched},
-                           {"bricks", nullptr}};
+                                   {"fullname", account->fullname},
+                                   {"level", account->level},
+                                   {"adsWatched", account->adsWatched},
+                                   {"bricks", nullptr}};
     if (account->bricks) user["bricks"] = GameRecordJson(*account->bricks);
     return Json({{"token", token}, {"user", user}});
 }
@@ -206,11 +206,12 @@ HttpReply AccountService::TopTen(const HttpRequest& r) {
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
     // Other players' e-mail addresses and passwords stay private: those members go out empty.
     for (const Account& a : store.TopTen())
-        list.push_back({{"username", ""},
-                        {"password", ""},
-                        {"fullname", a.fullname},
-                        {"level", a.level},
-                        {"bricks", {{"highScore", a.bricks->highScore}, {"gems", a.bricks->gems}}}});
+        list.push_back(
+            {{"username", ""},
+             {"password", ""},
+             {"fullname", a.fullname},
+             {"level", a.level},
+             {"bricks", {{"highScore", a.bricks->highScore}, {"gems", a.bricks->gems}}}});
     return Json(list);
 }
 
@@ -231,7 +232,8 @@ HttpReply AccountService::AdsWatched(const HttpRequest& r) {
     TAKE(premium, IntField(form, "permiumTimeInMilliSeconds", 0, INT32_MAX));
     Change c = store.SpendChallenge(caller.id, key, Now(), ads);
     if (c == Change::NotFound)
-        return Refuse({403, "The key does not answer a waiting challenge (wrong, used or expired)"});
+        return Refuse(
+            {403, "The key does not answer a waiting challenge (wrong, used or expired)"});
     if (c == Change::OutOfRange) return Unchanged(c);
     return Json(nlohmann::ordered_json::object());
 }

@@ -67,7 +67,9 @@ public:
     std::string Text(int row, int col) const {
         return std::string(PQgetvalue(r, row, col), PQgetlength(r, row, col));
     }
-    int64_t Int(int row, int col) const { return std::strtoll(PQgetvalue(r, row, col), nullptr, 10); }
+    int64_t Int(int row, int col) const {
+        return std::strtoll(PQgetvalue(r, row, col), nullptr, 10);
+    }
 
 private:
     PGresult* r = nullptr;
@@ -126,7 +128,8 @@ PGconn* PostgresStore::Connect() {
         throw StoreError("Cannot reach PostgreSQL: " + why);
     }
     // Our own queries print no notices; silence the server's ("relation exists, skipping").
-    PQsetNoticeProcessor(conn, [](void*, const char*) {}, nullptr);
+    PQsetNoticeProcessor(
+        conn, [](void*, const char*) {}, nullptr);
     return conn;
 }
 
@@ -164,9 +167,10 @@ void PostgresStore::Release(PGconn* conn, bool healthy) {
 bool PostgresStore::CreateAccount(const std::string& username, const std::string& passwordHash,
                                   const std::string& fullname, int32_t level) {
     Lease db(*this);
-    return db.Query("INSERT INTO accounts(username, password_hash, fullname, level) "
-                    "VALUES($1, $2, $3, $4::int) ON CONFLICT (username) DO NOTHING",
-                    {username, passwordHash, fullname, std::to_string(level)})
+    return db.Query(
+                 "INSERT INTO accounts(username, password_hash, fullname, level) "
+                 "VALUES($1, $2, $3, $4::int) ON CONFLICT (username) DO NOTHING",
+                 {username, passwordHash, fullname, std::to_string(level)})
                .Changed() == 1;
 }
 
@@ -185,8 +189,12 @@ std::optional<Account> PostgresStore::LoadAccount(int64_t id) {
         "WHERE a.id = $1::bigint",
         {std::to_string(id)});
     if (r.Rows() == 0) return std::nullopt;
-    Account a{id, r.Text(0, 0), r.Text(0, 1), static_cast<int32_t>(r.Int(0, 2)),
-              static_cast<int32_t>(r.Int(0, 3)), std::nullopt};
+    Account a{id,
+              r.Text(0, 0),
+              r.Text(0, 1),
+              static_cast<int32_t>(r.Int(0, 2)),
+              static_cast<int32_t>(r.Int(0, 3)),
+              std::nullopt};
     if (!r.IsNull(0, 4))
         a.bricks = GameRecord{static_cast<int32_t>(r.Int(0, 5)), static_cast<int32_t>(r.Int(0, 6)),
                               static_cast<int32_t>(r.Int(0, 7)), r.Text(0, 8)};
@@ -196,13 +204,15 @@ std::optional<Account> PostgresStore::LoadAccount(int64_t id) {
 void PostgresStore::AddToken(int64_t id, const std::string& tokenHash, int64_t now, int keep) {
     Lease db(*this);
     std::string account = std::to_string(id);
-    db.Query("INSERT INTO tokens(token_hash, account_id, created_at) VALUES($1, $2::bigint, "
-             "$3::bigint)",
-             {tokenHash, account, std::to_string(now)});
-    db.Query("DELETE FROM tokens WHERE account_id = $1::bigint AND token_hash NOT IN (SELECT "
-             "token_hash FROM tokens WHERE account_id = $1::bigint ORDER BY created_at DESC "
-             "LIMIT $2::int)",
-             {account, std::to_string(keep)});
+    db.Query(
+        "INSERT INTO tokens(token_hash, account_id, created_at) VALUES($1, $2::bigint, "
+        "$3::bigint)",
+        {tokenHash, account, std::to_string(now)});
+    db.Query(
+        "DELETE FROM tokens WHERE account_id = $1::bigint AND token_hash NOT IN (SELECT "
+        "token_hash FROM tokens WHERE account_id = $1::bigint ORDER BY created_at DESC "
+        "LIMIT $2::int)",
+        {account, std::to_string(keep)});
 }
 
 std::optional<std::pair<int64_t, std::string>> PostgresStore::FindToken(
@@ -218,8 +228,9 @@ std::optional<std::pair<int64_t, std::string>> PostgresStore::FindToken(
 
 void PostgresStore::CreateGameRecord(int64_t id) {
     Lease db(*this);
-    db.Query("INSERT INTO bricks(account_id) VALUES($1::bigint) ON CONFLICT (account_id) DO NOTHING",
-             {std::to_string(id)});
+    db.Query(
+        "INSERT INTO bricks(account_id) VALUES($1::bigint) ON CONFLICT (account_id) DO NOTHING",
+        {std::to_string(id)});
 }
 
 Change PostgresStore::AddBalances(int64_t id, int32_t gems, int32_t coins) {
@@ -238,9 +249,10 @@ Change PostgresStore::AddBalances(int64_t id, int32_t gems, int32_t coins) {
 
 Change PostgresStore::RaiseHighScore(int64_t id, int32_t score) {
     Lease db(*this);
-    return db.Query("UPDATE bricks SET high_score = GREATEST(high_score, $2::int) "
-                    "WHERE account_id = $1::bigint",
-                    {std::to_string(id), std::to_string(score)})
+    return db.Query(
+                 "UPDATE bricks SET high_score = GREATEST(high_score, $2::int) "
+                 "WHERE account_id = $1::bigint",
+                 {std::to_string(id), std::to_string(score)})
                    .Changed()
                ? Change::Done
                : Change::NotFound;
@@ -263,23 +275,25 @@ std::vector<Account> PostgresStore::TopTen() {
         "ORDER BY b.high_score DESC, b.account_id LIMIT 10");
     std::vector<Account> out;
     for (int i = 0; i < r.Rows(); ++i)
-        out.push_back(Account{r.Int(i, 0), r.Text(i, 1), r.Text(i, 2),
-                              static_cast<int32_t>(r.Int(i, 3)), static_cast<int32_t>(r.Int(i, 4)),
-                              GameRecord{static_cast<int32_t>(r.Int(i, 5)),
-                                         static_cast<int32_t>(r.Int(i, 6)),
-                                         static_cast<int32_t>(r.Int(i, 7)), r.Text(i, 8)}});
+        out.push_back(
+            Account{r.Int(i, 0), r.Text(i, 1), r.Text(i, 2), static_cast<int32_t>(r.Int(i, 3)),
+                    static_cast<int32_t>(r.Int(i, 4)),
+                    GameRecord{static_cast<int32_t>(r.Int(i, 5)), static_cast<int32_t>(r.Int(i, 6)),
+                               static_cast<int32_t>(r.Int(i, 7)), r.Text(i, 8)}});
     return out;
 }
 
 void PostgresStore::AddChallenge(int64_t id, int32_t key, int64_t expiresAt, int keep) {
     Lease db(*this);
     std::string account = std::to_string(id);
-    db.Query("INSERT INTO challenges(account_id, key, expires_at) VALUES($1::bigint, $2::int, "
-             "$3::bigint)",
-             {account, std::to_string(key), std::to_string(expiresAt)});
-    db.Query("DELETE FROM challenges WHERE account_id = $1::bigint AND id NOT IN (SELECT id FROM "
-             "challenges WHERE account_id = $1::bigint ORDER BY id DESC LIMIT $2::int)",
-             {account, std::to_string(keep)});
+    db.Query(
+        "INSERT INTO challenges(account_id, key, expires_at) VALUES($1::bigint, $2::int, "
+        "$3::bigint)",
+        {account, std::to_string(key), std::to_string(expiresAt)});
+    db.Query(
+        "DELETE FROM challenges WHERE account_id = $1::bigint AND id NOT IN (SELECT id FROM "
+        "challenges WHERE account_id = $1::bigint ORDER BY id DESC LIMIT $2::int)",
+        {account, std::to_string(keep)});
 }
 
 Change PostgresStore::SpendChallenge(int64_t id, int32_t key, int64_t now, int32_t ads) {
@@ -292,9 +306,10 @@ Change PostgresStore::SpendChallenge(int64_t id, int32_t key, int64_t now, int32
             "$1::bigint AND key = $2::int AND expires_at > $3::bigint LIMIT 1 FOR UPDATE)",
             {account, std::to_string(key), std::to_string(now)});
         if (!spent.Changed()) return std::pair{false, Change::NotFound};
-        Result counted = db.Query("UPDATE accounts SET ads_watched = ads_watched + $2::int WHERE "
-                                  "id = $1::bigint AND " IN_RANGE("ads_watched::bigint + $2::int"),
-                                  {account, std::to_string(ads)});
+        Result counted = db.Query(
+            "UPDATE accounts SET ads_watched = ads_watched + $2::int WHERE "
+            "id = $1::bigint AND " IN_RANGE("ads_watched::bigint + $2::int"),
+            {account, std::to_string(ads)});
         if (!counted.Changed()) return std::pair{false, Change::OutOfRange};
         return std::pair{true, Change::Done};
     });

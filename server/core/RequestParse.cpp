@@ -209,7 +209,8 @@ bool IsEmailAddress(std::string_view text) {
         if (IsSpace(c)) return false;
     std::string_view domain = text.substr(at + 1);
     // A dot with at least one character before it and one after it.
-    return domain.size() >= 3 && domain.substr(1, domain.size() - 2).find('.') != std::string_view::npos;
+    return domain.size() >= 3 &&
+           domain.substr(1, domain.size() - 2).find('.') != std::string_view::npos;
 }
 
 std::string AsciiLower(std::string_view text) {

@@ -17,7 +17,8 @@ std::string Hex(const unsigned char* bytes, size_t n) {
 
 Secrets::Secrets(HashLimits limits) : limits(limits) {
     if (sodium_init() < 0) throw std::runtime_error("libsodium could not start");
-    if (limits.ops < crypto_pwhash_OPSLIMIT_MIN || limits.memoryKiB * 1024 < crypto_pwhash_MEMLIMIT_MIN)
+    if (limits.ops < crypto_pwhash_OPSLIMIT_MIN ||
+        limits.memoryKiB * 1024 < crypto_pwhash_MEMLIMIT_MIN)
         throw std::runtime_error("the password-hash limits are below libsodium's minimum");
     decoyHash = HashPassword(NewToken());
 }

@@ -85,7 +85,8 @@ std::optional<ServerOptions> ServerOptions::Parse(const std::vector<std::string>
             return std::nullopt;
         }
     }
-    if (!o.help && o.makeCertDir.empty() && (o.listen.certFile.empty() || o.listen.keyFile.empty())) {
+    if (!o.help && o.makeCertDir.empty() &&
+        (o.listen.certFile.empty() || o.listen.keyFile.empty())) {
         error = "--cert and --key are needed (--make-cert DIR writes a pair for local play)";
         return std::nullopt;
     }

@@ -79,7 +79,8 @@ private:
 };
 
 SqliteStore::SqliteStore(const std::string& path) {
-    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc =
+        sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
         std::string why = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
         sqlite3_close(db);
@@ -147,8 +148,12 @@ std::optional<Account> SqliteStore::LoadAccount(int64_t id) {
         "b.coins, b.gems, b.skins FROM accounts a LEFT JOIN bricks b ON b.account_id = a.id "
         "WHERE a.id = ?");
     if (!s.Bind(id).Step()) return std::nullopt;
-    Account a{id, s.Text(0), s.Text(1), static_cast<int32_t>(s.Int(2)),
-              static_cast<int32_t>(s.Int(3)), std::nullopt};
+    Account a{id,
+              s.Text(0),
+              s.Text(1),
+              static_cast<int32_t>(s.Int(2)),
+              static_cast<int32_t>(s.Int(3)),
+              std::nullopt};
     if (!s.IsNull(4))
         a.bricks = GameRecord{static_cast<int32_t>(s.Int(5)), static_cast<int32_t>(s.Int(6)),
                               static_cast<int32_t>(s.Int(7)), s.Text(8)};
@@ -170,7 +175,8 @@ void SqliteStore::AddToken(int64_t id, const std::string& tokenHash, int64_t now
         .Step();
 }
 
-std::optional<std::pair<int64_t, std::string>> SqliteStore::FindToken(const std::string& tokenHash) {
+std::optional<std::pair<int64_t, std::string>> SqliteStore::FindToken(
+    const std::string& tokenHash) {
     std::lock_guard lock(mutex);
     auto s = Prepare(
         "SELECT a.id, a.username FROM tokens t JOIN accounts a ON a.id = t.account_id "
@@ -194,8 +200,9 @@ Change SqliteStore::UpdatedRecord(int64_t id) {
 
 Change SqliteStore::AddBalances(int64_t id, int32_t gems, int32_t coins) {
     std::lock_guard lock(mutex);
-    auto s = Prepare("UPDATE bricks SET gems = gems + ?2, coins = coins + ?3 WHERE account_id = ?1 "
-                     "AND " IN_RANGE("gems + ?2") " AND " IN_RANGE("coins + ?3"));
+    auto s = Prepare(
+        "UPDATE bricks SET gems = gems + ?2, coins = coins + ?3 WHERE account_id = ?1 "
+        "AND " IN_RANGE("gems + ?2") " AND " IN_RANGE("coins + ?3"));
     s.Bind(id).Bind(gems).Bind(coins).Step();
     return s.Changes() ? Change::Done : UpdatedRecord(id);
 }
@@ -222,11 +229,11 @@ std::vector<Account> SqliteStore::TopTen() {
         "ORDER BY b.high_score DESC, b.account_id LIMIT 10");
     std::vector<Account> out;
     while (s.Step())
-        out.push_back(Account{s.Int(0), s.Text(1), s.Text(2), static_cast<int32_t>(s.Int(3)),
-                              static_cast<int32_t>(s.Int(4)),
-                              GameRecord{static_cast<int32_t>(s.Int(5)),
-                                         static_cast<int32_t>(s.Int(6)),
-                                         static_cast<int32_t>(s.Int(7)), s.Text(8)}});
+        out.push_back(
+            Account{s.Int(0), s.Text(1), s.Text(2), static_cast<int32_t>(s.Int(3)),
+                    static_cast<int32_t>(s.Int(4)),
+                    GameRecord{static_cast<int32_t>(s.Int(5)), static_cast<int32_t>(s.Int(6)),
+                               static_cast<int32_t>(s.Int(7)), s.Text(8)}});
     return out;
 }
 
@@ -255,8 +262,9 @@ Change SqliteStore::SpendChallenge(int64_t id, int32_t key, int64_t now, int32_t
         spend.Bind(id).Bind(key).Bind(now).Step();
         Change result = Change::NotFound;
         if (spend.Changes()) {
-            auto count = Prepare("UPDATE accounts SET ads_watched = ads_watched + ?2 WHERE id = ?1 "
-                                 "AND " IN_RANGE("ads_watched + ?2"));
+            auto count = Prepare(
+                "UPDATE accounts SET ads_watched = ads_watched + ?2 WHERE id = ?1 "
+                "AND " IN_RANGE("ads_watched + ?2"));
             count.Bind(id).Bind(ads).Step();
             result = count.Changes() ? Change::Done : Change::OutOfRange;
         }

@@ -25,11 +25,20 @@ TEST(RequestParse, Forms) {
 
 TEST(RequestParse, Int32) {
     const std::pair<const char*, std::optional<int32_t>> cases[] = {
-        {"0", 0},          {"-50", -50},     {"007", 7},
-        {"2147483647", 2147483647},          {"-2147483648", INT32_MIN},
-        {"2147483648", {}}, {"-2147483649", {}}, {"", {}},
-        {"-", {}},         {"+1", {}},       {" 1", {}},
-        {"1 ", {}},        {"1.0", {}},      {"1e3", {}},
+        {"0", 0},
+        {"-50", -50},
+        {"007", 7},
+        {"2147483647", 2147483647},
+        {"-2147483648", INT32_MIN},
+        {"2147483648", {}},
+        {"-2147483649", {}},
+        {"", {}},
+        {"-", {}},
+        {"+1", {}},
+        {" 1", {}},
+        {"1 ", {}},
+        {"1.0", {}},
+        {"1e3", {}},
         {"99999999999999999999", {}},
     };
     for (auto& [text, want] : cases) EXPECT_EQ(ParseInt32(text), want) << text;
@@ -37,10 +46,12 @@ TEST(RequestParse, Int32) {
 
 TEST(RequestParse, EmailAddresses) {
     const std::pair<const char*, bool> cases[] = {
-        {"a@b.c", true},        {"ann.lee@mail.example.com", true}, {"a@b.", false},
-        {"a@.b", false},        {"a@b", false},                      {"@b.c", false},
-        {"a@@b.c", false},      {"a@b@c.d", false},                  {"a b@c.d", false},
-        {"a@b.c ", false},      {"a\t@b.c", false},                  {"", false},
+        {"a@b.c", true},    {"ann.lee@mail.example.com", true},
+        {"a@b.", false},    {"a@.b", false},
+        {"a@b", false},     {"@b.c", false},
+        {"a@@b.c", false},  {"a@b@c.d", false},
+        {"a b@c.d", false}, {"a@b.c ", false},
+        {"a\t@b.c", false}, {"", false},
     };
     for (auto& [text, want] : cases) EXPECT_EQ(IsEmailAddress(text), want) << text;
 }
@@ -48,23 +59,26 @@ TEST(RequestParse, EmailAddresses) {
 TEST(RequestParse, BearerHeader) {
     std::string token(64, 'f');
     EXPECT_EQ(BearerToken("Bearer " + token), token);
-    for (const std::string& bad : std::vector<std::string>{"", "Bearer ", "Bearer", token, "bearer " + token,
-                            "Bearer  " + token, "Bearer " + token + " ", "Bearer " + std::string(64, 'F'),
-                            "Basic " + token, "Bearer " + std::string(200, 'a')})
+    for (const std::string& bad : std::vector<std::string>{
+             "", "Bearer ", "Bearer", token, "bearer " + token, "Bearer  " + token,
+             "Bearer " + token + " ", "Bearer " + std::string(64, 'F'), "Basic " + token,
+             "Bearer " + std::string(200, 'a')})
         EXPECT_FALSE(BearerToken(bad)) << bad;
 }
 
 TEST(RequestParse, Utf8) {
     EXPECT_TRUE(IsUtf8("plain"));
     EXPECT_TRUE(IsUtf8("caf\xc3\xa9 \xf0\x9f\x8e\xb3"));
-    const char* bad[] = {"\xff", "\xc3", "\xc0\xaf", "\xed\xa0\x80", "\xf4\x90\x80\x80", "a\xe2\x82"};
+    const char* bad[] = {"\xff",     "\xc3", "\xc0\xaf", "\xed\xa0\x80", "\xf4\x90\x80\x80",
+                         "a\xe2\x82"};
     for (const char* text : bad) EXPECT_FALSE(IsUtf8(text)) << text;
     EXPECT_EQ(CountCodePoints("caf\xc3\xa9"), 4u);
 }
 
 TEST(RequestParse, MediaTypeIgnoresParameters) {
     EXPECT_EQ(MediaType("Application/JSON; charset=utf-8"), "application/json");
-    EXPECT_EQ(MediaType(" application/x-www-form-urlencoded "), "application/x-www-form-urlencoded");
+    EXPECT_EQ(MediaType(" application/x-www-form-urlencoded "),
+              "application/x-www-form-urlencoded");
 }
 
 TEST(AdChallengeKey, WrapsInThirtyTwoBits) {

@@ -97,10 +97,10 @@ TEST(ServerProcess, UnusableFlagsEndWithStatusTwo) {
         EXPECT_FALSE(Read(dir + "/err").empty()) << args[0];
     }
     // A certificate that cannot be read is a start-up failure, not a bad flag.
-    EXPECT_EQ(Wait(Spawn({"--cert", dir + "/none.pem", "--key", dir + "/none.pem", "--db",
-                          dir + "/a.db"},
-                         dir + "/err")),
-              1);
+    EXPECT_EQ(
+        Wait(Spawn({"--cert", dir + "/none.pem", "--key", dir + "/none.pem", "--db", dir + "/a.db"},
+                   dir + "/err")),
+        1);
     std::filesystem::remove_all(dir);
 }
 

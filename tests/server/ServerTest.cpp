@@ -43,9 +43,10 @@ protected:
                const std::string& type, const std::string& auth = {}) {
         httplib::Headers headers;
         if (!auth.empty()) headers.emplace("Authorization", auth);
-        httplib::Result r = method == "GET"    ? client->Get(path.c_str(), headers)
-                            : method == "PUT"  ? client->Put(path.c_str(), headers, body, type.c_str())
-                                               : client->Post(path.c_str(), headers, body, type.c_str());
+        httplib::Result r = method == "GET" ? client->Get(path.c_str(), headers)
+                            : method == "PUT"
+                                ? client->Put(path.c_str(), headers, body, type.c_str())
+                                : client->Post(path.c_str(), headers, body, type.c_str());
         if (!r) return {-1, httplib::to_string(r.error())};
         return {r->status, r->body};
     }
@@ -55,8 +56,11 @@ protected:
 
     Reply Register(const std::string& email, const std::string& password = "password1",
                    const std::string& nick = "Player") {
-        json user = {{"username", email},  {"password", password}, {"fullname", nick},
-                     {"level", 0},         {"bricks", {{"highScore", 0}, {"gems", 0}}}};
+        json user = {{"username", email},
+                     {"password", password},
+                     {"fullname", nick},
+                     {"level", 0},
+                     {"bricks", {{"highScore", 0}, {"gems", 0}}}};
         return Send("POST", "/api/tallyvest/register", user.dump(), kJson);
     }
     json Login(const std::string& email, const std::string& password = "password1") {
@@ -75,7 +79,9 @@ protected:
         return auth;
     }
     json Bricks(const std::string& email) { return Login(email)["user"]["bricks"]; }
-    static std::string Encode(const std::string& s) { return httplib::detail::encode_query_param(s); }
+    static std::string Encode(const std::string& s) {
+        return httplib::detail::encode_query_param(s);
+    }
 
     std::unique_ptr<TestDatabase> db;
     std::unique_ptr<TestServer> srv;
@@ -95,29 +101,29 @@ TEST_P(ServerTest, AccountRoundTrip) {
     EXPECT_TRUE(first["user"]["bricks"].is_null());
 
     std::string auth = "Bearer " + first["token"].get<std::string>();
-    EXPECT_EQ(Send("POST", "/api/plinkard/addBricks?username=ann%40example.com", "", kJson, auth)
-                  .status,
-              200);
+    EXPECT_EQ(
+        Send("POST", "/api/plinkard/addBricks?username=ann%40example.com", "", kJson, auth).status,
+        200);
     // A second create leaves the record as it is.
-    EXPECT_EQ(Form("/api/plinkard/addGems", "username=ann%40example.com&gemAmount=3&coinAmount=40",
-                   auth)
-                  .status,
-              200);
-    EXPECT_EQ(Send("POST", "/api/plinkard/addBricks?username=ann%40example.com", "", kJson, auth)
-                  .status,
-              200);
-    EXPECT_EQ(Form("/api/plinkard/addGems", "username=ann%40example.com&gemAmount=0&coinAmount=-50",
-                   auth)
-                  .status,
-              200);
-    EXPECT_EQ(Form("/api/plinkard/addhighscore", "username=ann%40example.com&highscore=900", auth)
-                  .status,
-              200);
-    EXPECT_EQ(Form("/api/plinkard/addhighscore", "username=ann%40example.com&highscore=400", auth)
-                  .status,
-              200);
-    EXPECT_EQ(Form("/api/plinkard/setSkins", "skins=100000000000000000000000001&username=ann%40example.com",
-                   auth)
+    EXPECT_EQ(
+        Form("/api/plinkard/addGems", "username=ann%40example.com&gemAmount=3&coinAmount=40", auth)
+            .status,
+        200);
+    EXPECT_EQ(
+        Send("POST", "/api/plinkard/addBricks?username=ann%40example.com", "", kJson, auth).status,
+        200);
+    EXPECT_EQ(
+        Form("/api/plinkard/addGems", "username=ann%40example.com&gemAmount=0&coinAmount=-50", auth)
+            .status,
+        200);
+    EXPECT_EQ(
+        Form("/api/plinkard/addhighscore", "username=ann%40example.com&highscore=900", auth).status,
+        200);
+    EXPECT_EQ(
+        Form("/api/plinkard/addhighscore", "username=ann%40example.com&highscore=400", auth).status,
+        200);
+    EXPECT_EQ(Form("/api/plinkard/setSkins",
+                   "skins=100000000000000000000000001&username=ann%40example.com", auth)
                   .status,
               200);
 
@@ -125,13 +131,14 @@ TEST_P(ServerTest, AccountRoundTrip) {
     // the old one keeps working.
     json again = Login("ann@example.com");
     EXPECT_NE(again["token"], first["token"]);
-    EXPECT_EQ(again["user"]["bricks"],
-              (json{{"highScore", 900}, {"coins", -10}, {"gems", 3},
-                    {"skins", "100000000000000000000000001"}}));
-    EXPECT_EQ(Form("/api/plinkard/addGems", "username=ann%40example.com&gemAmount=1&coinAmount=0",
-                   auth)
-                  .status,
-              200);
+    EXPECT_EQ(again["user"]["bricks"], (json{{"highScore", 900},
+                                             {"coins", -10},
+                                             {"gems", 3},
+                                             {"skins", "100000000000000000000000001"}}));
+    EXPECT_EQ(
+        Form("/api/plinkard/addGems", "username=ann%40example.com&gemAmount=1&coinAmount=0", auth)
+            .status,
+        200);
 }
 
 TEST_P(ServerTest, RegisterRefusals) {
@@ -151,7 +158,8 @@ TEST_P(ServerTest, RegisterRefusals) {
         {"no content type", user("new@example.com", "password1", "Abc"), "text/plain", 415},
         {"malformed JSON", "{\"username\":", kJson, 400},
         {"an array", "[]", kJson, 400},
-        {"username a number", R"({"username":5,"password":"password1","fullname":"Abc"})", kJson, 400},
+        {"username a number", R"({"username":5,"password":"password1","fullname":"Abc"})", kJson,
+         400},
         {"no password", R"({"username":"n@example.com","fullname":"Abc"})", kJson, 400},
         {"no at sign", user("example.com", "password1", "Abc"), kJson, 400},
         {"no dot", user("a@example", "password1", "Abc"), kJson, 400},
@@ -161,13 +169,14 @@ TEST_P(ServerTest, RegisterRefusals) {
         {"nickname of 2", user("n@example.com", "password1", "Ab"), kJson, 400},
         {"nickname with a space", user("n@example.com", "password1", "Ab c"), kJson, 400},
         {"level negative",
-         R"({"username":"n@example.com","password":"password1","fullname":"Abc","level":-1})", kJson,
-         400},
+         R"({"username":"n@example.com","password":"password1","fullname":"Abc","level":-1})",
+         kJson, 400},
         {"level text",
          R"({"username":"n@example.com","password":"password1","fullname":"Abc","level":"1"})",
          kJson, 400},
-        {"invalid UTF-8", std::string("{\"username\":\"n@example.com\",\"password\":\"pass\xff"
-                                      "word\",\"fullname\":\"Abc\"}"),
+        {"invalid UTF-8",
+         std::string("{\"username\":\"n@example.com\",\"password\":\"pass\xff"
+                     "word\",\"fullname\":\"Abc\"}"),
          kJson, 400},
         {"deeply nested", std::string(200, '[') + std::string(200, ']'), kJson, 400},
     };
@@ -186,19 +195,20 @@ TEST_P(ServerTest, RegisterRefusals) {
 
 TEST_P(ServerTest, LoginRefusals) {
     ASSERT_EQ(Register("ann@example.com").status, 201);
-    Reply wrong = Send("POST", "/api/tallyvest/login",
-                       json{{"username", "ann@example.com"}, {"password", "password2"}}.dump(), kJson);
-    Reply unknown = Send("POST", "/api/tallyvest/login",
-                         json{{"username", "bob@example.com"}, {"password", "password1"}}.dump(),
-                         kJson);
+    Reply wrong =
+        Send("POST", "/api/tallyvest/login",
+             json{{"username", "ann@example.com"}, {"password", "password2"}}.dump(), kJson);
+    Reply unknown =
+        Send("POST", "/api/tallyvest/login",
+             json{{"username", "bob@example.com"}, {"password", "password1"}}.dump(), kJson);
     EXPECT_EQ(wrong.status, 401);
     // Both say the same, so the reply does not tell which addresses have accounts.
     EXPECT_EQ(unknown.status, 401);
     EXPECT_EQ(wrong.body, unknown.body);
-    EXPECT_EQ(Send("POST", "/api/tallyvest/login", "username=ann%40example.com&password=password1",
-                   kForm)
-                  .status,
-              415);
+    EXPECT_EQ(
+        Send("POST", "/api/tallyvest/login", "username=ann%40example.com&password=password1", kForm)
+            .status,
+        415);
     EXPECT_EQ(Send("POST", "/api/tallyvest/login", R"({"username":"ann@example.com","password":1})",
                    kJson)
                   .status,
@@ -209,10 +219,10 @@ TEST_P(ServerTest, LoginRefusals) {
 TEST_P(ServerTest, BadRequestsLeaveAccountsAsTheyWere) {
     std::string ann = Player("ann@example.com", "Ann");
     std::string bob = Player("bob@example.com", "Bob");
-    ASSERT_EQ(Form("/api/plinkard/addGems", "username=ann%40example.com&gemAmount=5&coinAmount=70",
-                   ann)
-                  .status,
-              200);
+    ASSERT_EQ(
+        Form("/api/plinkard/addGems", "username=ann%40example.com&gemAmount=5&coinAmount=70", ann)
+            .status,
+        200);
     json before = Bricks("ann@example.com");
 
     const std::string good = "username=ann%40example.com&gemAmount=1&coinAmount=1";
@@ -230,7 +240,8 @@ TEST_P(ServerTest, BadRequestsLeaveAccountsAsTheyWere) {
         {"unknown token", good, kForm, "Bearer " + std::string(64, 'a'), 401},
         {"another account's token", good, kForm, bob, 403},
         {"JSON content type", good, kJson, ann, 415},
-        {"malformed body", "username=ann%40example.com&gemAmount=%zz&coinAmount=1", kForm, ann, 400},
+        {"malformed body", "username=ann%40example.com&gemAmount=%zz&coinAmount=1", kForm, ann,
+         400},
         {"field twice", good + "&gemAmount=1", kForm, ann, 400},
         {"missing coinAmount", "username=ann%40example.com&gemAmount=1", kForm, ann, 400},
         {"missing username", "gemAmount=1&coinAmount=1", kForm, ann, 400},
@@ -275,19 +286,21 @@ TEST_P(ServerTest, GameRecordRoutesCheckTheirFields) {
          ann, 400},
         {"/api/plinkard/setSkins", "username=ann%40example.com", ann, 400},
         // No game record yet: nothing to add to.
-        {"/api/plinkard/addGems", "username=new%40example.com&gemAmount=1&coinAmount=0", fresh, 404},
+        {"/api/plinkard/addGems", "username=new%40example.com&gemAmount=1&coinAmount=0", fresh,
+         404},
         {"/api/plinkard/addhighscore", "username=new%40example.com&highscore=5", fresh, 404},
         {"/api/plinkard/setSkins", "skins=1&username=new%40example.com", fresh, 404},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Form(c.path, c.body, c.auth).status, c.status) << c.path << " " << c.body;
     // The create request names the account in its query, and only the caller's own.
-    EXPECT_EQ(Send("POST", "/api/plinkard/addBricks?username=ann%40example.com", "", kJson, fresh)
-                  .status,
-              403);
+    EXPECT_EQ(
+        Send("POST", "/api/plinkard/addBricks?username=ann%40example.com", "", kJson, fresh).status,
+        403);
     EXPECT_EQ(Send("POST", "/api/plinkard/addBricks", "", kJson, fresh).status, 400);
-    EXPECT_EQ(Send("POST", "/api/plinkard/addBricks?username=new%40example.com", "", kJson, "").status,
-              401);
+    EXPECT_EQ(
+        Send("POST", "/api/plinkard/addBricks?username=new%40example.com", "", kJson, "").status,
+        401);
     EXPECT_EQ(Bricks("ann@example.com"),
               (json{{"highScore", 0}, {"coins", 0}, {"gems", 0}, {"skins", ""}}));
     EXPECT_TRUE(Bricks("new@example.com").is_null());
@@ -307,10 +320,11 @@ TEST_P(ServerTest, TopTenByBestScore) {
     for (int i = 0; i < 12; ++i) {
         std::string email = "p" + std::to_string(i) + "@example.com";
         std::string auth = Player(email, "Nick" + std::to_string(i));
-        ASSERT_EQ(Form("/api/plinkard/addhighscore",
-                       "username=" + Encode(email) + "&highscore=" + std::to_string(scores[i]), auth)
-                      .status,
-                  200);
+        ASSERT_EQ(
+            Form("/api/plinkard/addhighscore",
+                 "username=" + Encode(email) + "&highscore=" + std::to_string(scores[i]), auth)
+                .status,
+            200);
         if (i == 0) viewer = auth;
     }
     // An account without a game record is not ranked.
@@ -320,7 +334,7 @@ TEST_P(ServerTest, TopTenByBestScore) {
     ASSERT_EQ(r.status, 200);
     json list = json::parse(r.body);
     ASSERT_EQ(list.size(), 10u);
-    const char* order[] = {"Nick5", "Nick8", "Nick1", "Nick9", "Nick2",
+    const char* order[] = {"Nick5", "Nick8", "Nick1",  "Nick9", "Nick2",
                            "Nick3", "Nick7", "Nick10", "Nick0", "Nick4"};
     for (size_t i = 0; i < 10; ++i) {
         EXPECT_EQ(list[i]["fullname"], order[i]) << i;
@@ -343,7 +357,8 @@ TEST_P(ServerTest, TopTenOfNobodyIsEmpty) {
 class ChallengeTest : public ServerTest {
 protected:
     int32_t Ask(const std::string& email, const std::string& auth) {
-        Reply r = Send("GET", "/api/tallyvest/AskForKey?username=" + Encode(email), "", kJson, auth);
+        Reply r =
+            Send("GET", "/api/tallyvest/AskForKey?username=" + Encode(email), "", kJson, auth);
         EXPECT_EQ(r.status, 200) << r.body;
         return static_cast<int32_t>(std::stoll(r.body));
     }
@@ -395,12 +410,12 @@ TEST_P(ChallengeTest, KeyIsCheckedAndSpentOnce) {
 TEST_P(ChallengeTest, RefusalsOfTheExchange) {
     std::string ann = Player("ann@example.com");
     std::string bob = Player("bob@example.com");
-    EXPECT_EQ(Send("GET", "/api/tallyvest/AskForKey?username=ann%40example.com", "", kJson, bob)
-                  .status,
-              403);
-    EXPECT_EQ(Send("GET", "/api/tallyvest/AskForKey?username=ann%40example.com", "", kJson, "")
-                  .status,
-              401);
+    EXPECT_EQ(
+        Send("GET", "/api/tallyvest/AskForKey?username=ann%40example.com", "", kJson, bob).status,
+        403);
+    EXPECT_EQ(
+        Send("GET", "/api/tallyvest/AskForKey?username=ann%40example.com", "", kJson, "").status,
+        401);
     EXPECT_EQ(Send("GET", "/api/tallyvest/AskForKey", "", kJson, ann).status, 400);
     // The game's own defaults answer the challenge.
     int32_t key = KeyFor(Ask("ann@example.com", ann), 7, 1000);
