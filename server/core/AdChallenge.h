@@ -7,7 +7,7 @@ namespace server {
 
 struct AdChallenge {
     int32_t factor = 7;
-    int32_t offset = 1000;
+    int32_t offset = 1931;
 
     int32_t KeyFor(int32_t challenge) const {
         uint32_t key = static_cast<uint32_t>(challenge) * static_cast<uint32_t>(factor) -

@@ -83,10 +83,10 @@ TEST(RequestParse, MediaTypeIgnoresParameters) {
 
 TEST(AdChallengeKey, WrapsInThirtyTwoBits) {
     AdChallenge defaults;
-    EXPECT_EQ(defaults.KeyFor(5), 5 * 7 - 1000);
-    EXPECT_EQ(defaults.KeyFor(-3), -3 * 7 - 1000);
+    EXPECT_EQ(defaults.KeyFor(5), 5 * 7 - 1931);
+    EXPECT_EQ(defaults.KeyFor(-3), -3 * 7 - 1931);
     // 2^31 - 1 times 7 passes 32 bits: the key wraps instead of failing.
-    EXPECT_EQ(defaults.KeyFor(INT32_MAX), static_cast<int32_t>(0x7ffffff9u - 1000u));
+    EXPECT_EQ(defaults.KeyFor(INT32_MAX), static_cast<int32_t>(0x7ffffff9u - 1931u));
     EXPECT_EQ((AdChallenge{2, INT32_MIN}).KeyFor(INT32_MIN), INT32_MIN);
 }
 

@@ -418,7 +418,7 @@ TEST_P(ChallengeTest, RefusalsOfTheExchange) {
         401);
     EXPECT_EQ(Send("GET", "/api/tallyvest/AskForKey", "", kJson, ann).status, 400);
     // The game's own defaults answer the challenge.
-    int32_t key = KeyFor(Ask("ann@example.com", ann), 7, 1000);
+    int32_t key = KeyFor(Ask("ann@example.com", ann), 7, 1931);
     const std::string k = std::to_string(key);
     const std::string bad[] = {
         "username=ann%40example.com&adsAmount=-1&key=" + k + "&permiumTimeInMilliSeconds=0",
