@@ -7,6 +7,17 @@
 
 namespace server {
 
+namespace {
+// What a client put in its request line reaches the log cut short and with control characters
+// replaced, so that it cannot forge log lines.
+std::string Printable(const std::string& text) {
+    std::string out = text.substr(0, 200);
+    for (char& c : out)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+    return out;
+}
+}  // namespace
+
 AccountServer::AccountServer(AccountService& service, const ListenOptions& options, LogSink log)
     : service(service), options(options), log(std::move(log)) {
     http = std::make_unique<httplib::SSLServer>(options.certFile.c_str(), options.keyFile.c_str());
@@ -55,7 +66,8 @@ AccountServer::AccountServer(AccountService& service, const ListenOptions& optio
     };
     http->set_error_handler(fillIn);
     http->set_logger([this](const httplib::Request& req, const httplib::Response& res) {
-        std::string line = req.method + " " + req.path + " " + std::to_string(res.status);
+        std::string line =
+            Printable(req.method) + " " + Printable(req.path) + " " + std::to_string(res.status);
         if (res.status >= 400) line += " " + res.body.substr(0, 200);
         if (this->log) this->log(line);
     });

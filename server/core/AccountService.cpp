@@ -109,17 +109,15 @@ Parsed<Form> AccountService::CallerForm(const HttpRequest& r, const Caller& call
     if (auto t = NeedMediaType(r, "application/x-www-form-urlencoded");
         std::holds_alternative<Refusal>(t))
         return std::get<Refusal>(t);
-    auto form = ParseForm(r.body);
-    if (std::holds_alternative<Refusal>(form)) return form;
-    auto username = Field(std::get<Form>(form), "username");
-    if (auto* refusal = std::get_if<Refusal>(&username)) return *refusal;
-    if (AsciiLower(std::get<std::string>(username)) != caller.username)
-        return Refusal{403, "The username is not the account the token belongs to"};
-    return form;
+    return OwnForm(r.body, caller);
 }
 
 Parsed<Form> AccountService::CallerQuery(const HttpRequest& r, const Caller& caller) {
-    auto form = ParseForm(r.query);
+    return OwnForm(r.query, caller);
+}
+
+Parsed<Form> AccountService::OwnForm(std::string_view text, const Caller& caller) {
+    auto form = ParseForm(text);
     if (std::holds_alternative<Refusal>(form)) return form;
     auto username = Field(std::get<Form>(form), "username");
     if (auto* refusal = std::get_if<Refusal>(&username)) return *refusal;

@@ -68,6 +68,7 @@ private:
     // The form of an authorized form request whose "username" is the caller's own.
     Parsed<Form> CallerForm(const HttpRequest& r, const Caller& caller);
     Parsed<Form> CallerQuery(const HttpRequest& r, const Caller& caller);
+    Parsed<Form> OwnForm(std::string_view text, const Caller& caller);
     int64_t Now() const;
 
     AccountStore& store;

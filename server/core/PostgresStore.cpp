@@ -1,44 +1,11 @@
 #include "PostgresStore.h"
 
+#include "StoreSql.h"
+
 #include <cstdlib>
 #include <initializer_list>
 
 namespace server {
-
-namespace {
-
-const char* const kSchema = R"sql(
-SELECT pg_advisory_xact_lock(727274);
-CREATE TABLE IF NOT EXISTS accounts (
-    id BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY,
-    username TEXT NOT NULL UNIQUE,
-    password_hash TEXT NOT NULL,
-    fullname TEXT NOT NULL,
-    level INTEGER NOT NULL,
-    ads_watched INTEGER NOT NULL DEFAULT 0);
-CREATE TABLE IF NOT EXISTS bricks (
-    account_id BIGINT PRIMARY KEY REFERENCES accounts(id),
-    high_score INTEGER NOT NULL DEFAULT 0,
-    coins INTEGER NOT NULL DEFAULT 0,
-    gems INTEGER NOT NULL DEFAULT 0,
-    skins TEXT NOT NULL DEFAULT '');
-CREATE INDEX IF NOT EXISTS bricks_rank ON bricks(high_score DESC, account_id);
-CREATE TABLE IF NOT EXISTS tokens (
-    token_hash TEXT PRIMARY KEY,
-    account_id BIGINT NOT NULL REFERENCES accounts(id),
-    created_at BIGINT NOT NULL);
-CREATE INDEX IF NOT EXISTS tokens_account ON tokens(account_id, created_at);
-CREATE TABLE IF NOT EXISTS challenges (
-    id BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY,
-    account_id BIGINT NOT NULL REFERENCES accounts(id),
-    key INTEGER NOT NULL,
-    expires_at BIGINT NOT NULL);
-CREATE INDEX IF NOT EXISTS challenges_account ON challenges(account_id, key);
-)sql";
-
-#define IN_RANGE(expr) "(" expr ") BETWEEN -2147483648 AND 2147483647"
-
-}  // namespace
 
 // One query's outcome; a failed query throws, and marks the connection for a health check.
 class PostgresStore::Result {
@@ -111,7 +78,9 @@ PostgresStore::PostgresStore(const std::string& address, int poolSize)
     // The advisory lock lets several servers starting at once create the tables one at a time.
     Lease db(*this);
     db.Transaction([&] {
-        db.Query(kSchema);
+        db.Query("SELECT pg_advisory_xact_lock(727274)");
+        db.Query(
+            AccountSchema("BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY", "BIGINT").c_str());
         return std::pair{true, 0};
     });
 }

@@ -235,32 +235,45 @@ std::string MediaType(std::string_view contentType) {
     return AsciiLower(Trim(type));
 }
 
-Parsed<LoginBody> ParseLoginBody(std::string_view body) {
+namespace {
+// What log-in and register share: an object with an account name and a password.
+struct Credentials {
+    nlohmann::json j;
+    std::string username, password;
+};
+
+Parsed<Credentials> ParseCredentials(std::string_view body) {
     auto parsed = ParseObject(body);
     if (auto* r = std::get_if<Refusal>(&parsed)) return *r;
-    const auto& j = std::get<nlohmann::json>(parsed);
-    auto username = AccountName(j);
+    Credentials c{std::move(std::get<nlohmann::json>(parsed)), {}, {}};
+    auto username = AccountName(c.j);
     if (auto* r = std::get_if<Refusal>(&username)) return *r;
-    auto password = StringMember(j, "password");
+    auto password = StringMember(c.j, "password");
     if (auto* r = std::get_if<Refusal>(&password)) return *r;
-    LoginBody out{std::get<std::string>(username), std::get<std::string>(password)};
-    if (out.password.empty() || out.password.size() > 4 * kMaxPassword)
+    c.username = std::get<std::string>(username);
+    c.password = std::get<std::string>(password);
+    return c;
+}
+}  // namespace
+
+Parsed<LoginBody> ParseLoginBody(std::string_view body) {
+    auto parsed = ParseCredentials(body);
+    if (auto* r = std::get_if<Refusal>(&parsed)) return *r;
+    auto& c = std::get<Credentials>(parsed);
+    if (c.password.empty() || c.password.size() > 4 * kMaxPassword)
         return Refusal{400, "The password is empty or too long"};
-    return out;
+    return LoginBody{std::move(c.username), std::move(c.password)};
 }
 
 Parsed<RegisterBody> ParseRegisterBody(std::string_view body) {
-    auto parsed = ParseObject(body);
+    auto parsed = ParseCredentials(body);
     if (auto* r = std::get_if<Refusal>(&parsed)) return *r;
-    const auto& j = std::get<nlohmann::json>(parsed);
-    auto username = AccountName(j);
-    if (auto* r = std::get_if<Refusal>(&username)) return *r;
-    auto password = StringMember(j, "password");
-    if (auto* r = std::get_if<Refusal>(&password)) return *r;
+    auto& c = std::get<Credentials>(parsed);
+    const nlohmann::json& j = c.j;
     auto fullname = StringMember(j, "fullname");
     if (auto* r = std::get_if<Refusal>(&fullname)) return *r;
-    RegisterBody out{std::get<std::string>(username), std::get<std::string>(password),
-                     std::get<std::string>(fullname), 0};
+    RegisterBody out{std::move(c.username), std::move(c.password), std::get<std::string>(fullname),
+                     0};
 
     size_t length = CountCodePoints(out.password);
     if (length < kMinPassword || length > kMaxPassword)

@@ -1,41 +1,8 @@
 #include "SqliteStore.h"
 
+#include "StoreSql.h"
+
 namespace server {
-
-namespace {
-
-const char* const kSchema = R"sql(
-CREATE TABLE IF NOT EXISTS accounts (
-    id INTEGER PRIMARY KEY,
-    username TEXT NOT NULL UNIQUE,
-    password_hash TEXT NOT NULL,
-    fullname TEXT NOT NULL,
-    level INTEGER NOT NULL,
-    ads_watched INTEGER NOT NULL DEFAULT 0);
-CREATE TABLE IF NOT EXISTS bricks (
-    account_id INTEGER PRIMARY KEY REFERENCES accounts(id),
-    high_score INTEGER NOT NULL DEFAULT 0,
-    coins INTEGER NOT NULL DEFAULT 0,
-    gems INTEGER NOT NULL DEFAULT 0,
-    skins TEXT NOT NULL DEFAULT '');
-CREATE INDEX IF NOT EXISTS bricks_rank ON bricks(high_score DESC, account_id);
-CREATE TABLE IF NOT EXISTS tokens (
-    token_hash TEXT PRIMARY KEY,
-    account_id INTEGER NOT NULL REFERENCES accounts(id),
-    created_at INTEGER NOT NULL);
-CREATE INDEX IF NOT EXISTS tokens_account ON tokens(account_id, created_at);
-CREATE TABLE IF NOT EXISTS challenges (
-    id INTEGER PRIMARY KEY,
-    account_id INTEGER NOT NULL REFERENCES accounts(id),
-    key INTEGER NOT NULL,
-    expires_at INTEGER NOT NULL);
-CREATE INDEX IF NOT EXISTS challenges_account ON challenges(account_id, key);
-)sql";
-
-// The 32-bit range the game reads every figure in; updates that would leave it are refused.
-#define IN_RANGE(expr) "(" expr ") BETWEEN -2147483648 AND 2147483647"
-
-}  // namespace
 
 // A cached prepared statement, reset and unbound when the step is done with it.
 class SqliteStore::Statement {
@@ -92,7 +59,7 @@ SqliteStore::SqliteStore(const std::string& path) {
         Exec("PRAGMA journal_mode=WAL");
         Exec("PRAGMA synchronous=NORMAL");
         Exec("PRAGMA foreign_keys=ON");
-        Exec(kSchema);
+        Exec(AccountSchema("INTEGER PRIMARY KEY", "INTEGER").c_str());
     } catch (...) {
         sqlite3_close(db);
         db = nullptr;

@@ -447,9 +447,13 @@ TEST_P(ServerTest, NoSecretInLogOrDatabase) {
          json{{"username", "ann@example.com"}, {"password", password + "x"}}.dump(), kJson);
     Form("/api/plinkard/addGems", "username=ann%40example.com&gemAmount=x&coinAmount=1", auth);
 
+    // A path cannot forge a log line.
+    Send("GET", "/api/x%0a2026-01-01T00:00:00Z%20POST%20/api/tallyvest/login%20200", "", kJson);
+
     std::vector<std::string> lines = srv->LogLines();
     ASSERT_GE(lines.size(), 6u);
     for (const std::string& line : lines) {
+        EXPECT_EQ(line.find('\n'), std::string::npos) << line;
         EXPECT_EQ(line.find(password), std::string::npos) << line;
         EXPECT_EQ(line.find(token), std::string::npos) << line;
     }
