@@ -465,6 +465,25 @@ TEST_P(ServerTest, NoSecretInLogOrDatabase) {
     EXPECT_EQ(stored.find(token), std::string::npos);
 }
 
+// Connections the database ended are noticed, answered with 503, and replaced: the next request
+// works again, and the refused one changed nothing.
+TEST_P(ServerTest, LostDatabaseConnectionsAreReplaced) {
+    if (GetParam() != "postgresql") GTEST_SKIP() << "only PostgreSQL connections can be cut";
+    std::string auth = Player("ann@example.com");
+    const std::string add = "username=ann%40example.com&gemAmount=2&coinAmount=5";
+    ASSERT_EQ(Form("/api/plinkard/addGems", add, auth).status, 200);
+    db->DropConnections();
+    int refused = 0;
+    for (int i = 0; i < 3; ++i) {
+        int status = Form("/api/plinkard/addGems", add, auth).status;
+        ASSERT_TRUE(status == 200 || status == 503) << status;
+        refused += status == 503;
+    }
+    EXPECT_GE(refused, 1);
+    EXPECT_EQ(Form("/api/plinkard/addGems", add, auth).status, 200);
+    EXPECT_EQ(Bricks("ann@example.com")["gems"], 2 * (5 - refused));
+}
+
 INSTANTIATE_TEST_SUITE_P(Stores, ServerTest, ::testing::Values("sqlite", "postgresql"));
 INSTANTIATE_TEST_SUITE_P(Stores, ChallengeTest, ::testing::Values("sqlite", "postgresql"));
 

@@ -105,6 +105,11 @@ std::string TestDatabase::Everything() const {
     return all;
 }
 
+void TestDatabase::DropConnections() const {
+    Admin(adminAddress, "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = '" +
+                            databaseName + "' AND pid <> pg_backend_pid()");
+}
+
 server::ServiceOptions TestServer::Fast() {
     server::ServiceOptions o;
     // The smallest Argon2id costs: the tests check behaviour, not hashing strength.

@@ -31,6 +31,9 @@ public:
 
     // Every stored text, for looking for what must not be there.
     std::string Everything() const;
+    // PostgreSQL only: ends every server connection to the database, as a restart of the
+    // database server would.
+    void DropConnections() const;
 
 private:
     std::string adminAddress;
