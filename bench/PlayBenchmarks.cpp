@@ -290,7 +290,7 @@ AutoplayRun RunAutoplay(std::uint32_t seed, bool trace) {
             int n = static_cast<int>(p->activeBall.size());
             if (n > run.maxBalls) run.maxBalls = n;
             for (Ball* b : p->activeBall) {
-                if (!b->shape || !b->shape->enabled()) continue;  // flying home by tween
+                if (!b->rb || !b->rb->enabled()) continue;  // flying home by tween
                 Vector3 pos = b->transform().position();
                 if (std::fabs(pos.x) > PlayField::kHalfWidth || pos.y > PlayField::kTop ||
                     pos.y < PlayField::kFloor - 1.0f)

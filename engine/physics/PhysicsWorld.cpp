@@ -9,6 +9,7 @@
 #include "GameObject.h"
 #include "Physics2D.h"
 #include "Rigidbody2D.h"
+#include "SweepWorld.h"
 #include "Time.h"
 
 namespace engine {
@@ -58,6 +59,7 @@ private:
 
 PhysicsWorld::PhysicsWorld(Scene&) : world(std::make_unique<b2World>(b2Vec2(0.f, -9.81f))) {
     listener = std::make_unique<Listener>(*this);
+    sweep = std::make_unique<SweepWorld>(*world);
     world->SetContactListener(listener.get());
     pending.reserve(1024);
     touching.reserve(1024);
@@ -65,7 +67,9 @@ PhysicsWorld::PhysicsWorld(Scene&) : world(std::make_unique<b2World>(b2Vec2(0.f,
 
 PhysicsWorld::~PhysicsWorld() {
     // Shapes and bodies still registered belong to objects being torn down with the scene.
+    sweep.reset();
     for (Collider2D* c : colliders) {
+        c->mirror = nullptr;
         c->fixture = nullptr;
         c->ownBody = nullptr;
         c->placed = false;
@@ -76,10 +80,13 @@ PhysicsWorld::~PhysicsWorld() {
 }
 
 void PhysicsWorld::AddCollider(Collider2D* c) {
-    if (std::find(colliders.begin(), colliders.end(), c) == colliders.end()) colliders.push_back(c);
+    if (std::find(colliders.begin(), colliders.end(), c) != colliders.end()) return;
+    if (c->serial == 0) c->serial = ++nextSerial;
+    colliders.push_back(c);
 }
 void PhysicsWorld::RemoveCollider(Collider2D* c) {
     colliders.erase(std::remove(colliders.begin(), colliders.end(), c), colliders.end());
+    sweep->DropMirror(c);
     ForgetContacts(c);
 }
 void PhysicsWorld::AddBody(Rigidbody2D* rb) {
@@ -93,6 +100,7 @@ void PhysicsWorld::ForgetContacts(Collider2D* c) {
     touching.erase(std::remove_if(touching.begin(), touching.end(),
                                   [c](const Touching& t) { return t.rawA == c || t.rawB == c; }),
                    touching.end());
+    sweep->Forget(c);
 }
 
 void PhysicsWorld::SyncBeforeStep() {
@@ -149,7 +157,9 @@ void PhysicsWorld::Step(float dt) {
     world->Step(dt, 8, 3);
     stepping = false;
     SyncAfterStep();
+    sweep->Step(colliders, dt);
     Dispatch();
+    sweep->Dispatch();
 }
 
 void PhysicsWorld::Dispatch() {

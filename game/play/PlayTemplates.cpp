@@ -13,6 +13,7 @@
 #include "PlayField.h"
 #include "Roket.h"
 #include "Scene.h"
+#include "SweptCircle2D.h"
 
 using namespace engine;
 using namespace PlayField;
@@ -192,20 +193,14 @@ const Template* Ball(int skin) {
         GameObject* go = s.CreateGameObject("Ball");
         go->tag = "Ball";
         go->layer = kLayerBall;
-        Rigidbody2D* rb = go->AddComponent<Rigidbody2D>();
-        rb->gravityScale = 0;
-        rb->fixedRotation = true;
-        CircleCollider2D* c = go->AddComponent<CircleCollider2D>();
+        SweptCircle2D* c = go->AddComponent<SweptCircle2D>();
         c->radius = kBallRadius;
-        c->bounciness = 1;
-        c->friction = 0;
-        c->restitutionThreshold = 0;
+        c->minBounceAngle = kMinBounceAngle;
         c->density = 1;
         ::Ball* b = go->AddComponent<::Ball>();
-        b->rb = rb;
-        b->shape = c;
+        b->rb = c;
         // The launch impulse that gives the ball its speed: mass times speed.
-        b->speed = kBallSpeed * 3.14159265f * kBallRadius * kBallRadius * c->density;
+        b->speed = kBallSpeed * c->mass();
         b->spriteBall =
             AddSprite(s, go, "Sprite", GameArt::Ball(skin), {kBallRadius * 2, kBallRadius * 2}, 5);
         return go;
