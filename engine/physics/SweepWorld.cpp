@@ -60,7 +60,8 @@ void Candidates(b2World& world, const b2AABB& box, std::vector<b2Fixture*>& out,
     world.QueryAABB(&q, box);
 }
 
-// How deep a circle of radius r at p sinks into the solid shape of `f`, and the way out.
+// How deep a circle of radius r at p sinks into the solid shape of `f`, and the way out. A circle
+// resting on the surface counts as sunk by a hair, so that its next cast starts clear of it.
 bool Penetration(const b2Fixture& f, Vector2 p, float r, float& depth, Vector2& out) {
     const b2Transform& xf = f.GetBody()->GetTransform();
     const b2Shape* shape = f.GetShape();
@@ -70,7 +71,7 @@ bool Penetration(const b2Fixture& f, Vector2 p, float r, float& depth, Vector2& 
         Vector2 d = p - centre;
         float reach = circle->m_radius + r;
         float dist = d.Magnitude();
-        if (dist >= reach) return false;
+        if (dist >= reach + kSkin * 0.5f) return false;
         depth = reach - dist;
         out = dist > 1e-6f ? d / dist : Vector2{0, -1};
         return true;
@@ -94,7 +95,7 @@ bool Penetration(const b2Fixture& f, Vector2 p, float r, float& depth, Vector2& 
         out = V2(b2Mul(xf.q, poly->m_normals[face]));
         return true;
     }
-    if (maxSep >= r) return false;
+    if (maxSep >= r + kSkin * 0.5f) return false;
     float best = 1e30f;
     b2Vec2 closest = q;
     for (int i = 0; i < n; ++i) {
@@ -109,7 +110,7 @@ bool Penetration(const b2Fixture& f, Vector2 p, float r, float& depth, Vector2& 
         }
     }
     float dist = std::sqrt(best);
-    if (dist >= r || dist < 1e-6f) return false;
+    if (dist >= r + kSkin * 0.5f || dist < 1e-6f) return false;
     depth = r - dist;
     out = V2(b2Mul(xf.q, (1.f / dist) * (q - closest)));
     return true;
@@ -271,7 +272,7 @@ void SweepWorld::PushOut(Vector2& p, float r) {
             Collider2D* o = ColliderOf(&f);
             return o && IsSolid(*o, f) && filter.Touches(f) && o->enabled();
         });
-        float deepest = 0;
+        float deepest = -1;
         Vector2 way;
         for (b2Fixture* f : scratchFixtures) {
             float depth;
@@ -281,7 +282,7 @@ void SweepWorld::PushOut(Vector2& p, float r) {
                 way = out;
             }
         }
-        if (deepest <= 0) return;
+        if (deepest < -kSkin) return;
         p = p + way * (deepest + kSkin);
     }
 }
