@@ -13,6 +13,7 @@
 #include "CtrPool.h"
 #include "CtrUI.h"
 #include "DragRotation.h"
+#include "FastForward.h"
 #include "FrameTemplates.h"
 #include "GameArt.h"
 #include "GameData.h"
@@ -259,6 +260,7 @@ void Build(Scene& s) {
         UiBuild::AddButton(s, bottom, "btnReturnBall", {{1, 0.5f}, {-110, 0}, {150, 150}},
                            {0.2f, 0.62f, 0.9f, 1}, "return", "", [ui] { ui->Click_ReturnBall(); });
     ui->btnReturnBall = ret->gameObject;
+    FastForward::Create(s, bottom);
 
     // The rocket button, its charge and its target overlay.
     Button* rocketBtn =
