@@ -16,6 +16,7 @@ namespace {
 
 constexpr int kMaxSurfaceSide = 16384;
 constexpr float kPi = 3.14159265358979f;
+constexpr int kMaxScaledSide = 512;
 
 bool Finite(Vector2 v) {
     return std::isfinite(v.x) && std::isfinite(v.y);
@@ -35,7 +36,27 @@ struct Painter::Impl {
     struct Texture {
         sdl::TexturePtr texture;
         int w = 0, h = 0;
+        // Small images keep their pixels, to tell whether a slice's middle is one opaque colour;
+        // the answer is kept for the border last asked about.
+        std::vector<uint32_t> pixels;
+        SliceBorder plainChecked{-1, -1, -1, -1};
+        bool plainMiddle = false;
+        uint32_t middleColor = 0;
     };
+    // Copies of an image scaled once to one size, by (texture, width, height).
+    struct ScaledKey {
+        TextureId id;
+        int w, h;
+        bool operator==(const ScaledKey&) const = default;
+    };
+    struct ScaledHash {
+        size_t operator()(const ScaledKey& k) const {
+            return std::hash<uint64_t>()((uint64_t(k.id) << 32) ^ (uint64_t(k.w) << 16) ^
+                                         uint64_t(k.h));
+        }
+    };
+    static constexpr size_t kMaxScaledCopies = 256;
+    static constexpr int kMaxKeptPixels = 128 * 128;
 
     // Declaration order is destruction order reversed: fonts and textures go before the
     // renderer, the renderer before its surface, and SDL_ttf last of all.
@@ -43,6 +64,7 @@ struct Painter::Impl {
     sdl::SurfacePtr surface;  // only for a software painter
     sdl::RendererPtr renderer;
     std::unordered_map<TextureId, Texture> textures;
+    std::unordered_map<ScaledKey, sdl::TexturePtr, ScaledHash> scaled;
     TextureId nextId = 1;
     std::unique_ptr<sdl::TextPainter> text;
     // Scratch buffers for geometry, kept so steady frames do not allocate.
@@ -66,6 +88,56 @@ struct Painter::Impl {
         SDL_RenderGeometry(renderer.get(), texture, vertices.data(),
                            static_cast<int>(vertices.size()), indices.data(),
                            static_cast<int>(indices.size()));
+    }
+
+    static bool PlainMiddle(Texture& t, SliceBorder border) {
+        if (t.pixels.empty()) return false;
+        const SliceBorder& seen = t.plainChecked;
+        if (seen.left == border.left && seen.top == border.top && seen.right == border.right &&
+            seen.bottom == border.bottom)
+            return t.plainMiddle;
+        t.plainChecked = border;
+        t.plainMiddle = false;
+        // One pixel more on each side than the middle itself: linear filtering near its edges reads
+        // the neighbours too.
+        int x0 = std::max(static_cast<int>(border.left) - 1, 0);
+        int y0 = std::max(static_cast<int>(border.top) - 1, 0);
+        int x1 = std::min(t.w - static_cast<int>(border.right) + 1, t.w);
+        int y1 = std::min(t.h - static_cast<int>(border.bottom) + 1, t.h);
+        if (x1 <= x0 || y1 <= y0) return false;
+        uint32_t first = t.pixels[static_cast<size_t>(y0) * t.w + x0];
+        if (reinterpret_cast<const uint8_t*>(&first)[3] != 255) return false;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                if (t.pixels[static_cast<size_t>(y) * t.w + x] != first) return false;
+        t.middleColor = first;
+        t.plainMiddle = true;
+        return true;
+    }
+
+    // The image at `w` x `h`, scaled once and kept; null when it cannot be made.
+    SDL_Texture* ScaledCopy(TextureId id, Texture& t, int w, int h) {
+        ScaledKey key{id, w, h};
+        auto found = scaled.find(key);
+        if (found != scaled.end()) return found->second.get();
+        if (scaled.size() >= kMaxScaledCopies) scaled.clear();  // sizes that never settle
+        SDL_Renderer* r = renderer.get();
+        sdl::TexturePtr copy(
+            SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h));
+        if (!copy) return nullptr;
+        SDL_Texture* before = SDL_GetRenderTarget(r);
+        if (SDL_SetRenderTarget(r, copy.get()) != 0) return nullptr;
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
+        SDL_RenderClear(r);
+        // Straight copy of colour and alpha, filtered as a stretched draw would be.
+        SDL_SetTextureBlendMode(t.texture.get(), SDL_BLENDMODE_NONE);
+        SDL_SetTextureColorMod(t.texture.get(), 255, 255, 255);
+        SDL_SetTextureAlphaMod(t.texture.get(), 255);
+        SDL_RenderCopy(r, t.texture.get(), nullptr, nullptr);
+        SDL_SetTextureBlendMode(t.texture.get(), SDL_BLENDMODE_BLEND);
+        SDL_SetRenderTarget(r, before);
+        SDL_SetTextureBlendMode(copy.get(), SDL_BLENDMODE_BLEND);
+        return scaled.emplace(key, std::move(copy)).first->second.get();
     }
 
     void Quad(int a, int b, int c, int d) {  // a-b along one side, c-d along the other
@@ -125,12 +197,17 @@ TextureId Painter::CreateTexture(int w, int h, const std::vector<uint32_t>& rgba
     SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
     TextureId id = impl->nextId++;
-    impl->textures[id] = {std::move(texture), w, h};
+    Impl::Texture& made = impl->textures[id];
+    made.texture = std::move(texture);
+    made.w = w;
+    made.h = h;
+    if (w * h <= Impl::kMaxKeptPixels) made.pixels = rgba;
     return id;
 }
 
 void Painter::DestroyTexture(TextureId id) {
     impl->textures.erase(id);
+    std::erase_if(impl->scaled, [id](const auto& entry) { return entry.first.id == id; });
 }
 
 Vector2 Painter::TextureSize(TextureId id) const {
@@ -176,6 +253,25 @@ void Painter::DrawTexture(TextureId id, Vector2 center, Vector2 size, float angl
     }
 }
 
+void Painter::DrawTextureScaledOnce(TextureId id, Vector2 center, Vector2 size, Color tint) {
+    Impl::Texture* t = impl->Find(id);
+    if (!t || tint.a <= 0.f || !Finite(center) || !Finite(size)) return;
+    int w = static_cast<int>(std::lround(size.x)), h = static_cast<int>(std::lround(size.y));
+    if (w <= 0 || h <= 0) return;
+    SDL_Texture* copy = (w == t->w && h == t->h) || w > kMaxScaledSide || h > kMaxScaledSide
+                            ? nullptr
+                            : impl->ScaledCopy(id, *t, w, h);
+    if (!copy) {
+        DrawTexture(id, center, size, 0, tint);
+        return;
+    }
+    ApplyTint(copy, tint);
+    // Whole pixels, so the copy lands pixel for pixel.
+    SDL_Rect dst{static_cast<int>(std::lround(center.x - w * 0.5f)),
+                 static_cast<int>(std::lround(center.y - h * 0.5f)), w, h};
+    SDL_RenderCopy(impl->renderer.get(), copy, nullptr, &dst);
+}
+
 void Painter::DrawTextureSliced(TextureId id, Vector2 center, Vector2 size, SliceBorder border,
                                 float borderScale, Color tint) {
     Impl::Texture* t = impl->Find(id);
@@ -211,11 +307,26 @@ void Painter::DrawTextureSliced(TextureId id, Vector2 center, Vector2 size, Slic
     const int sy[4] = {0, static_cast<int>(std::lround(st)),
                        t->h - static_cast<int>(std::lround(sb)), t->h};
     ApplyTint(t->texture.get(), tint);
+    // A middle of one opaque colour under an opaque tint is a plain fill: the same pixels as the
+    // stretched copy, without sampling the texture across the whole panel.
+    SDL_Color tintSdl = ToSdl(tint);
+    bool plain = tintSdl.a == 255 && Impl::PlainMiddle(*t, {static_cast<float>(sx[1]),
+                                                      static_cast<float>(sy[1]),
+                                                      static_cast<float>(t->w - sx[2]),
+                                                      static_cast<float>(t->h - sy[2])});
     for (int row = 0; row < 3; ++row) {
         for (int col = 0; col < 3; ++col) {
             SDL_Rect src{sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]};
             SDL_FRect dst{dx[col], dy[row], dx[col + 1] - dx[col], dy[row + 1] - dy[row]};
             if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) continue;
+            if (plain && row == 1 && col == 1) {
+                // SDL's colour modulation: each channel times the tint's, over 255.
+                const uint8_t* c = reinterpret_cast<const uint8_t*>(&t->middleColor);
+                SDL_SetRenderDrawColor(impl->renderer.get(), c[0] * tintSdl.r / 255,
+                                       c[1] * tintSdl.g / 255, c[2] * tintSdl.b / 255, 255);
+                SDL_RenderFillRectF(impl->renderer.get(), &dst);
+                continue;
+            }
             SDL_RenderCopyF(impl->renderer.get(), t->texture.get(), &src, &dst);
         }
     }

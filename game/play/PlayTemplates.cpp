@@ -78,6 +78,7 @@ const Template* Brick() {
         b->shadow = AddSprite(s, go, "Shadow", GameArt::BrickShadow(),
                               {kBrickWidth * 1.12f, kBrickHeight * 1.3f}, 1);
         b->shadow->transform().localPosition = {0.03f, -0.07f};
+        b->shadow->scaledOnce = true;  // 36 of one size on a full field
         b->mySprite = AddSprite(s, go, "Sprite", GameArt::Brick(0), {kBrickWidth, kBrickHeight}, 2);
         GameObject* text = s.CreateGameObject("Text", go);
         text->transform.localScale = {0.1f, 0.1f, 0.1f};
@@ -203,6 +204,7 @@ const Template* Ball(int skin) {
         b->speed = kBallSpeed * c->mass();
         b->spriteBall =
             AddSprite(s, go, "Sprite", GameArt::Ball(skin), {kBallRadius * 2, kBallRadius * 2}, 5);
+        b->spriteBall->scaledOnce = true;  // hundreds of one size in a volley
         return go;
     });
 }
