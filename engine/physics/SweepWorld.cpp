@@ -167,6 +167,8 @@ SweepWorld::~SweepWorld() {
 void SweepWorld::Add(SweptCircle2D* c) {
     if (c->registered) return;
     c->registered = true;
+    c->settled = false;
+    c->sweptRadius = -1;  // read at its first step, once its settings are made
     circles.push_back(c);
 }
 
@@ -243,20 +245,22 @@ void SweepWorld::SyncMirrors(const std::vector<Collider2D*>& colliders, float r)
     // The query world never simulates; a step of zero only settles its broad phase after moves,
     // which would otherwise keep a growing list of moved shapes.
     if (moved) query->Step(0, 0, 0);
+    solidsMoved = moved;
 }
 
 void SweepWorld::Step(const std::vector<Collider2D*>& colliders, float dt) {
     if (circles.empty()) return;
-    float r = circles.front()->WorldRadius();
-    if (!warnedRadius)
-        for (SweptCircle2D* c : circles)
-            if (std::fabs(c->WorldRadius() - r) > 1e-6f) {
-                Log::Warning("Swept circles of different sizes share one query world, grown by " +
-                             std::to_string(r));
-                warnedRadius = true;
-                break;
-            }
-    SyncMirrors(colliders, r);
+    for (SweptCircle2D* c : circles) {
+        if (c->sweptRadius >= 0) continue;
+        c->sweptRadius = c->WorldRadius();
+        float first = circles.front()->sweptRadius;
+        if (!warnedRadius && std::fabs(c->sweptRadius - first) > 1e-6f) {
+            Log::Warning("Swept circles of different sizes share one query world, grown by " +
+                         std::to_string(first));
+            warnedRadius = true;
+        }
+    }
+    SyncMirrors(colliders, circles.front()->sweptRadius);
     for (SweptCircle2D* c : circles)
         if (c->enabled() && c->gameObject->activeInHierarchy()) Move(*c, dt);
 }
@@ -266,8 +270,8 @@ void SweepWorld::PushOut(Vector2& p, float r) {
     // the shortest way, deepest first; a few rounds settle a circle caught between two.
     for (int round = 0; round < 3; ++round) {
         b2AABB box;
-        box.lowerBound = {p.x - r, p.y - r};
-        box.upperBound = {p.x + r, p.y + r};
+        box.lowerBound = {p.x - r - kSkin, p.y - r - kSkin};
+        box.upperBound = {p.x + r + kSkin, p.y + r + kSkin};
         Candidates(world, box, scratchFixtures, [&](const b2Fixture& f) {
             Collider2D* o = ColliderOf(&f);
             return o && IsSolid(*o, f) && filter.Touches(f) && o->enabled();
@@ -357,9 +361,10 @@ void SweepWorld::Move(SweptCircle2D& c, float dt) {
     Transform& t = c.gameObject->transform;
     Vector3 position = t.position();
     Vector2 p = position.xy();
-    float r = c.WorldRadius();
+    float r = c.sweptRadius;
     filter = FilterOf(c);
-    PushOut(p, r);
+    Vector2 drift = p - c.settledAt;  // moved by its transform since (a teleport, a spawn)
+    if (!c.settled || solidsMoved || Vector2::Dot(drift, drift) > 1e-12f) PushOut(p, r);
 
     struct Cast : b2RayCastCallback {
         const SweepWorld* self;
@@ -433,16 +438,24 @@ void SweepWorld::Move(SweptCircle2D& c, float dt) {
 
 void SweepWorld::Overlaps(SweptCircle2D& c, Vector2 p, float r) {
     b2AABB box;
-    box.lowerBound = {p.x - r, p.y - r};
-    box.upperBound = {p.x + r, p.y + r};
+    box.lowerBound = {p.x - r - kSkin, p.y - r - kSkin};
+    box.upperBound = {p.x + r + kSkin, p.y + r + kSkin};
     b2CircleShape self;
     self.m_radius = r;
     b2Transform at;
     at.Set(B2(p), 0);
+    c.settled = true;
+    c.settledAt = p;
     Candidates(world, box, scratchFixtures, [&](const b2Fixture& f) {
         Collider2D* o = ColliderOf(&f);
-        return o && f.IsSensor() && filter.Touches(f) && o->enabled() &&
-               b2TestOverlap(&self, 0, f.GetShape(), 0, at, f.GetBody()->GetTransform());
+        if (!o || !filter.Touches(f) || !o->enabled()) return false;
+        if (!f.IsSensor()) {
+            float depth;
+            Vector2 out;
+            if (IsSolid(*o, f) && Penetration(f, p, r, depth, out)) c.settled = false;
+            return false;
+        }
+        return b2TestOverlap(&self, 0, f.GetShape(), 0, at, f.GetBody()->GetTransform());
     });
     scratch.clear();
     for (b2Fixture* f : scratchFixtures) scratch.push_back(ColliderOf(f));

@@ -53,6 +53,8 @@ private:
     void SyncMirrors(const std::vector<Collider2D*>& colliders, float radius);
     void Move(SweptCircle2D& c, float dt);
     void PushOut(Vector2& p, float r);
+    // Reports the triggers the circle overlaps at the end of its move, and whether it is clear
+    // of every solid there.
     void Overlaps(SweptCircle2D& c, Vector2 p, float r);
     bool SeamFace(const b2Fixture& hit, Vector2 centre, Vector2& normal) const;
 
@@ -65,6 +67,7 @@ private:
     std::vector<b2Fixture*> scratchFixtures;
     Filter filter;  // the circle being moved
     bool warnedRadius = false;
+    bool solidsMoved = false;  // in the last sync: every circle looks for solids to leave
 };
 
 }  // namespace engine

@@ -14,6 +14,7 @@ namespace engine {
 
 class SweptCircle2D : public Collider2D {
 public:
+    // Read, with the object's scale, when the circle is enabled.
     float radius = 0.5f;
     // The flattest a circle may leave a bounce, in degrees from the horizontal (0: any angle).
     // The tilt keeps the sense of its vertical motion.
@@ -45,6 +46,11 @@ private:
     Vector2 linearVelocity;
     float speed = 0;
     bool registered = false;
+    float sweptRadius = 0;
+    // Clear of every solid where the last step left it, at `settledAt`: the next step need not
+    // look for solids to push it out of unless one has moved.
+    bool settled = false;
+    Vector2 settledAt;
     // The triggers it overlapped at the end of the last step, in their order of registration.
     std::vector<Ref<Collider2D>> touching;
 };

@@ -78,8 +78,10 @@ const Template* Brick() {
         b->shadow = AddSprite(s, go, "Shadow", GameArt::BrickShadow(),
                               {kBrickWidth * 1.12f, kBrickHeight * 1.3f}, 1);
         b->shadow->transform().localPosition = {0.03f, -0.07f};
-        b->shadow->scaledOnce = true;  // 36 of one size on a full field
+        // 36 of one size on a full field; a hit's squeeze passes through a handful of sizes.
+        b->shadow->scaledOnce = true;
         b->mySprite = AddSprite(s, go, "Sprite", GameArt::Brick(0), {kBrickWidth, kBrickHeight}, 2);
+        b->mySprite->scaledOnce = true;
         GameObject* text = s.CreateGameObject("Text", go);
         text->transform.localScale = {0.1f, 0.1f, 0.1f};
         b->textHealht = text->AddComponent<TextMesh>();
