@@ -37,6 +37,17 @@ PlayFieldRig* DrawnRig(benchmark::State& state, int balls, int width) {
     return r->Ready() ? r : nullptr;
 }
 
+// Sixty drawn frames from the snapshot: their time.
+double DrawnSecond(PlayFieldRig* r) {
+    r->Rewind();
+    Clock::time_point t0 = Clock::now();
+    for (int i = 0; i < 60; ++i) {
+        r->Frame();
+        r->Draw();
+    }
+    return Since(t0);
+}
+
 void Keep(double& slot, double value) {
     if (slot <= 0 || value < slot) slot = value;
 }
@@ -48,13 +59,7 @@ void WholeFrame(benchmark::State& state) {
     if (!r) return;
     double total = 0, best = 1e9;
     for (auto _ : state) {
-        r->Rewind();
-        Clock::time_point t0 = Clock::now();
-        for (int i = 0; i < 60; ++i) {
-            r->Frame();
-            r->Draw();
-        }
-        double t = Since(t0);
+        double t = DrawnSecond(r);
         state.SetIterationTime(t);
         total += t;
         best = std::min(best, t);
@@ -122,13 +127,7 @@ void FastForwardFrame(benchmark::State& state) {
     Time::SetFixedStepRepeat(4);
     double best = 1e9;
     for (auto _ : state) {
-        r->Rewind();
-        Clock::time_point t0 = Clock::now();
-        for (int i = 0; i < 60; ++i) {
-            r->Frame();
-            r->Draw();
-        }
-        double t = Since(t0);
+        double t = DrawnSecond(r);
         state.SetIterationTime(t);
         best = std::min(best, t);
     }
@@ -233,7 +232,7 @@ void PrintResultTables() {
             auto f = r.frameMs.find({balls, w});
             return f == r.frameMs.end() ? -1.0 : f->second;
         };
-        const char* goal = balls == 1000 ? "under 4 ms at 540x960"
+        const char* goal = balls == 1000   ? "under 4 ms at 540x960"
                            : balls == 3000 ? "under 8 ms at 540x960"
                                            : "";
         std::printf("%8d %10.2f %10.2f   %s\n", balls, at(540), at(1080), goal);
@@ -250,6 +249,5 @@ void PrintResultTables() {
         std::printf("\nfast-forward 4x, %d balls, 540x960: %.2f ms a frame (goal: under 16.7)\n",
                     balls, ms);
     for (auto& [balls, ms] : r.windowFrameMs)
-        std::printf("window (SDL's own renderer), %d balls, 540x960: %.2f ms a frame\n", balls,
-                    ms);
+        std::printf("window (SDL's own renderer), %d balls, 540x960: %.2f ms a frame\n", balls, ms);
 }

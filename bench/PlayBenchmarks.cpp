@@ -22,8 +22,8 @@
 #include "PlayField.h"
 #include "PlayFieldRig.h"
 #include "PlayScene.h"
-#include "RigCache.h"
 #include "Player.h"
+#include "RigCache.h"
 #include "SceneManager.h"
 
 using namespace engine;

@@ -8,8 +8,8 @@ std::map<int, FieldStart> starts;
 
 bool Same(const PlayFieldRig::Options& a, const PlayFieldRig::Options& b) {
     return a.balls == b.balls && a.health == b.health && a.aimDegrees == b.aimDegrees &&
-           a.seed == b.seed && a.screenWidth == b.screenWidth &&
-           a.screenHeight == b.screenHeight && a.draw == b.draw;
+           a.seed == b.seed && a.screenWidth == b.screenWidth && a.screenHeight == b.screenHeight &&
+           a.draw == b.draw;
 }
 }  // namespace
 

@@ -6,6 +6,7 @@
 
 #include "Collider2D.h"
 #include "Collision2D.h"
+#include "ContactDelivery.h"
 #include "GameObject.h"
 #include "Physics2D.h"
 #include "Rigidbody2D.h"
@@ -169,13 +170,7 @@ void PhysicsWorld::Dispatch() {
         Collider2D* a = touching[i].a.Get();
         Collider2D* b = touching[i].b.Get();
         if (!a || !b) continue;
-        GameObject* ga = a->gameObject;
-        GameObject* gb = b->gameObject;
-        for (size_t k = 0; k < ga->Components().size() && ga->activeInHierarchy(); ++k)
-            ga->Components()[k]->OnTriggerStay2D(b);
-        if (!a->IsAlive() || !b->IsAlive()) continue;
-        for (size_t k = 0; k < gb->Components().size() && gb->activeInHierarchy(); ++k)
-            gb->Components()[k]->OnTriggerStay2D(a);
+        DeliverTrigger(a, b, &Component::OnTriggerStay2D);
     }
     for (auto& t : touching) t.fresh = false;
 
@@ -185,24 +180,11 @@ void PhysicsWorld::Dispatch() {
         Collider2D* a = e.a.Get();
         Collider2D* b = e.b.Get();
         if (!a || !b || !a->Fixture() || !b->Fixture()) continue;
-        GameObject* ga = a->gameObject;
-        GameObject* gb = b->gameObject;
-        if (!ga->activeInHierarchy() || !gb->activeInHierarchy()) continue;
-        if (e.trigger) {
-            for (size_t k = 0; k < ga->Components().size(); ++k)
-                if (ga->activeInHierarchy()) ga->Components()[k]->OnTriggerEnter2D(b);
-            if (!a->IsAlive() || !b->IsAlive()) continue;
-            for (size_t k = 0; k < gb->Components().size(); ++k)
-                if (gb->activeInHierarchy()) gb->Components()[k]->OnTriggerEnter2D(a);
-        } else {
-            Collision2D ca{b, a, gb, b->attachedRigidbody(), e.point, e.normal};
-            for (size_t k = 0; k < ga->Components().size(); ++k)
-                if (ga->activeInHierarchy()) ga->Components()[k]->OnCollisionEnter2D(ca);
-            if (!a->IsAlive() || !b->IsAlive()) continue;
-            Collision2D cb{a, b, ga, a->attachedRigidbody(), e.point, -e.normal};
-            for (size_t k = 0; k < gb->Components().size(); ++k)
-                if (gb->activeInHierarchy()) gb->Components()[k]->OnCollisionEnter2D(cb);
-        }
+        if (!a->gameObject->activeInHierarchy() || !b->gameObject->activeInHierarchy()) continue;
+        if (e.trigger)
+            DeliverTrigger(a, b, &Component::OnTriggerEnter2D);
+        else
+            DeliverCollision(a, b, e.point, e.normal);
     }
     events.clear();
     if (pending.empty()) pending.swap(events);  // keep the reserved storage

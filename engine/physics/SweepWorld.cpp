@@ -7,6 +7,7 @@
 
 #include "Collider2D.h"
 #include "Collision2D.h"
+#include "ContactDelivery.h"
 #include "GameObject.h"
 #include "Log.h"
 #include "Physics2D.h"
@@ -421,14 +422,14 @@ void SweepWorld::Move(SweptCircle2D& c, float dt) {
         Vector2 kept = dir * speed;
         if (std::fabs(kept.y) < minVy) {
             float vy = kept.y > 0 ? minVy : -minVy;
-            float vx = std::sqrt(std::max(speed * speed - vy * vy, 0.f)) * (kept.x < 0 ? -1.f : 1.f);
+            float vx =
+                std::sqrt(std::max(speed * speed - vy * vy, 0.f)) * (kept.x < 0 ? -1.f : 1.f);
             kept = {vx, vy};
         }
         // A tilt that would turn the circle back into the face it left is not taken.
         v = Vector2::Dot(kept, n) > 0 ? kept : dir * speed;
-        events.push_back(
-            {Ref<Collider2D>(&c), Ref<Collider2D>(ColliderOf(cast.fixture)), contact - n * r, -n,
-             Event::Hit});
+        events.push_back({Ref<Collider2D>(&c), Ref<Collider2D>(ColliderOf(cast.fixture)),
+                          contact - n * r, -n, Event::Hit});
         left *= 1 - f;
     }
     c.linearVelocity = v;
@@ -465,8 +466,8 @@ void SweepWorld::Overlaps(SweptCircle2D& c, Vector2 p, float r) {
     for (Collider2D* o : scratch) {
         bool before = std::any_of(c.touching.begin(), c.touching.end(),
                                   [o](const Ref<Collider2D>& t) { return t.Get() == o; });
-        events.push_back({Ref<Collider2D>(&c), Ref<Collider2D>(o), p, {},
-                          before ? Event::Stay : Event::Enter});
+        events.push_back(
+            {Ref<Collider2D>(&c), Ref<Collider2D>(o), p, {}, before ? Event::Stay : Event::Enter});
     }
     c.touching.resize(scratch.size());
     for (size_t i = 0; i < scratch.size(); ++i)
@@ -482,35 +483,13 @@ void SweepWorld::Dispatch() {
         Collider2D* a = e.circle.Get();
         Collider2D* b = e.other.Get();
         if (!a || !b || !a->enabled() || !b->enabled()) continue;
-        GameObject* ga = a->gameObject;
-        GameObject* gb = b->gameObject;
-        if (!ga->activeInHierarchy() || !gb->activeInHierarchy()) continue;
-        if (e.kind == Event::Hit) {
-            Collision2D ca{b, a, gb, b->attachedRigidbody(), e.point, e.normal};
-            for (size_t k = 0; k < ga->Components().size(); ++k)
-                if (ga->activeInHierarchy()) ga->Components()[k]->OnCollisionEnter2D(ca);
-            if (!a->IsAlive() || !b->IsAlive()) continue;
-            Collision2D cb{a, b, ga, nullptr, e.point, -e.normal};
-            for (size_t k = 0; k < gb->Components().size(); ++k)
-                if (gb->activeInHierarchy()) gb->Components()[k]->OnCollisionEnter2D(cb);
-        } else {
-            bool enter = e.kind == Event::Enter;
-            for (size_t k = 0; k < ga->Components().size(); ++k)
-                if (ga->activeInHierarchy()) {
-                    if (enter)
-                        ga->Components()[k]->OnTriggerEnter2D(b);
-                    else
-                        ga->Components()[k]->OnTriggerStay2D(b);
-                }
-            if (!a->IsAlive() || !b->IsAlive()) continue;
-            for (size_t k = 0; k < gb->Components().size(); ++k)
-                if (gb->activeInHierarchy()) {
-                    if (enter)
-                        gb->Components()[k]->OnTriggerEnter2D(a);
-                    else
-                        gb->Components()[k]->OnTriggerStay2D(a);
-                }
-        }
+        if (!a->gameObject->activeInHierarchy() || !b->gameObject->activeInHierarchy()) continue;
+        if (e.kind == Event::Hit)
+            DeliverCollision(a, b, e.point, e.normal);
+        else
+            DeliverTrigger(a, b,
+                           e.kind == Event::Enter ? &Component::OnTriggerEnter2D
+                                                  : &Component::OnTriggerStay2D);
     }
     events.clear();
 }

@@ -10,9 +10,9 @@ FastForward* FastForward::Create(Scene& s, GameObject* bottomBar) {
     GameObject* holder =
         UiBuild::Node(s, bottomBar, "FastForward", {{1, 0.5f}, {-275, 0}, {120, 120}});
     FastForward* ff = holder->AddComponent<FastForward>();
-    Button* button =
-        UiBuild::AddButton(s, holder, "btnFastForward", {{0.5f, 0.5f}, {0, 0}, {120, 120}},
-                           {0.24f, 0.5f, 0.78f, 1}, "", "\xC2\xBB", [ff] { ff->Click_FastForward(); });
+    Button* button = UiBuild::AddButton(s, holder, "btnFastForward",
+                                        {{0.5f, 0.5f}, {0, 0}, {120, 120}}, {0.24f, 0.5f, 0.78f, 1},
+                                        "", "\xC2\xBB", [ff] { ff->Click_FastForward(); });
     ff->btnFastForward = button->gameObject;
     ff->textSpeed = UiBuild::AddText(s, button->gameObject, "textSpeed", "", 30, {1, 1, 1, 1},
                                      {{0.5f, 0}, {0, 22}, {110, 36}});

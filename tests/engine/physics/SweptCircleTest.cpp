@@ -135,7 +135,8 @@ TEST_F(Swept, BouncesOffFacesCornersAndSeams) {
         ExpectNear(balls[k]->velocity(), c.after, 5e-3f);
         std::vector<std::string> ballHits, otherSide;
         for (const std::string& line : log)
-            if (line.rfind("ball_" + tag + " ", 0) == 0) ballHits.push_back(line);
+            if (line.rfind("ball_" + tag + " ", 0) == 0)
+                ballHits.push_back(line);
             else if (line.size() > tag.size() && line.find(" hit ball_" + tag) != std::string::npos)
                 otherSide.push_back(line);
         std::vector<std::string> want, wantOther;
@@ -151,7 +152,8 @@ TEST_F(Swept, BouncesOffFacesCornersAndSeams) {
 TEST_F(Swept, AGrazingBounceLeavesAtTheMinimumAngleAndKeepsItsSpeed) {
     Box("wall", {5, 0}, {1, 20});
     // Nearly level into the wall, going down a little: it leaves at 2.5 degrees, still going down.
-    SweptCircle2D* ball = Ball("ball", {0, 0}, {20 * std::cos(0.005f), -20 * std::sin(0.005f)}, 2.5f);
+    SweptCircle2D* ball =
+        Ball("ball", {0, 0}, {20 * std::cos(0.005f), -20 * std::sin(0.005f)}, 2.5f);
     Steps(20);
     Vector2 v = ball->velocity();
     EXPECT_NEAR(v.Magnitude(), 20, 1e-3);
@@ -199,7 +201,8 @@ TEST_F(Swept, EventsComeByCircleInTheOrderEnabledThenByHit) {
     std::vector<std::string> circles;
     for (const std::string& line : log)
         if (line[1] == ' ') circles.push_back(line);
-    EXPECT_EQ(circles, (std::vector<std::string>{"c hit top", "a hit top", "a hit side", "b hit top"}));
+    EXPECT_EQ(circles,
+              (std::vector<std::string>{"c hit top", "a hit top", "a hit side", "b hit top"}));
 }
 
 TEST_F(Swept, ACircleAtRestOrPressedOnAWallStepsSafely) {
@@ -251,8 +254,9 @@ TEST_F(Swept, ThousandsOfCirclesStayInTheFieldOutOfTheBricksAndAtSpeed) {
     std::vector<Brick> bricks;
     for (int row = 0; row < 6; ++row)
         for (int slot = 0; slot < 6; ++slot)
-            bricks.push_back({Box("brick", {-half + 1.2f * (static_cast<float>(slot) + 0.5f),
-                                            topLine - 0.82f * static_cast<float>(row)},
+            bricks.push_back({Box("brick",
+                                  {-half + 1.2f * (static_cast<float>(slot) + 0.5f),
+                                   topLine - 0.82f * static_cast<float>(row)},
                                   {1.12f, 0.72f}),
                               0});
     std::mt19937 random(7);

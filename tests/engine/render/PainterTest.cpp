@@ -154,9 +154,8 @@ TEST_F(PainterTest, SlicedMiddleMatchesTheTintedImageWhetherFilledOrStretched) {
     // a translucent tint: the middle always shows the image's colour times the tint, exactly as
     // an unstretched tinted copy of the image shows it.
     const Color middle{0.8f, 0.4f, 0.2f, 1};
-    TextureId plain = Texture(8, 8, [&](int x, int y) {
-        return x < 2 || y < 2 || x >= 6 || y >= 6 ? kRed : middle;
-    });
+    TextureId plain = Texture(
+        8, 8, [&](int x, int y) { return x < 2 || y < 2 || x >= 6 || y >= 6 ? kRed : middle; });
     TextureId varied = Texture(8, 8, [&](int x, int y) {
         return x < 2 || y < 2 || x >= 6 || y >= 6 ? kRed : x == 4 && y == 4 ? kBlue : middle;
     });
