@@ -192,6 +192,13 @@ void DrawnAllocsPerFrame(benchmark::State& state) {
         count = AllocationCounter::Count() - c0;
         cCount = AllocationCounter::CCount() - m0;
     }
+    AllocationCounter::StartTrace();
+    for (int i = 0; i < 300; ++i) {
+        r->Frame();
+        r->Draw();
+    }
+    AllocationCounter::StopTrace();
+    AllocationCounter::PrintTrace("DrawnAllocsPerFrame: where the allocations come from", 300, 8);
     state.counters["AllocsPerFrame"] = static_cast<double>(count) / 300;
     state.counters["MallocsPerFrame"] = static_cast<double>(cCount) / 300;
 }
