@@ -137,7 +137,9 @@ void FastForwardFrame(benchmark::State& state) {
 }
 
 // The frame drawn by SDL's own renderer into a real window (OpenGL where there is a display,
-// Mesa's software OpenGL under Xvfb), presented; skipped without a display.
+// Mesa's software OpenGL under Xvfb), presented; skipped without a display. The window waits for
+// the display's refresh when it presents unless the driver is told not to (vblank_mode=0 for
+// Mesa), so run it that way to see the renderer's own cost.
 void WindowFrame(benchmark::State& state) {
     const int balls = static_cast<int>(state.range(0));
     std::unique_ptr<Window> window = Window::Create("bench_play", 540, 960, false);
@@ -148,6 +150,13 @@ void WindowFrame(benchmark::State& state) {
     PlayFieldRig* r = DrawnRig(state, balls, 540);
     if (!r) return;
     r->DrawInto(window->GetPainter());
+    // The first frames upload every texture and build the renderer's programs.
+    for (int i = 0; i < 30; ++i) {
+        window->PollEvents();
+        r->Frame();
+        r->Draw();
+        window->GetPainter().Present();
+    }
     double best = 1e9, drawBest = 1e9;
     for (auto _ : state) {
         r->Rewind();

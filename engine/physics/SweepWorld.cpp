@@ -292,21 +292,21 @@ void SweepWorld::PushOut(Vector2& p, float r) {
     }
 }
 
-bool SweepWorld::SeamFace(const b2Fixture& hit, Vector2 centre, Vector2& normal) const {
+const b2Fixture* SweepWorld::SeamFace(const b2Fixture& hit, Vector2 centre, Vector2& normal) const {
     // A corner of a polygon struck where a neighbour's face carries on in line with one of the
     // corner's faces, closer than a circle could pass between them: the two faces make one flat
-    // face, and the circle bounces off it as off a wall. The hit stays with the shape the cast
-    // struck first, the one nearer the circle's centre.
+    // face, and the circle bounces off it as off a wall. The circle struck the joint of the two,
+    // so both take the hit: first the one the cast struck (the nearer), then the neighbour.
     const Collider2D* owner = ColliderOf(&hit);
     const b2Fixture* source = owner ? owner->fixture : nullptr;
-    if (!source || source->GetShape()->GetType() != b2Shape::e_polygon) return false;
-    if (hit.GetShape()->GetType() != b2Shape::e_circle) return false;
+    if (!source || source->GetShape()->GetType() != b2Shape::e_polygon) return nullptr;
+    if (hit.GetShape()->GetType() != b2Shape::e_circle) return nullptr;
     auto* poly = static_cast<const b2PolygonShape*>(source->GetShape());
     b2Vec2 cornerLocal = static_cast<const b2CircleShape*>(hit.GetShape())->m_p;
     int n = poly->m_count, k = -1;
     for (int i = 0; i < n; ++i)
         if (b2DistanceSquared(poly->m_vertices[i], cornerLocal) < 1e-12f) k = i;
-    if (k < 0) return false;
+    if (k < 0) return nullptr;
     const b2Transform& xf = source->GetBody()->GetTransform();
     Vector2 corner = V2(b2Mul(xf, cornerLocal));
     float r = grownBy;
@@ -352,10 +352,10 @@ bool SweepWorld::SeamFace(const b2Fixture& hit, Vector2 centre, Vector2& normal)
         world.QueryAABB(&q, box);
         if (q.found) {
             normal = face.normal;
-            return true;
+            return q.found;
         }
     }
-    return false;
+    return nullptr;
 }
 
 void SweepWorld::Move(SweptCircle2D& c, float dt) {
@@ -416,7 +416,7 @@ void SweepWorld::Move(SweptCircle2D& c, float dt) {
         p = p + d * std::max(0.f, f - kSkin / length);
         if (hits >= c.maxHitsPerStep) break;
         Vector2 n = cast.normal;
-        SeamFace(*cast.fixture, contact, n);
+        const b2Fixture* neighbour = SeamFace(*cast.fixture, contact, n);
         Vector2 bounced = Vector2::Reflect(v, n);
         Vector2 dir = bounced.Normalized();
         Vector2 kept = dir * speed;
@@ -430,6 +430,9 @@ void SweepWorld::Move(SweptCircle2D& c, float dt) {
         v = Vector2::Dot(kept, n) > 0 ? kept : dir * speed;
         events.push_back({Ref<Collider2D>(&c), Ref<Collider2D>(ColliderOf(cast.fixture)),
                           contact - n * r, -n, Event::Hit});
+        if (neighbour)
+            events.push_back({Ref<Collider2D>(&c), Ref<Collider2D>(ColliderOf(neighbour)),
+                              contact - n * r, -n, Event::Hit});
         left *= 1 - f;
     }
     c.linearVelocity = v;

@@ -56,7 +56,9 @@ private:
     // Reports the triggers the circle overlaps at the end of its move, and whether it is clear
     // of every solid there.
     void Overlaps(SweptCircle2D& c, Vector2 p, float r);
-    bool SeamFace(const b2Fixture& hit, Vector2 centre, Vector2& normal) const;
+    // The neighbour whose face makes one flat face with the struck corner's, if any; `normal`
+    // becomes that face's.
+    const b2Fixture* SeamFace(const b2Fixture& hit, Vector2 centre, Vector2& normal) const;
 
     b2World& world;
     std::unique_ptr<b2World> query;

@@ -83,7 +83,8 @@ void ExpectNear(Vector2 got, Vector2 want, float tolerance = 1e-3f) {
 
 TEST_F(Swept, BouncesOffFacesCornersAndSeams) {
     // Bricks 1.12 wide in slots 1.2 apart leave a gap of 0.08, narrower than a ball: the two
-    // bottom faces are one flat face. A gap wider than a ball is a real gap.
+    // bottom faces are one flat face, and a ball that strikes the joint hits both bricks, the
+    // nearer first. A gap wider than a ball is a real gap.
     struct Case {
         const char* what;
         std::vector<std::pair<Vector2, Vector2>> boxes;  // centre, size
@@ -103,13 +104,13 @@ TEST_F(Swept, BouncesOffFacesCornersAndSeams) {
          {0.02f, 0},
          {0, 20},
          {0, -20},
-         {"box1"}},
+         {"box1", "box0"}},
         {"seam, slanted",
          {{{-0.6f, 2}, {1.12f, 0.5f}}, {{0.6f, 2}, {1.12f, 0.5f}}},
          {0.28f, 0.5f},
          {-5, 19.3649f},
          {-5, -19.3649f},
-         {"box0"}},
+         {"box0", "box1"}},
         {"gap wider than a ball",
          {{{-0.8f, 2}, {1.2f, 0.5f}}, {{0.8f, 2}, {1.2f, 0.5f}}},
          {0, 0},
