@@ -17,7 +17,12 @@ namespace {
 
 constexpr int kMaxSurfaceSide = 16384;
 constexpr float kPi = 3.14159265358979f;
-constexpr int kMaxScaledSide = 512;
+// The largest copy kept scaled once, in pixels: thin panel rims and small sprites, never a
+// whole panel.
+constexpr long kMaxScaledPixels = 256 * 256;
+bool KeepsScaled(int w, int h) {
+    return static_cast<long>(w) * h <= kMaxScaledPixels;
+}
 
 bool Finite(Vector2 v) {
     return std::isfinite(v.x) && std::isfinite(v.y);
@@ -165,15 +170,25 @@ struct Painter::Impl {
             SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h));
         if (!copy) return nullptr;
         SDL_Texture* before = SDL_GetRenderTarget(r);
+        Uint8 dr = 0, dg = 0, db = 0, da = 0;
+        SDL_GetRenderDrawColor(r, &dr, &dg, &db, &da);
         if (SDL_SetRenderTarget(r, copy.get()) != 0) return nullptr;
         SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
         SDL_RenderClear(r);
-        // Straight copy of colour and alpha, filtered as a stretched draw would be.
-        SDL_SetTextureBlendMode(t.texture.get(), SDL_BLENDMODE_NONE);
-        SDL_SetTextureColorMod(t.texture.get(), 255, 255, 255);
-        SDL_SetTextureAlphaMod(t.texture.get(), 255);
-        SDL_RenderCopy(r, t.texture.get(), &src, nullptr);
-        SDL_SetTextureBlendMode(t.texture.get(), SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(r, dr, dg, db, da);
+        // Straight copy of colour and alpha, filtered as a stretched draw would be; the image
+        // keeps the tint it was given for the draws around this one.
+        SDL_Texture* image = t.texture.get();
+        Uint8 cr = 255, cg = 255, cb = 255, ca = 255;
+        SDL_GetTextureColorMod(image, &cr, &cg, &cb);
+        SDL_GetTextureAlphaMod(image, &ca);
+        SDL_SetTextureBlendMode(image, SDL_BLENDMODE_NONE);
+        SDL_SetTextureColorMod(image, 255, 255, 255);
+        SDL_SetTextureAlphaMod(image, 255);
+        SDL_RenderCopy(r, image, &src, nullptr);
+        SDL_SetTextureBlendMode(image, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureColorMod(image, cr, cg, cb);
+        SDL_SetTextureAlphaMod(image, ca);
         SDL_SetRenderTarget(r, before);
         SDL_SetTextureBlendMode(copy.get(), SDL_BLENDMODE_BLEND);
         return scaled.emplace(key, std::move(copy)).first->second.get();
@@ -298,7 +313,7 @@ void Painter::DrawTextureScaledOnce(TextureId id, Vector2 center, Vector2 size, 
     if (!t || tint.a <= 0.f || !Finite(center) || !Finite(size)) return;
     int w = static_cast<int>(std::lround(size.x)), h = static_cast<int>(std::lround(size.y));
     if (w <= 0 || h <= 0) return;
-    SDL_Texture* copy = (w == t->w && h == t->h) || w > kMaxScaledSide || h > kMaxScaledSide
+    SDL_Texture* copy = (w == t->w && h == t->h) || !KeepsScaled(w, h)
                             ? nullptr
                             : impl->ScaledCopy(id, *t, {0, 0, t->w, t->h}, w, h);
     if (!copy) {
@@ -357,6 +372,17 @@ void Painter::DrawTextureSliced(TextureId id, Vector2 center, Vector2 size, Slic
                     dy[1] - dy[0] == sy[1] && dy[3] - dy[2] == t->h - sy[2];
     auto copy = [&](SDL_Rect src, SDL_FRect dst) {
         if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) return;
+        // A stretched piece of a panel that keeps its size is scaled once (the edges are whole
+        // pixels already).
+        int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
+        bool stretched = w != src.w || h != src.h;
+        if (SDL_Texture* kept =
+                stretched && KeepsScaled(w, h) ? impl->ScaledCopy(id, *t, src, w, h) : nullptr) {
+            ApplyTint(kept, tint);
+            SDL_Rect at{static_cast<int>(dst.x), static_cast<int>(dst.y), w, h};
+            SDL_RenderCopy(r, kept, nullptr, &at);
+            return;
+        }
         SDL_RenderCopyF(r, t->texture.get(), &src, &dst);
     };
     auto fill = [&](float x0, float y0, float x1, float y1) {

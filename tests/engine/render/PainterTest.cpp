@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -179,6 +180,51 @@ TEST_F(PainterTest, SlicedMiddleMatchesTheTintedImageWhetherFilledOrStretched) {
         EXPECT_EQ(got.g, want.g);
         EXPECT_EQ(got.b, want.b);
         EXPECT_RGB(At(21, 40), 255 * c.tint.r * c.tint.a, 0, 0);  // the frame is still drawn
+    }
+}
+
+TEST_F(PainterTest, PanelsDrawnAgainFromKeptCopiesLookTheSame) {
+    // A rounded panel drawn three times at one size: the first draw stretches its pieces, later
+    // ones copy the pieces kept at that size. Opaque and translucent tints, borders at their own
+    // width and scaled, all alike.
+    TextureId id = Texture(12, 12, [](int x, int y) {
+        bool corner = (x < 2 || x >= 10) && (y < 2 || y >= 10);
+        bool rim = x == 0 || y == 0 || x == 11 || y == 11;
+        return corner ? Color{0, 0, 0, 0} : rim ? Color{1, 1, 1, 0.5f} : Color{0.9f, 0.8f, 0.7f, 1};
+    });
+    struct Case {
+        const char* what;
+        Vector2 size;
+        float borderScale;
+        Color tint;
+    } cases[] = {
+        {"opaque, own width", {40, 30}, 1, {0.4f, 0.6f, 1, 1}},
+        {"opaque, scaled borders", {40, 30}, 2, {0.4f, 0.6f, 1, 1}},
+        {"translucent", {40, 30}, 1, {0.4f, 0.6f, 1, 0.5f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Image first;
+        for (int draw = 0; draw < 3; ++draw) {
+            painter->Clear(kBlack);
+            painter->DrawTextureSliced(id, {32, 32}, c.size, {4, 4, 4, 4}, c.borderScale, c.tint);
+            // Something else between the draws, as a frame has: the next panel must not take
+            // its colour.
+            painter->FillRect({5, 5}, {4, 4}, kGreen);
+            Redraw();
+            Image now = painter->ReadPixels();
+            if (draw == 0) {
+                first = now;
+                continue;
+            }
+            int worst = 0;
+            for (size_t i = 0; i < now.rgba.size(); ++i) {
+                Rgba8 a = UnpackRgba(first.rgba[i]), b = UnpackRgba(now.rgba[i]);
+                worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g),
+                                  std::abs(a.b - b.b), std::abs(a.a - b.a)});
+            }
+            EXPECT_LE(worst, 3) << "draw " << draw;
+        }
     }
 }
 
