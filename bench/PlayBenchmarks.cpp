@@ -23,6 +23,7 @@
 #include "PlayFieldRig.h"
 #include "PlayScene.h"
 #include "Player.h"
+#include "RigCache.h"
 #include "SceneManager.h"
 
 using namespace engine;
@@ -34,36 +35,6 @@ double Seconds(Clock::duration d) {
     return std::chrono::duration<double>(d).count();
 }
 
-// The field a benchmark measures, and what the bare world starts from: the brick centres and the
-// balls' positions and velocities as the rig had them when its volley was all in flight.
-struct FieldStart {
-    std::vector<Vector2> bricks;
-    std::vector<BallState> balls;
-};
-
-// Setting up a volley of 1000 takes 35 simulated seconds, so one rig is kept between the runs of
-// a benchmark; only one engine may live at a time, so a new size replaces it.
-std::unique_ptr<PlayFieldRig> rig;
-std::map<int, FieldStart> starts;
-
-void ReleaseRig() {
-    rig.reset();
-}
-
-PlayFieldRig* RigFor(int balls) {
-    if (rig && rig->Settings().balls == balls && rig->Ready()) return rig.get();
-    rig.reset();
-    PlayFieldRig::Options o;
-    o.balls = balls;
-    rig = std::make_unique<PlayFieldRig>(o);
-    if (rig->Ready()) starts[balls] = {rig->BrickCentres(), rig->Balls()};
-    return rig.get();
-}
-
-// The best time of one simulated second of each size over all iterations and runs, for the ratio
-// printed at the end: every iteration replays the same second, and on a shared machine the least
-// disturbed one is the truest.
-std::map<int, double> playSecond, bareSecond;
 constexpr int kAllocWarmFrames = 600, kAllocFrames = 600;
 
 // How many whole call stacks a trace report shows (BENCH_TRACE_STACKS, 12 unless set).
@@ -99,6 +70,7 @@ void PlayFieldSecond(benchmark::State& state) {
         best = std::min(best, t);
     }
     double perSecond = total / static_cast<double>(state.iterations());
+    auto& playSecond = Results().playSecond;
     if (!playSecond.count(balls) || best < playSecond[balls]) playSecond[balls] = best;
     state.counters["SecondMs"] = perSecond * 1e3;
     state.counters["BestSecondMs"] = best * 1e3;
@@ -111,14 +83,14 @@ void PlayFieldSecond(benchmark::State& state) {
 
 void BareBox2DSecond(benchmark::State& state) {
     const int balls = static_cast<int>(state.range(0));
-    if (!starts.count(balls)) {
+    if (!StartFor(balls)) {
         PlayFieldRig* r = RigFor(balls);
         if (!r->Ready()) {
             state.SkipWithError(r->Failure().c_str());
             return;
         }
     }
-    const FieldStart& s = starts[balls];
+    const FieldStart& s = *StartFor(balls);
     BareBox2DField field(s.bricks, s.balls);
     double total = 0, best = 1e9;
     long contacts = 0;
@@ -134,6 +106,7 @@ void BareBox2DSecond(benchmark::State& state) {
         contacts = field.Contacts() - c0;
     }
     double perSecond = total / static_cast<double>(state.iterations());
+    auto& bareSecond = Results().bareSecond;
     if (!bareSecond.count(balls) || best < bareSecond[balls]) bareSecond[balls] = best;
     state.counters["SecondMs"] = perSecond * 1e3;
     state.counters["BestSecondMs"] = best * 1e3;
@@ -290,7 +263,7 @@ AutoplayRun RunAutoplay(std::uint32_t seed, bool trace) {
             int n = static_cast<int>(p->activeBall.size());
             if (n > run.maxBalls) run.maxBalls = n;
             for (Ball* b : p->activeBall) {
-                if (!b->shape || !b->shape->enabled()) continue;  // flying home by tween
+                if (!b->rb || !b->rb->enabled()) continue;  // flying home by tween
                 Vector3 pos = b->transform().position();
                 if (std::fabs(pos.x) > PlayField::kHalfWidth || pos.y > PlayField::kTop ||
                     pos.y < PlayField::kFloor - 1.0f)
@@ -383,14 +356,17 @@ BENCHMARK(AutoplayWall)
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RegisterFrameBenchmarks();
     benchmark::RunSpecifiedBenchmarks();
     ReleaseRig();
-    for (auto& [balls, play] : playSecond) {
-        auto bare = bareSecond.find(balls);
-        if (bare == bareSecond.end() || bare->second <= 0) continue;
+    const BenchResults& results = Results();
+    for (auto& [balls, play] : results.playSecond) {
+        auto bare = results.bareSecond.find(balls);
+        if (bare == results.bareSecond.end() || bare->second <= 0) continue;
         std::printf("best PlayFieldSecond/%d : BareBox2DSecond/%d = %.2f ms : %.2f ms = %.2fx\n",
                     balls, balls, play * 1e3, bare->second * 1e3, play / bare->second);
     }
+    PrintResultTables();
     benchmark::Shutdown();
     return 0;
 }

@@ -19,6 +19,7 @@
 #include "Player.h"
 #include "Scene.h"
 #include "SceneManager.h"
+#include "Screen.h"
 #include "Time.h"
 
 using namespace engine;
@@ -33,6 +34,8 @@ CtrGame* TurnKeeper() {
 
 PlayFieldRig::PlayFieldRig(const Options& o) : options(o), session(o.seed) {
     PlayScene::autoplay = false;
+    Screen::width = o.screenWidth;
+    Screen::height = o.screenHeight;
     engine = std::make_unique<Engine>();
     Game::InstallModules(*engine);
     if (!SceneManager::LoadScene("3_Play")) {
@@ -43,7 +46,30 @@ PlayFieldRig::PlayFieldRig(const Options& o) : options(o), session(o.seed) {
 }
 
 PlayFieldRig::~PlayFieldRig() {
+    renderer.reset();
+    painter.reset();
     engine.reset();
+}
+
+void PlayFieldRig::Draw() {
+    if (!renderer && options.draw) {
+        painter = Painter::CreateSoftware(options.screenWidth, options.screenHeight);
+        if (painter) renderer = std::make_unique<RenderModule>(*painter);
+    }
+    if (renderer) renderer->DrawFrame();
+}
+
+void PlayFieldRig::DrawInto(Painter& target) {
+    renderer = std::make_unique<RenderModule>(target);
+    painter.reset();
+}
+
+void PlayFieldRig::PhysicsSteps(int n) {
+    PhysicsWorld* w = engine->ActiveScene()->FindModule<PhysicsWorld>();
+    if (!w) return;
+    Time::state.inFixedStep = true;
+    for (int i = 0; i < n; ++i) w->Step(Time::fixedDeltaTime());
+    Time::state.inFixedStep = false;
 }
 
 void PlayFieldRig::Frame() {

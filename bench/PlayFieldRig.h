@@ -11,6 +11,8 @@
 #include "Engine.h"
 #include "HeadlessSession.h"
 #include "Math.h"
+#include "Painter.h"
+#include "RenderModule.h"
 
 struct BallState {
     engine::Vector2 position, velocity;
@@ -30,6 +32,9 @@ public:
         int health = 100000;    // the brick health, through the turn number the game spawns with
         float aimDegrees = 30;  // the guide line's angle: 0 straight up, positive to the left
         std::uint32_t seed = 1;
+        // The screen the scene is laid out for and, with `draw`, drawn at in software.
+        int screenWidth = 1080, screenHeight = 1920;
+        bool draw = false;
     };
     explicit PlayFieldRig(const Options& options);
     ~PlayFieldRig();
@@ -42,6 +47,13 @@ public:
     void Frame();
     // Sixty frames: one simulated second.
     void Second();
+    // The frame drawn as the headless driver draws a screenshot: into the rig's software painter
+    // (with `draw`), or into `target` once DrawInto has named one (a window's).
+    void Draw();
+    void DrawInto(engine::Painter& target);
+    // `n` fixed steps of the scene's physics alone (moves, contacts and their callbacks), as the
+    // engine runs them inside a frame.
+    void PhysicsSteps(int n);
     // Puts every ball back where it was, with the velocity it had, when the volley was first all
     // in flight (the first-in-flight snapshot), so that each measured second starts alike. Long
     // flights drift (see README.md), so a measurement that just ran on would not be steady.
@@ -64,5 +76,7 @@ private:
     std::string failure;
     HeadlessSession session;
     std::unique_ptr<engine::Engine> engine;
+    std::unique_ptr<engine::Painter> painter;
+    std::unique_ptr<engine::RenderModule> renderer;
     std::vector<BallState> start;
 };

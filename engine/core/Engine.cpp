@@ -323,8 +323,10 @@ void Engine::Frame(float unscaledDelta) {
     while (t.fixedTime + step <= t.time + 1e-9) {
         t.fixedTime += step;
         t.inFixedStep = true;
-        Walk(fixedList, &Component::FixedUpdate);
-        for (auto& m : modules) m->OnFixedStep();
+        for (int k = 0; k < t.fixedStepRepeat; ++k) {
+            Walk(fixedList, &Component::FixedUpdate);
+            for (auto& m : modules) m->OnFixedStep();
+        }
         t.inFixedStep = false;
     }
 

@@ -17,6 +17,10 @@ public:
     static double realtimeSinceStartup() { return state.realtime; }
     static float unscaledTime() { return static_cast<float>(state.realtime); }
     static int targetFrameRate() { return state.targetFrameRate; }
+    // Fixed steps run for each one that falls due: 2 plays the simulation at twice the speed
+    // while scaled time, routines and tweens keep theirs (1 to 8).
+    static int fixedStepRepeat() { return state.fixedStepRepeat; }
+    static void SetFixedStepRepeat(int n) { state.fixedStepRepeat = n < 1 ? 1 : n > 8 ? 8 : n; }
     static void SetTargetFrameRate(int fps) { state.targetFrameRate = fps; }
 
     struct State {
@@ -25,6 +29,7 @@ public:
         long frameCount = 0;
         bool inFixedStep = false;
         int targetFrameRate = -1;
+        int fixedStepRepeat = 1;
     };
     // Written by the Engine's frame loop only.
     static State state;

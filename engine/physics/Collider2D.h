@@ -43,6 +43,7 @@ protected:
 private:
     friend class PhysicsWorld;
     friend class Rigidbody2D;
+    friend class SweepWorld;
     void Build();
     void Teardown();
     bool isEnabled = true;
@@ -52,6 +53,10 @@ private:
     Vector3 lastPosition;
     float lastRotation = 0;
     bool placed = false;
+    // Its grown copy in the swept circles' query world, and its place in the order of
+    // registration (trigger overlaps are reported in that order).
+    b2Body* mirror = nullptr;
+    unsigned serial = 0;
 };
 
 }  // namespace engine

@@ -6,9 +6,11 @@
 
 #include "Collider2D.h"
 #include "Collision2D.h"
+#include "ContactDelivery.h"
 #include "GameObject.h"
 #include "Physics2D.h"
 #include "Rigidbody2D.h"
+#include "SweepWorld.h"
 #include "Time.h"
 
 namespace engine {
@@ -58,6 +60,7 @@ private:
 
 PhysicsWorld::PhysicsWorld(Scene&) : world(std::make_unique<b2World>(b2Vec2(0.f, -9.81f))) {
     listener = std::make_unique<Listener>(*this);
+    sweep = std::make_unique<SweepWorld>(*world);
     world->SetContactListener(listener.get());
     pending.reserve(1024);
     touching.reserve(1024);
@@ -65,7 +68,9 @@ PhysicsWorld::PhysicsWorld(Scene&) : world(std::make_unique<b2World>(b2Vec2(0.f,
 
 PhysicsWorld::~PhysicsWorld() {
     // Shapes and bodies still registered belong to objects being torn down with the scene.
+    sweep.reset();
     for (Collider2D* c : colliders) {
+        c->mirror = nullptr;
         c->fixture = nullptr;
         c->ownBody = nullptr;
         c->placed = false;
@@ -76,10 +81,13 @@ PhysicsWorld::~PhysicsWorld() {
 }
 
 void PhysicsWorld::AddCollider(Collider2D* c) {
-    if (std::find(colliders.begin(), colliders.end(), c) == colliders.end()) colliders.push_back(c);
+    if (std::find(colliders.begin(), colliders.end(), c) != colliders.end()) return;
+    if (c->serial == 0) c->serial = ++nextSerial;
+    colliders.push_back(c);
 }
 void PhysicsWorld::RemoveCollider(Collider2D* c) {
     colliders.erase(std::remove(colliders.begin(), colliders.end(), c), colliders.end());
+    sweep->DropMirror(c);
     ForgetContacts(c);
 }
 void PhysicsWorld::AddBody(Rigidbody2D* rb) {
@@ -93,6 +101,7 @@ void PhysicsWorld::ForgetContacts(Collider2D* c) {
     touching.erase(std::remove_if(touching.begin(), touching.end(),
                                   [c](const Touching& t) { return t.rawA == c || t.rawB == c; }),
                    touching.end());
+    sweep->Forget(c);
 }
 
 void PhysicsWorld::SyncBeforeStep() {
@@ -149,7 +158,9 @@ void PhysicsWorld::Step(float dt) {
     world->Step(dt, 8, 3);
     stepping = false;
     SyncAfterStep();
+    sweep->Step(colliders, dt);
     Dispatch();
+    sweep->Dispatch();
 }
 
 void PhysicsWorld::Dispatch() {
@@ -159,13 +170,7 @@ void PhysicsWorld::Dispatch() {
         Collider2D* a = touching[i].a.Get();
         Collider2D* b = touching[i].b.Get();
         if (!a || !b) continue;
-        GameObject* ga = a->gameObject;
-        GameObject* gb = b->gameObject;
-        for (size_t k = 0; k < ga->Components().size() && ga->activeInHierarchy(); ++k)
-            ga->Components()[k]->OnTriggerStay2D(b);
-        if (!a->IsAlive() || !b->IsAlive()) continue;
-        for (size_t k = 0; k < gb->Components().size() && gb->activeInHierarchy(); ++k)
-            gb->Components()[k]->OnTriggerStay2D(a);
+        DeliverTrigger(a, b, &Component::OnTriggerStay2D);
     }
     for (auto& t : touching) t.fresh = false;
 
@@ -175,24 +180,11 @@ void PhysicsWorld::Dispatch() {
         Collider2D* a = e.a.Get();
         Collider2D* b = e.b.Get();
         if (!a || !b || !a->Fixture() || !b->Fixture()) continue;
-        GameObject* ga = a->gameObject;
-        GameObject* gb = b->gameObject;
-        if (!ga->activeInHierarchy() || !gb->activeInHierarchy()) continue;
-        if (e.trigger) {
-            for (size_t k = 0; k < ga->Components().size(); ++k)
-                if (ga->activeInHierarchy()) ga->Components()[k]->OnTriggerEnter2D(b);
-            if (!a->IsAlive() || !b->IsAlive()) continue;
-            for (size_t k = 0; k < gb->Components().size(); ++k)
-                if (gb->activeInHierarchy()) gb->Components()[k]->OnTriggerEnter2D(a);
-        } else {
-            Collision2D ca{b, a, gb, b->attachedRigidbody(), e.point, e.normal};
-            for (size_t k = 0; k < ga->Components().size(); ++k)
-                if (ga->activeInHierarchy()) ga->Components()[k]->OnCollisionEnter2D(ca);
-            if (!a->IsAlive() || !b->IsAlive()) continue;
-            Collision2D cb{a, b, ga, a->attachedRigidbody(), e.point, -e.normal};
-            for (size_t k = 0; k < gb->Components().size(); ++k)
-                if (gb->activeInHierarchy()) gb->Components()[k]->OnCollisionEnter2D(cb);
-        }
+        if (!a->gameObject->activeInHierarchy() || !b->gameObject->activeInHierarchy()) continue;
+        if (e.trigger)
+            DeliverTrigger(a, b, &Component::OnTriggerEnter2D);
+        else
+            DeliverCollision(a, b, e.point, e.normal);
     }
     events.clear();
     if (pending.empty()) pending.swap(events);  // keep the reserved storage

@@ -16,6 +16,7 @@ namespace engine {
 
 class Collider2D;
 class Rigidbody2D;
+class SweepWorld;
 struct RaycastHit2D;
 
 class PhysicsWorld : public SceneModule {
@@ -24,6 +25,8 @@ public:
     ~PhysicsWorld() override;
 
     b2World& World() { return *world; }
+    // The swept circles of this scene, moved after the Box2D step.
+    SweepWorld& Sweep() { return *sweep; }
     void Step(float dt);
     RaycastHit2D Raycast(Vector2 origin, Vector2 direction, float distance, unsigned layerMask);
 
@@ -53,11 +56,13 @@ private:
     void Dispatch();
     std::unique_ptr<b2World> world;
     std::unique_ptr<Listener> listener;
+    std::unique_ptr<SweepWorld> sweep;
     std::vector<Collider2D*> colliders;
     std::vector<Rigidbody2D*> bodies;
     std::vector<Pending> pending;
     std::vector<Touching> touching;
     bool stepping = false;
+    unsigned nextSerial = 0;
 };
 
 // Steps the active scene's world at every fixed step, after FixedUpdate.

@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <unordered_map>
 
@@ -16,6 +17,12 @@ namespace {
 
 constexpr int kMaxSurfaceSide = 16384;
 constexpr float kPi = 3.14159265358979f;
+// The largest copy kept scaled once, in pixels: thin panel rims and small sprites, never a
+// whole panel.
+constexpr long kMaxScaledPixels = 256 * 256;
+bool KeepsScaled(int w, int h) {
+    return static_cast<long>(w) * h <= kMaxScaledPixels;
+}
 
 bool Finite(Vector2 v) {
     return std::isfinite(v.x) && std::isfinite(v.y);
@@ -35,7 +42,41 @@ struct Painter::Impl {
     struct Texture {
         sdl::TexturePtr texture;
         int w = 0, h = 0;
+        // Small images keep their pixels, to tell whether a slice's middle is one opaque colour;
+        // the answer is kept for the border last asked about.
+        std::vector<uint32_t> pixels;
+        SliceBorder plainChecked{-1, -1, -1, -1};
+        bool plainMiddle = false;
+        uint32_t middleColor = 0;
+        int insetX = 0, insetY = 0;
     };
+    // Copies of (part of) an image scaled once to one size: the texture, the part of it, the
+    // size drawn.
+    struct ScaledKey {
+        TextureId id;
+        SDL_Rect src;
+        int w, h;
+        bool operator==(const ScaledKey& o) const {
+            return id == o.id && src.x == o.src.x && src.y == o.src.y && src.w == o.src.w &&
+                   src.h == o.src.h && w == o.w && h == o.h;
+        }
+    };
+    struct ScaledHash {
+        size_t operator()(const ScaledKey& k) const {
+            uint64_t a = (uint64_t(k.id) << 32) ^ (uint64_t(k.w) << 16) ^ uint64_t(k.h);
+            uint64_t b = (uint64_t(k.src.x) << 48) ^ (uint64_t(k.src.y) << 32) ^
+                         (uint64_t(k.src.w) << 16) ^ uint64_t(k.src.h);
+            return std::hash<uint64_t>()(a ^ (b * 0x9E3779B97F4A7C15ull));
+        }
+    };
+    // Sizes asked for once lately: a copy is made the second time a size is asked for, so that
+    // sizes that only pass by (a panel scaling in) are drawn directly and never kept.
+    std::array<ScaledKey, 64> recent{};
+    size_t recentNext = 0;
+    ScaledKey lastKey{};
+    SDL_Texture* lastScaled = nullptr;
+    static constexpr size_t kMaxScaledCopies = 256;
+    static constexpr int kMaxKeptPixels = 128 * 128;
 
     // Declaration order is destruction order reversed: fonts and textures go before the
     // renderer, the renderer before its surface, and SDL_ttf last of all.
@@ -43,6 +84,7 @@ struct Painter::Impl {
     sdl::SurfacePtr surface;  // only for a software painter
     sdl::RendererPtr renderer;
     std::unordered_map<TextureId, Texture> textures;
+    std::unordered_map<ScaledKey, sdl::TexturePtr, ScaledHash> scaled;
     TextureId nextId = 1;
     std::unique_ptr<sdl::TextPainter> text;
     // Scratch buffers for geometry, kept so steady frames do not allocate.
@@ -66,6 +108,90 @@ struct Painter::Impl {
         SDL_RenderGeometry(renderer.get(), texture, vertices.data(),
                            static_cast<int>(vertices.size()), indices.data(),
                            static_cast<int>(indices.size()));
+    }
+
+    // Whether the slices' middle (with a pixel around it, which linear filtering reads) is one
+    // opaque colour, and how far in from the image's sides that colour starts along the middle
+    // band (insetX) and the middle column (insetY): the edge pieces are that colour too past
+    // their outer rim.
+    static bool PlainMiddle(Texture& t, const int sx[4], const int sy[4]) {
+        if (t.pixels.empty()) return false;
+        SliceBorder border{static_cast<float>(sx[1]), static_cast<float>(sy[1]),
+                           static_cast<float>(sx[2]), static_cast<float>(sy[2])};
+        const SliceBorder& seen = t.plainChecked;
+        if (seen.left == border.left && seen.top == border.top && seen.right == border.right &&
+            seen.bottom == border.bottom)
+            return t.plainMiddle;
+        t.plainChecked = border;
+        t.plainMiddle = false;
+        int x0 = std::max(sx[1] - 1, 0), x1 = std::min(sx[2] + 1, t.w);
+        int y0 = std::max(sy[1] - 1, 0), y1 = std::min(sy[2] + 1, t.h);
+        if (x1 <= x0 || y1 <= y0) return false;
+        uint32_t first = t.pixels[static_cast<size_t>(y0) * t.w + x0];
+        if (reinterpret_cast<const uint8_t*>(&first)[3] != 255) return false;
+        auto plain = [&](int ax, int ay, int bx, int by) {
+            for (int y = ay; y < by; ++y)
+                for (int x = ax; x < bx; ++x)
+                    if (t.pixels[static_cast<size_t>(y) * t.w + x] != first) return false;
+            return true;
+        };
+        if (!plain(x0, y0, x1, y1)) return false;
+        // Grow the band out to the sides while it stays the same colour, keeping it symmetric
+        // with the slices (left and right insets alike) only when the borders are.
+        int ix = sx[1], iy = sy[1];
+        while (ix > 0 && plain(ix - 1, y0, ix, y1) && plain(t.w - ix, y0, t.w - ix + 1, y1)) --ix;
+        while (iy > 0 && plain(x0, iy - 1, x1, iy) && plain(x0, t.h - iy, x1, t.h - iy + 1)) --iy;
+        t.middleColor = first;
+        t.insetX = ix;
+        t.insetY = iy;
+        t.plainMiddle = true;
+        return true;
+    }
+
+    // The part `src` of the image at `w` x `h`, scaled once and kept; null the first time a size
+    // is asked for, or when it cannot be made.
+    SDL_Texture* ScaledCopy(TextureId id, Texture& t, SDL_Rect src, int w, int h) {
+        ScaledKey key{id, src, w, h};
+        // Balls come in runs of one image at one size.
+        if (lastScaled && lastKey == key) return lastScaled;
+        auto found = scaled.find(key);
+        if (found != scaled.end()) {
+            lastKey = key;
+            return lastScaled = found->second.get();
+        }
+        if (std::find(recent.begin(), recent.end(), key) == recent.end()) {
+            recent[recentNext++ % recent.size()] = key;
+            return nullptr;
+        }
+        if (scaled.size() >= kMaxScaledCopies) scaled.clear();  // sizes that never settle
+        lastScaled = nullptr;
+        SDL_Renderer* r = renderer.get();
+        sdl::TexturePtr copy(
+            SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h));
+        if (!copy) return nullptr;
+        SDL_Texture* before = SDL_GetRenderTarget(r);
+        Uint8 dr = 0, dg = 0, db = 0, da = 0;
+        SDL_GetRenderDrawColor(r, &dr, &dg, &db, &da);
+        if (SDL_SetRenderTarget(r, copy.get()) != 0) return nullptr;
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
+        SDL_RenderClear(r);
+        SDL_SetRenderDrawColor(r, dr, dg, db, da);
+        // Straight copy of colour and alpha, filtered as a stretched draw would be; the image
+        // keeps the tint it was given for the draws around this one.
+        SDL_Texture* image = t.texture.get();
+        Uint8 cr = 255, cg = 255, cb = 255, ca = 255;
+        SDL_GetTextureColorMod(image, &cr, &cg, &cb);
+        SDL_GetTextureAlphaMod(image, &ca);
+        SDL_SetTextureBlendMode(image, SDL_BLENDMODE_NONE);
+        SDL_SetTextureColorMod(image, 255, 255, 255);
+        SDL_SetTextureAlphaMod(image, 255);
+        SDL_RenderCopy(r, image, &src, nullptr);
+        SDL_SetTextureBlendMode(image, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureColorMod(image, cr, cg, cb);
+        SDL_SetTextureAlphaMod(image, ca);
+        SDL_SetRenderTarget(r, before);
+        SDL_SetTextureBlendMode(copy.get(), SDL_BLENDMODE_BLEND);
+        return scaled.emplace(key, std::move(copy)).first->second.get();
     }
 
     void Quad(int a, int b, int c, int d) {  // a-b along one side, c-d along the other
@@ -125,12 +251,18 @@ TextureId Painter::CreateTexture(int w, int h, const std::vector<uint32_t>& rgba
     SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
     TextureId id = impl->nextId++;
-    impl->textures[id] = {std::move(texture), w, h};
+    Impl::Texture& made = impl->textures[id];
+    made.texture = std::move(texture);
+    made.w = w;
+    made.h = h;
+    if (w * h <= Impl::kMaxKeptPixels) made.pixels = rgba;
     return id;
 }
 
 void Painter::DestroyTexture(TextureId id) {
     impl->textures.erase(id);
+    std::erase_if(impl->scaled, [id](const auto& entry) { return entry.first.id == id; });
+    impl->lastScaled = nullptr;
 }
 
 Vector2 Painter::TextureSize(TextureId id) const {
@@ -176,6 +308,25 @@ void Painter::DrawTexture(TextureId id, Vector2 center, Vector2 size, float angl
     }
 }
 
+void Painter::DrawTextureScaledOnce(TextureId id, Vector2 center, Vector2 size, Color tint) {
+    Impl::Texture* t = impl->Find(id);
+    if (!t || tint.a <= 0.f || !Finite(center) || !Finite(size)) return;
+    int w = static_cast<int>(std::lround(size.x)), h = static_cast<int>(std::lround(size.y));
+    if (w <= 0 || h <= 0) return;
+    SDL_Texture* copy = (w == t->w && h == t->h) || !KeepsScaled(w, h)
+                            ? nullptr
+                            : impl->ScaledCopy(id, *t, {0, 0, t->w, t->h}, w, h);
+    if (!copy) {
+        DrawTexture(id, center, size, 0, tint);
+        return;
+    }
+    ApplyTint(copy, tint);
+    // Whole pixels, so the copy lands pixel for pixel.
+    SDL_Rect dst{static_cast<int>(std::lround(center.x - w * 0.5f)),
+                 static_cast<int>(std::lround(center.y - h * 0.5f)), w, h};
+    SDL_RenderCopy(impl->renderer.get(), copy, nullptr, &dst);
+}
+
 void Painter::DrawTextureSliced(TextureId id, Vector2 center, Vector2 size, SliceBorder border,
                                 float borderScale, Color tint) {
     Impl::Texture* t = impl->Find(id);
@@ -211,14 +362,73 @@ void Painter::DrawTextureSliced(TextureId id, Vector2 center, Vector2 size, Slic
     const int sy[4] = {0, static_cast<int>(std::lround(st)),
                        t->h - static_cast<int>(std::lround(sb)), t->h};
     ApplyTint(t->texture.get(), tint);
+    SDL_Renderer* r = impl->renderer.get();
+    // A middle of one opaque colour under an opaque tint is a plain fill, and so are the edge
+    // pieces past their rims when they are drawn at their own width: the same pixels as the
+    // stretched copies, without blending the texture across the whole panel.
+    SDL_Color tintSdl = ToSdl(tint);
+    bool plain = tintSdl.a == 255 && Impl::PlainMiddle(*t, sx, sy);
+    bool ownWidth = dx[1] - dx[0] == sx[1] && dx[3] - dx[2] == t->w - sx[2] &&
+                    dy[1] - dy[0] == sy[1] && dy[3] - dy[2] == t->h - sy[2];
+    auto copy = [&](SDL_Rect src, SDL_FRect dst) {
+        if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) return;
+        // A stretched piece of a panel that keeps its size is scaled once (the edges are whole
+        // pixels already).
+        int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
+        bool stretched = w != src.w || h != src.h;
+        if (SDL_Texture* kept =
+                stretched && KeepsScaled(w, h) ? impl->ScaledCopy(id, *t, src, w, h) : nullptr) {
+            ApplyTint(kept, tint);
+            SDL_Rect at{static_cast<int>(dst.x), static_cast<int>(dst.y), w, h};
+            SDL_RenderCopy(r, kept, nullptr, &at);
+            return;
+        }
+        SDL_RenderCopyF(r, t->texture.get(), &src, &dst);
+    };
+    auto fill = [&](float x0, float y0, float x1, float y1) {
+        if (x1 <= x0 || y1 <= y0) return;
+        SDL_FRect rect{x0, y0, x1 - x0, y1 - y0};
+        SDL_RenderFillRectF(r, &rect);
+    };
+    if (plain) {
+        // SDL's colour modulation: each channel times the tint's, over 255.
+        const uint8_t* c = reinterpret_cast<const uint8_t*>(&t->middleColor);
+        SDL_SetRenderDrawColor(r, c[0] * tintSdl.r / 255, c[1] * tintSdl.g / 255,
+                               c[2] * tintSdl.b / 255, 255);
+        // Opaque: written, not blended (a blended fill costs far more per pixel).
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+    }
+    if (plain && ownWidth) {
+        const int ix = t->insetX, iy = t->insetY;
+        const float fx = static_cast<float>(ix), fy = static_cast<float>(iy);
+        fill(dx[0] + fx, dy[1], dx[3] - fx, dy[2]);
+        fill(dx[1], dy[0] + fy, dx[2], dy[1]);
+        fill(dx[1], dy[2], dx[2], dy[3] - fy);
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+        for (int row : {0, 2})
+            for (int col : {0, 2})
+                copy({sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]},
+                     {dx[col], dy[row], dx[col + 1] - dx[col], dy[row + 1] - dy[row]});
+        const int midW = sx[2] - sx[1], midH = sy[2] - sy[1];
+        copy({sx[1], 0, midW, iy}, {dx[1], dy[0], dx[2] - dx[1], fy});
+        copy({sx[1], t->h - iy, midW, iy}, {dx[1], dy[3] - fy, dx[2] - dx[1], fy});
+        copy({0, sy[1], ix, midH}, {dx[0], dy[1], fx, dy[2] - dy[1]});
+        copy({t->w - ix, sy[1], ix, midH}, {dx[3] - fx, dy[1], fx, dy[2] - dy[1]});
+        return;
+    }
     for (int row = 0; row < 3; ++row) {
         for (int col = 0; col < 3; ++col) {
             SDL_Rect src{sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]};
             SDL_FRect dst{dx[col], dy[row], dx[col + 1] - dx[col], dy[row + 1] - dy[row]};
             if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) continue;
-            SDL_RenderCopyF(impl->renderer.get(), t->texture.get(), &src, &dst);
+            if (plain && row == 1 && col == 1) {
+                fill(dst.x, dst.y, dst.x + dst.w, dst.y + dst.h);
+                continue;
+            }
+            copy(src, dst);
         }
     }
+    if (plain) SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
 }
 
 void Painter::DrawTextureFilled(TextureId id, Vector2 center, Vector2 size, float fillAmount,

@@ -51,9 +51,14 @@ public:
     // centre; `tint` multiplies its colour and alpha. A negative width or height mirrors it.
     void DrawTexture(TextureId id, Vector2 center, Vector2 size, float angleDegrees = 0,
                      Color tint = {});
+    // Many copies of one image at one size (balls, shadows): the image is scaled to `size` once,
+    // kept, and copied pixel for pixel, unturned. A size that keeps changing (an animation)
+    // costs a scaled copy per size; past a few hundred sizes the copies are dropped and remade.
+    void DrawTextureScaledOnce(TextureId id, Vector2 center, Vector2 size, Color tint = {});
     // A 9-slice: the corners keep their size (border in texture pixels times `borderScale`),
     // the edges stretch one way and the middle both. When `size` is smaller than the two
-    // borders, the borders shrink to fit. Not rotated (UI panels and buttons).
+    // borders, the borders shrink to fit. Not rotated (UI panels and buttons). A middle of one
+    // opaque colour under an opaque tint is drawn as a plain fill.
     void DrawTextureSliced(TextureId id, Vector2 center, Vector2 size, SliceBorder border,
                            float borderScale = 1, Color tint = {});
     // Only the part of the texture given by `fillAmount` (0..1) and `method` (see FillMethod);

@@ -82,8 +82,9 @@ void ParticleSystem::Draw(RenderContext& ctx) {
         float size = Lerp(sizeStart, sizeEnd, t) * ctx.pixelsPerUnit;
         if (size < 0.5f || c.a <= 0.01f) continue;
         Vector2 s = ctx.WorldToScreen(p.position);
+        // Hundreds of small dots of a few sizes: each size is scaled once and kept.
         if (tex)
-            ctx.painter.DrawTexture(tex, s, {size, size}, 0, c);
+            ctx.painter.DrawTextureScaledOnce(tex, s, {size, size}, c);
         else
             ctx.painter.FillCircle(s, size * 0.5f, c);
     }

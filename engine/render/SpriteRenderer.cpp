@@ -20,6 +20,8 @@ void SpriteRenderer::Draw(RenderContext& ctx) {
     Vector2 c = ctx.WorldToScreen(t.position().xy());
     if (sliced)
         ctx.painter.DrawTextureSliced(tex, c, px, sprite->border, 1, color);
+    else if (scaledOnce)
+        ctx.painter.DrawTextureScaledOnce(tex, c, px, color);
     else
         ctx.painter.DrawTexture(tex, c, px, t.rotation(), color);
 }

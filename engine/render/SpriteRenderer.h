@@ -13,6 +13,9 @@ public:
     Vector2 size;
     // Draw as a 9-slice (rounded panels that stretch without blurring their corners).
     bool sliced = false;
+    // Scaled once per size and copied pixel for pixel: for the many small sprites of one size
+    // (balls, shadows). Never turned.
+    bool scaledOnce = false;
 
     void Draw(RenderContext& context) override;
     void Fields(FieldVisitor& v) override { v.Field("alpha", color.a); }

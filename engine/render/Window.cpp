@@ -66,6 +66,8 @@ std::unique_ptr<Window> Window::Create(const std::string& title, int width, int 
         SDL_QuitSubSystem(kSubsystems);
         return nullptr;
     }
+    // Runs of draws of one texture (a volley's balls) go to the GPU together.
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     SDL_Renderer* renderer =
         SDL_CreateRenderer(sdlWindow, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer) {

@@ -1,11 +1,9 @@
 #include "Ball.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "CtrGame.h"
 #include "GameObject.h"
-#include "PlayField.h"
 #include "Player.h"
 #include "PoolManager.h"
 #include "Tweens.h"
@@ -23,29 +21,12 @@ void Ball::SetData(int damageValue) {
         rb->SetVelocity({0, 0});
         rb->AddRelativeForce(dir * speed, ForceMode::Impulse);
     }
-    if (shape) shape->SetEnabled(true);
+    if (rb) rb->SetEnabled(true);
 }
 
 void Ball::OnCollisionEnter2D(const Collision2D&) {
     if (CtrGame* game = CtrGame::instance()) game->ShotSound();
     isDestoryOn = true;
-    KeepOffTheFlat();
-}
-
-void Ball::KeepOffTheFlat() {
-    // Every bounce leaves at the launch speed: a corner struck between two bricks would otherwise
-    // add a little each time, and a ball that leaves almost level would cross between the side
-    // walls for ever, so it is tipped just enough, keeping the sense of its vertical motion.
-    if (!rb) return;
-    Vector2 v = rb->velocity();
-    if (v.Magnitude() < 1e-3f) return;
-    const float speedNow = PlayField::kBallSpeed;
-    float minVy = speedNow * std::sin(PlayField::kMinBounceAngle * kDeg2Rad);
-    Vector2 dir = v.Normalized();
-    float vy = dir.y * speedNow;
-    if (std::fabs(vy) < minVy) vy = v.y > 0 ? minVy : -minVy;
-    float vx = std::sqrt(speedNow * speedNow - vy * vy) * (v.x < 0 ? -1.f : 1.f);
-    rb->SetVelocity({vx, vy});
 }
 
 void Ball::ComeHome(Collider2D* other) {
@@ -63,8 +44,10 @@ void Ball::ComeHome(Collider2D* other) {
 }
 
 void Ball::FlyHome(float time) {
-    if (shape) shape->SetEnabled(false);
-    if (rb) rb->SetVelocity({0, 0});
+    if (rb) {
+        rb->SetEnabled(false);
+        rb->SetVelocity({0, 0});
+    }
     Tweens::Kill(gameObject);
     Player* player = Player::instance();
     Vector3 home = player ? player->nextPosition : transform().position();
@@ -73,7 +56,7 @@ void Ball::FlyHome(float time) {
 
 void Ball::MoveBall() {
     // Already on its way home: the sensor keeps reporting the stay.
-    if (shape && !shape->enabled()) return;
+    if (rb && !rb->enabled()) return;
     FlyHome(0.15f);
 }
 

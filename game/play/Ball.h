@@ -1,20 +1,20 @@
 #pragma once
 // One ball of a volley, a pooled copy of the equipped skin's template. It flies on physics alone
-// and comes home through the floor sensor once it has touched something.
-#include "CircleCollider2D.h"
+// and comes home through the floor sensor once it has touched something. Its body is a swept
+// circle, which is also its shape: every bounce leaves at the launch speed and never flatter than
+// the field allows.
 #include "Component.h"
-#include "Rigidbody2D.h"
 #include "SpriteRenderer.h"
+#include "SweptCircle2D.h"
 
 class Ball : public engine::Component {
 public:
-    engine::Rigidbody2D* rb = nullptr;
+    engine::SweptCircle2D* rb = nullptr;
     float speed = 1;
     int damage = 1;
     bool isReset = false;
     engine::SpriteRenderer* spriteBall = nullptr;
     bool isDestoryOn = false;
-    engine::CircleCollider2D* shape = nullptr;
 
     void SetData(int damageValue);
     void MoveBall();
@@ -28,6 +28,5 @@ public:
 
 private:
     void ComeHome(engine::Collider2D* other);
-    void KeepOffTheFlat();
     void FlyHome(float time);
 };

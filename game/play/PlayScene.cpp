@@ -13,6 +13,7 @@
 #include "CtrPool.h"
 #include "CtrUI.h"
 #include "DragRotation.h"
+#include "FastForward.h"
 #include "FrameTemplates.h"
 #include "GameArt.h"
 #include "GameData.h"
@@ -280,6 +281,7 @@ void Build(Scene& s) {
     lock->ring->type = ui::Image::Type::Filled;
     lock->ring->fillMethod = FillMethod::Radial360;
     lock->ring->raycastTarget = false;
+    FastForward::Create(s, bottom);
 
     // The rocket button, its charge and its target overlay.
     Button* rocketBtn =

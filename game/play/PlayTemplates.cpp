@@ -13,6 +13,7 @@
 #include "PlayField.h"
 #include "Roket.h"
 #include "Scene.h"
+#include "SweptCircle2D.h"
 
 using namespace engine;
 using namespace PlayField;
@@ -77,7 +78,10 @@ const Template* Brick() {
         b->shadow = AddSprite(s, go, "Shadow", GameArt::BrickShadow(),
                               {kBrickWidth * 1.12f, kBrickHeight * 1.3f}, 1);
         b->shadow->transform().localPosition = {0.03f, -0.07f};
+        // 36 of one size on a full field; a hit's squeeze passes through a handful of sizes.
+        b->shadow->scaledOnce = true;
         b->mySprite = AddSprite(s, go, "Sprite", GameArt::Brick(0), {kBrickWidth, kBrickHeight}, 2);
+        b->mySprite->scaledOnce = true;
         GameObject* text = s.CreateGameObject("Text", go);
         text->transform.localScale = {0.1f, 0.1f, 0.1f};
         b->textHealht = text->AddComponent<TextMesh>();
@@ -194,22 +198,17 @@ const Template* Ball(int skin) {
         GameObject* go = s.CreateGameObject("Ball");
         go->tag = "Ball";
         go->layer = kLayerBall;
-        Rigidbody2D* rb = go->AddComponent<Rigidbody2D>();
-        rb->gravityScale = 0;
-        rb->fixedRotation = true;
-        CircleCollider2D* c = go->AddComponent<CircleCollider2D>();
+        SweptCircle2D* c = go->AddComponent<SweptCircle2D>();
         c->radius = kBallRadius;
-        c->bounciness = 1;
-        c->friction = 0;
-        c->restitutionThreshold = 0;
+        c->minBounceAngle = kMinBounceAngle;
         c->density = 1;
         ::Ball* b = go->AddComponent<::Ball>();
-        b->rb = rb;
-        b->shape = c;
+        b->rb = c;
         // The launch impulse that gives the ball its speed: mass times speed.
-        b->speed = kBallSpeed * 3.14159265f * kBallRadius * kBallRadius * c->density;
+        b->speed = kBallSpeed * c->mass();
         b->spriteBall =
             AddSprite(s, go, "Sprite", GameArt::Ball(skin), {kBallRadius * 2, kBallRadius * 2}, 5);
+        b->spriteBall->scaledOnce = true;  // hundreds of one size in a volley
         return go;
     });
 }

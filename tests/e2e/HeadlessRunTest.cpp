@@ -333,3 +333,25 @@ TEST_F(Headless, KeyboardAimsAndFires) {
     EXPECT_TRUE((*Component(end, "CtrGame"))["isLock"].get<bool>()) << "the volley is away";
     EXPECT_EQ((*Component(end, "Player"))["ballCount"], 0);
 }
+
+TEST_F(Headless, TheSameSeedAndScriptGiveTheSameGameAtFastForwardToo) {
+    // A long volley of 300 balls, sped up by the driver through the fast-forward button, twice.
+    const std::string script =
+        "{\"pref\": {\"Save_Turn\": 300, \"Save_Score\": 500}}\n"
+        "{\"set\": {\"PlayManager.isSaveGameStart\": true}}\n"
+        "{\"wait\": 1.5}\n{\"press_world\": [-1, 0]}\n{\"release_world\": [-1, 0]}\n"
+        "{\"wait\": 4.5}\n{\"click\": \"btnFastForward\"}\n{\"wait\": 3}\n";
+    json dumps[2];
+    for (int run = 0; run < 2; ++run) {
+        fs::remove_all(dir / "data");
+        std::string name = "d" + std::to_string(run) + ".json";
+        RunResult r = Bricks("--scene 3_Play --seed 9 --dump " + Path(name), script);
+        ASSERT_EQ(r.status, 0) << r.output;
+        dumps[run] = Load(name);
+    }
+    EXPECT_EQ((*Component(dumps[0], "FastForward"))["speed"], 2);
+    EXPECT_GT((*Component(dumps[0], "Player"))["activeBall"], 0);  // still in flight
+    EXPECT_EQ(*Component(dumps[0], "CtrGame"), *Component(dumps[1], "CtrGame"));
+    EXPECT_EQ(dumps[0]["objects"], dumps[1]["objects"]);  // every position and field
+    EXPECT_EQ(dumps[0]["sounds"], dumps[1]["sounds"]);
+}

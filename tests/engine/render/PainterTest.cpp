@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -147,6 +148,108 @@ TEST_F(PainterTest, SlicedImageKeepsItsBorderWidth) {
     painter->DrawTextureSliced(id, {32, 32}, {40, 40}, {2, 2, 2, 2}, 2.f);
     EXPECT_RGB(At(15, 32), 255, 0, 0);
     EXPECT_RGB(At(18, 32), 0, 255, 0);
+}
+
+TEST_F(PainterTest, SlicedMiddleMatchesTheTintedImageWhetherFilledOrStretched) {
+    // A red frame around an opaque one-colour middle, a frame around a middle that varies, and
+    // a translucent tint: the middle always shows the image's colour times the tint, exactly as
+    // an unstretched tinted copy of the image shows it.
+    const Color middle{0.8f, 0.4f, 0.2f, 1};
+    TextureId plain = Texture(
+        8, 8, [&](int x, int y) { return x < 2 || y < 2 || x >= 6 || y >= 6 ? kRed : middle; });
+    TextureId varied = Texture(8, 8, [&](int x, int y) {
+        return x < 2 || y < 2 || x >= 6 || y >= 6 ? kRed : x == 4 && y == 4 ? kBlue : middle;
+    });
+    struct Case {
+        const char* what;
+        TextureId id;
+        Color tint;
+    } cases[] = {
+        {"plain middle, opaque tint", plain, {0.5f, 0.7f, 0.9f, 1}},
+        {"plain middle, translucent tint", plain, {0.5f, 0.7f, 0.9f, 0.6f}},
+        {"varied middle, opaque tint", varied, {0.5f, 0.7f, 0.9f, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        painter->Clear(kBlack);
+        painter->DrawTexture(c.id, {8, 8}, {8, 8}, 0, c.tint);  // one to one: no filtering
+        painter->DrawTextureSliced(c.id, {40, 40}, {40, 40}, {2, 2, 2, 2}, 1, c.tint);
+        Redraw();
+        Rgba8 want = At(7, 7), got = At(30, 30);
+        EXPECT_EQ(got.r, want.r);
+        EXPECT_EQ(got.g, want.g);
+        EXPECT_EQ(got.b, want.b);
+        EXPECT_RGB(At(21, 40), 255 * c.tint.r * c.tint.a, 0, 0);  // the frame is still drawn
+    }
+}
+
+TEST_F(PainterTest, PanelsDrawnAgainFromKeptCopiesLookTheSame) {
+    // A rounded panel drawn three times at one size: the first draw stretches its pieces, later
+    // ones copy the pieces kept at that size. Opaque and translucent tints, borders at their own
+    // width and scaled, all alike.
+    TextureId id = Texture(12, 12, [](int x, int y) {
+        bool corner = (x < 2 || x >= 10) && (y < 2 || y >= 10);
+        bool rim = x == 0 || y == 0 || x == 11 || y == 11;
+        return corner ? Color{0, 0, 0, 0} : rim ? Color{1, 1, 1, 0.5f} : Color{0.9f, 0.8f, 0.7f, 1};
+    });
+    struct Case {
+        const char* what;
+        Vector2 size;
+        float borderScale;
+        Color tint;
+    } cases[] = {
+        {"opaque, own width", {40, 30}, 1, {0.4f, 0.6f, 1, 1}},
+        {"opaque, scaled borders", {40, 30}, 2, {0.4f, 0.6f, 1, 1}},
+        {"translucent", {40, 30}, 1, {0.4f, 0.6f, 1, 0.5f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Image first;
+        for (int draw = 0; draw < 3; ++draw) {
+            painter->Clear(kBlack);
+            painter->DrawTextureSliced(id, {32, 32}, c.size, {4, 4, 4, 4}, c.borderScale, c.tint);
+            // Something else between the draws, as a frame has: the next panel must not take
+            // its colour.
+            painter->FillRect({5, 5}, {4, 4}, kGreen);
+            Redraw();
+            Image now = painter->ReadPixels();
+            if (draw == 0) {
+                first = now;
+                continue;
+            }
+            int worst = 0;
+            for (size_t i = 0; i < now.rgba.size(); ++i) {
+                Rgba8 a = UnpackRgba(first.rgba[i]), b = UnpackRgba(now.rgba[i]);
+                worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g),
+                                  std::abs(a.b - b.b), std::abs(a.a - b.a)});
+            }
+            EXPECT_LE(worst, 3) << "draw " << draw;
+        }
+    }
+}
+
+TEST_F(PainterTest, ImageScaledOnceLooksLikeTheStretchedDraw) {
+    // A disc with soft edges, drawn small: from the kept copy and stretched each time.
+    TextureId id = Texture(32, 32, [](int x, int y) {
+        float d = std::hypot(x - 15.5f, y - 15.5f);
+        return Color{1, 0.5f, 0.25f, d < 12 ? 1.f : d < 16 ? (16 - d) / 4 : 0.f};
+    });
+    painter->DrawTexture(id, {12, 12}, {16, 16}, 0, {1, 1, 1, 0.9f});
+    painter->DrawTextureScaledOnce(id, {44, 12}, {16, 16}, {1, 1, 1, 0.9f});
+    painter->DrawTextureScaledOnce(id, {44, 44}, {16, 16}, {1, 1, 1, 0.9f});  // the kept copy
+    for (int y = 4; y < 20; ++y)
+        for (int x = 4; x < 20; ++x) {
+            Rgba8 a = At(x, y), b = At(x + 32, y), c = At(x + 32, y + 32);
+            EXPECT_NEAR(a.r, b.r, 12) << x << "," << y;
+            EXPECT_NEAR(a.g, b.g, 12) << x << "," << y;
+            EXPECT_EQ(b.r, c.r);
+        }
+    // A texture that is gone draws nothing, its copies with it.
+    painter->DestroyTexture(id);
+    Redraw();
+    painter->Clear(kBlack);
+    painter->DrawTextureScaledOnce(id, {44, 44}, {16, 16});
+    EXPECT_TRUE(LitBounds().Empty());
 }
 
 TEST_F(PainterTest, SlicedImageSmallerThanItsBordersShrinksThem) {

@@ -77,7 +77,7 @@ TEST_F(ShooterTest, FirstBallHomeMovesTheShooterAndTheNextFliesThereInAShortFlig
     EXPECT_EQ(player()->guideLine->transform().rotation(), 0.f) << "straightened for the next aim";
     EXPECT_TRUE(player()->center->activeSelf());
     EXPECT_GE(CountSounds("sound_play_sfx_ball_comback"), 1);
-    ASSERT_TRUE(StepUntil([&] { return !second->shape->enabled() || second->isReset; }, 20));
+    ASSERT_TRUE(StepUntil([&] { return !second->rb->enabled() || second->isReset; }, 20));
     ASSERT_FALSE(second->isReset) << "the second ball flies home";
     Step(0.15);
     Frames(1);

@@ -1,0 +1,269 @@
+// The whole frame of the late game (physics, logic and drawing) at two screen sizes, the swept
+// balls' physics against Box2D balls, a 4x fast-forwarded volley, the window's own renderer, and
+// the allocations of drawn frames; then the tables against the goals. See README.md.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+
+#include "AllocationCounter.h"
+#include "BareBox2DField.h"
+#include "RigCache.h"
+#include "Time.h"
+#include "Window.h"
+
+using namespace engine;
+
+namespace {
+using Clock = std::chrono::steady_clock;
+
+double Since(Clock::time_point t0) {
+    return std::chrono::duration<double>(Clock::now() - t0).count();
+}
+
+int HeightFor(int width) {
+    return width * 16 / 9;
+}
+
+PlayFieldRig* DrawnRig(benchmark::State& state, int balls, int width) {
+    PlayFieldRig::Options o;
+    o.balls = balls;
+    o.screenWidth = width;
+    o.screenHeight = HeightFor(width);
+    o.draw = true;
+    PlayFieldRig* r = RigFor(o);
+    if (!r->Ready()) state.SkipWithError(r->Failure().c_str());
+    return r->Ready() ? r : nullptr;
+}
+
+// Sixty drawn frames from the snapshot: their time.
+double DrawnSecond(PlayFieldRig* r) {
+    r->Rewind();
+    Clock::time_point t0 = Clock::now();
+    for (int i = 0; i < 60; ++i) {
+        r->Frame();
+        r->Draw();
+    }
+    return Since(t0);
+}
+
+void Keep(double& slot, double value) {
+    if (slot <= 0 || value < slot) slot = value;
+}
+
+// Sixty frames of Engine::Frame and drawing from the snapshot; the best and mean frame.
+void WholeFrame(benchmark::State& state) {
+    const int balls = static_cast<int>(state.range(0)), width = static_cast<int>(state.range(1));
+    PlayFieldRig* r = DrawnRig(state, balls, width);
+    if (!r) return;
+    double total = 0, best = 1e9;
+    for (auto _ : state) {
+        double t = DrawnSecond(r);
+        state.SetIterationTime(t);
+        total += t;
+        best = std::min(best, t);
+    }
+    Keep(Results().frameMs[{balls, width}], best / 60 * 1e3);
+    state.counters["FrameMs"] = total / static_cast<double>(state.iterations()) / 60 * 1e3;
+    state.counters["BestFrameMs"] = best / 60 * 1e3;
+    state.counters["Balls"] = r->BallsInFlight();
+    BallCheck c = r->CheckBalls();
+    state.counters["Outside"] = c.outside;
+    state.counters["InsideBrick"] = c.insideBrick;
+    state.counters["OffSpeed"] = c.offSpeed;
+}
+
+// One simulated second of the scene's physics alone: fifty steps of the swept balls with their
+// contacts and callbacks. BareBox2DSecond is the same second with the balls as Box2D bodies.
+void SweptPhysicsSecond(benchmark::State& state) {
+    const int balls = static_cast<int>(state.range(0));
+    PlayFieldRig* r = DrawnRig(state, balls, 540);
+    if (!r) return;
+    double best = 1e9, total = 0;
+    for (auto _ : state) {
+        r->Rewind();
+        Clock::time_point t0 = Clock::now();
+        r->PhysicsSteps(50);
+        double t = Since(t0);
+        state.SetIterationTime(t);
+        total += t;
+        best = std::min(best, t);
+        // Untimed whole frames, so that what the hits started (damage numbers, tweens) ends and
+        // goes back to its pools, as it would in play.
+        r->Second();
+    }
+    Keep(Results().sweptSecond[balls], best);
+    state.counters["SecondMs"] = total / static_cast<double>(state.iterations()) * 1e3;
+    state.counters["BestSecondMs"] = best * 1e3;
+    state.counters["StepMs"] = total / static_cast<double>(state.iterations()) / 50 * 1e3;
+}
+
+void Box2DBallsSecond(benchmark::State& state) {
+    const int balls = static_cast<int>(state.range(0));
+    if (!StartFor(balls) && !DrawnRig(state, balls, 540)) return;
+    const FieldStart& s = *StartFor(balls);
+    BareBox2DField field(s.bricks, s.balls);
+    double best = 1e9, total = 0;
+    for (auto _ : state) {
+        field.Rewind();
+        Clock::time_point t0 = Clock::now();
+        field.Second();
+        double t = Since(t0);
+        state.SetIterationTime(t);
+        total += t;
+        best = std::min(best, t);
+    }
+    Keep(Results().bareSecond[balls], best);
+    state.counters["SecondMs"] = total / static_cast<double>(state.iterations()) * 1e3;
+    state.counters["BestSecondMs"] = best * 1e3;
+}
+
+// The fast-forward button pressed twice: four fixed steps for each that falls due, drawn.
+void FastForwardFrame(benchmark::State& state) {
+    const int balls = static_cast<int>(state.range(0));
+    PlayFieldRig* r = DrawnRig(state, balls, 540);
+    if (!r) return;
+    Time::SetFixedStepRepeat(4);
+    double best = 1e9;
+    for (auto _ : state) {
+        double t = DrawnSecond(r);
+        state.SetIterationTime(t);
+        best = std::min(best, t);
+    }
+    Time::SetFixedStepRepeat(1);
+    Keep(Results().fastForwardFrameMs[balls], best / 60 * 1e3);
+    state.counters["BestFrameMs"] = best / 60 * 1e3;
+}
+
+// The frame drawn by SDL's own renderer into a real window (OpenGL where there is a display,
+// Mesa's software OpenGL under Xvfb), presented; skipped without a display. The window waits for
+// the display's refresh when it presents unless the driver is told not to (vblank_mode=0 for
+// Mesa), so run it that way to see the renderer's own cost.
+void WindowFrame(benchmark::State& state) {
+    const int balls = static_cast<int>(state.range(0));
+    std::unique_ptr<Window> window = Window::Create("bench_play", 540, 960, false);
+    if (!window) {
+        state.SkipWithError("no display (run under xvfb-run -a)");
+        return;
+    }
+    PlayFieldRig* r = DrawnRig(state, balls, 540);
+    if (!r) return;
+    r->DrawInto(window->GetPainter());
+    // The first frames upload every texture and build the renderer's programs.
+    for (int i = 0; i < 30; ++i) {
+        window->PollEvents();
+        r->Frame();
+        r->Draw();
+        window->GetPainter().Present();
+    }
+    double best = 1e9, drawBest = 1e9;
+    for (auto _ : state) {
+        r->Rewind();
+        double drawing = 0;
+        Clock::time_point t0 = Clock::now();
+        for (int i = 0; i < 60; ++i) {
+            window->PollEvents();
+            r->Frame();
+            Clock::time_point d0 = Clock::now();
+            r->Draw();
+            window->GetPainter().Present();
+            drawing += Since(d0);
+        }
+        double t = Since(t0);
+        state.SetIterationTime(t);
+        best = std::min(best, t);
+        drawBest = std::min(drawBest, drawing);
+    }
+    ReleaseRig();  // its renderer draws into the window, which goes now
+    Keep(Results().windowFrameMs[balls], best / 60 * 1e3);
+    state.counters["BestFrameMs"] = best / 60 * 1e3;
+    state.counters["BestDrawAndPresentMs"] = drawBest / 60 * 1e3;
+}
+
+// Frames of a drawn 1000-ball volley after a warm-up: every operator new and C allocation.
+void DrawnAllocsPerFrame(benchmark::State& state) {
+    const int balls = static_cast<int>(state.range(0));
+    PlayFieldRig* r = DrawnRig(state, balls, 540);
+    if (!r) return;
+    r->Rewind();
+    for (int i = 0; i < 300; ++i) {
+        r->Frame();
+        r->Draw();
+    }
+    std::uint64_t count = 0, cCount = 0;
+    for (auto _ : state) {
+        std::uint64_t c0 = AllocationCounter::Count(), m0 = AllocationCounter::CCount();
+        for (int i = 0; i < 300; ++i) {
+            r->Frame();
+            r->Draw();
+        }
+        count = AllocationCounter::Count() - c0;
+        cCount = AllocationCounter::CCount() - m0;
+    }
+    AllocationCounter::StartTrace();
+    for (int i = 0; i < 300; ++i) {
+        r->Frame();
+        r->Draw();
+    }
+    AllocationCounter::StopTrace();
+    AllocationCounter::PrintTrace("DrawnAllocsPerFrame: where the allocations come from", 300, 8);
+    state.counters["AllocsPerFrame"] = static_cast<double>(count) / 300;
+    state.counters["MallocsPerFrame"] = static_cast<double>(cCount) / 300;
+}
+
+template <class F>
+void Register(const char* name, F f, std::vector<std::vector<int64_t>> args, bool once = false) {
+    auto* b = benchmark::RegisterBenchmark(name, f);
+    for (auto& a : args) b->Args(a);
+    if (once)
+        b->Iterations(1)->UseRealTime();
+    else
+        b->MinTime(1)->UseManualTime();
+    b->Unit(benchmark::kMillisecond);
+}
+}  // namespace
+
+void RegisterFrameBenchmarks() {
+    // Grouped by rig, so that each volley is set up once per screen size.
+    for (int balls : {300, 1000, 3000}) {
+        Register("WholeFrame", WholeFrame, {{balls, 540}});
+        Register("SweptPhysicsSecond", SweptPhysicsSecond, {{balls}});
+        if (balls == 1000) {
+            Register("FastForwardFrame", FastForwardFrame, {{balls}});
+            Register("DrawnAllocsPerFrame", DrawnAllocsPerFrame, {{balls}}, true);
+            Register("WindowFrame", WindowFrame, {{balls}});
+        }
+        Register("WholeFrame", WholeFrame, {{balls, 1080}});
+        Register("Box2DBallsSecond", Box2DBallsSecond, {{balls}});
+    }
+}
+
+void PrintResultTables() {
+    BenchResults& r = Results();
+    std::printf("\nwhole frame (physics, logic, drawing in software), best ms a frame:\n");
+    std::printf("%8s %10s %10s   %s\n", "balls", "540x960", "1080x1920", "goal");
+    for (int balls : {300, 1000, 3000}) {
+        auto at = [&](int w) {
+            auto f = r.frameMs.find({balls, w});
+            return f == r.frameMs.end() ? -1.0 : f->second;
+        };
+        const char* goal = balls == 1000   ? "under 4 ms at 540x960"
+                           : balls == 3000 ? "under 8 ms at 540x960"
+                                           : "";
+        std::printf("%8d %10.2f %10.2f   %s\n", balls, at(540), at(1080), goal);
+    }
+    std::printf("\nphysics alone, best ms a simulated second (50 steps):\n");
+    std::printf("%8s %12s %12s %8s   %s\n", "balls", "swept", "Box2D balls", "ratio", "goal");
+    for (auto& [balls, swept] : r.sweptSecond) {
+        auto bare = r.bareSecond.find(balls);
+        if (bare == r.bareSecond.end() || swept <= 0) continue;
+        std::printf("%8d %12.2f %12.2f %7.1fx   %s\n", balls, swept * 1e3, bare->second * 1e3,
+                    bare->second / swept, balls == 1000 ? "at least 10x" : "");
+    }
+    for (auto& [balls, ms] : r.fastForwardFrameMs)
+        std::printf("\nfast-forward 4x, %d balls, 540x960: %.2f ms a frame (goal: under 16.7)\n",
+                    balls, ms);
+    for (auto& [balls, ms] : r.windowFrameMs)
+        std::printf("window (SDL's own renderer), %d balls, 540x960: %.2f ms a frame\n", balls, ms);
+}

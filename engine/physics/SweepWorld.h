@@ -1,0 +1,75 @@
+#pragma once
+// Moves the swept circles of one scene. Box2D answers the geometry: a static-only query world
+// mirrors every solid that is not a dynamic body, grown by the circles' radius (a box becomes its
+// edges pushed out by the radius and a circle on each corner), so that a circle's path is a plain
+// ray cast. Hits and trigger overlaps are queued per circle, in hit order, and delivered after the
+// step: circles in the order they were enabled, so the same inputs always give the same events.
+#include <memory>
+#include <vector>
+
+#include "Math.h"
+#include "Ref.h"
+
+class b2World;
+class b2Body;
+class b2Fixture;
+
+namespace engine {
+
+class Collider2D;
+class SweptCircle2D;
+
+class SweepWorld {
+public:
+    explicit SweepWorld(b2World& world);
+    ~SweepWorld();
+
+    void Add(SweptCircle2D* c);
+    void Remove(SweptCircle2D* c);
+    // Forgets the mirror and every trigger overlap of a collider that is going away or switched
+    // off.
+    void Forget(Collider2D* c);
+    // Drops the grown copy of a collider whose shape is going away.
+    void DropMirror(Collider2D* c);
+    // Brings the mirrors in step with `colliders` (moved, switched off, new), then moves every
+    // enabled circle by `dt`.
+    void Step(const std::vector<Collider2D*>& colliders, float dt);
+    void Dispatch();
+    bool Empty() const { return circles.empty(); }
+    int MirroredSolids() const;
+
+    // The collision bits of the circle being moved, as Box2D's filters hold them.
+    struct Filter {
+        unsigned short category = 0, mask = 0;
+        bool Touches(const b2Fixture& f) const;
+    };
+    struct Event {
+        Ref<Collider2D> circle, other;
+        Vector2 point, normal;  // the normal points from the circle to the other shape
+        enum Kind { Hit, Enter, Stay } kind;
+    };
+
+private:
+    void SyncMirrors(const std::vector<Collider2D*>& colliders, float radius);
+    void Move(SweptCircle2D& c, float dt);
+    void PushOut(Vector2& p, float r);
+    // Reports the triggers the circle overlaps at the end of its move, and whether it is clear
+    // of every solid there.
+    void Overlaps(SweptCircle2D& c, Vector2 p, float r);
+    // The neighbour whose face makes one flat face with the struck corner's, if any; `normal`
+    // becomes that face's.
+    const b2Fixture* SeamFace(const b2Fixture& hit, Vector2 centre, Vector2& normal) const;
+
+    b2World& world;
+    std::unique_ptr<b2World> query;
+    float grownBy = -1;
+    std::vector<SweptCircle2D*> circles;
+    std::vector<Event> events;
+    std::vector<Collider2D*> scratch;
+    std::vector<b2Fixture*> scratchFixtures;
+    Filter filter;  // the circle being moved
+    bool warnedRadius = false;
+    bool solidsMoved = false;  // in the last sync: every circle looks for solids to leave
+};
+
+}  // namespace engine
