@@ -20,6 +20,7 @@ public:
         float angle;          // degrees, counter-clockwise on screen
         float alpha;          // the product of the canvas groups above
         float pixelsPerUnit;  // screen pixels per canvas unit
+        float scale = 1;      // the smaller of the object's accumulated x and y scales
     };
     virtual void Draw(const DrawArgs& args);
 

@@ -87,7 +87,9 @@ const std::string& Text::Prepared(float pixelsPerUnit) {
 void Text::Draw(const DrawArgs& a) {
     if (text.empty()) return;
     Color c = DrawColor(a.alpha);
-    float px = fontSize * a.pixelsPerUnit;
+    // A label grows and shrinks with the object it sits on, so a button popping in from scale 0
+    // brings its caption with it instead of showing it early.
+    float px = fontSize * a.pixelsPerUnit * a.scale;
     if (c.a <= 0.001f || !(px >= 1)) return;
     const Rect& r = a.screenRect;
     int column = static_cast<int>(alignment) % 3, row = static_cast<int>(alignment) / 3;
@@ -101,7 +103,7 @@ void Text::Draw(const DrawArgs& a) {
                row == 0   ? r.y
                : row == 1 ? r.center().y
                           : r.yMax()};
-    a.context.painter.DrawText(Prepared(a.pixelsPerUnit), at, px, c, h, v,
+    a.context.painter.DrawText(Prepared(a.pixelsPerUnit * a.scale), at, px, c, h, v,
                                wrap && r.width > 0 ? r.width : 0);
 }
 

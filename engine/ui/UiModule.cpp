@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <typeinfo>
 
@@ -280,7 +281,8 @@ void UiModule::Draw(RenderContext& context) {
     for (Canvas* c : canvases) {
         float ppu = c->scaleFactor() * ratio;
         auto visit = [&](Graphic& g, const RectTransform::Frame& f, float alpha, bool) {
-            g.Draw({context, ToScreen(f.canvasRect, ppu), f.angle, alpha, ppu});
+            float scale = std::fmin(std::fabs(f.scale.x), std::fabs(f.scale.y));
+            g.Draw({context, ToScreen(f.canvasRect, ppu), f.angle, alpha, ppu, scale});
         };
         Walk(c->gameObject, RectTransform::CanvasFrame(c->size()), 1.f, true, true, true, visit);
     }

@@ -234,6 +234,32 @@ TEST_F(DrawTest, AWideWindowShowsTheScreenBetweenBarsThatDimWithIt) {
     ScreenFit::SetWindowSize(1080, 1920);
 }
 
+// A caption shrinks with the object it sits on: a button popping in from scale 0 must not show
+// its label before the button itself.
+TEST_F(DrawTest, ALabelScalesWithItsParent) {
+    GameObject* holder = Box("Holder", {140, 660, 800, 600})->gameObject;
+    Label("PLAY ON", {0, 0, 800, 600}, 160, holder)->color = {1, 1, 1, 1};
+    auto painter = Painter::CreateSoftware(270, 480);
+    ASSERT_TRUE(painter);
+    RenderModule render(*painter);
+    auto litPixels = [&](float scale) {
+        holder->transform.localScale = {scale, scale, 1};
+        Step();
+        render.DrawFrame();
+        Image frame = painter->ReadPixels();
+        int lit = 0;
+        for (int y = 0; y < frame.h; ++y)
+            for (int x = 0; x < frame.w; ++x) lit += UnpackRgba(frame.At(x, y)).r > 128;
+        return lit;
+    };
+    int full = litPixels(1);
+    ASSERT_GT(full, 200);
+    EXPECT_EQ(litPixels(0), 0) << "a label under a parent at scale 0";
+    int half = litPixels(0.5f);
+    EXPECT_GT(half, full / 8) << "half scale still draws";
+    EXPECT_LT(half, full / 2) << "half scale draws about a quarter of the ink";
+}
+
 TEST_F(DrawTest, SteadyFramesDoNotAllocate) {
     BuildSample();
     auto painter = Painter::CreateSoftware(270, 480);
