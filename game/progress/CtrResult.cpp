@@ -250,7 +250,7 @@ void CtrResult::Click_Play() {
 }
 
 void CtrResult::Update() {
-    if (Input::GetKey("Escape") && !isShow) Click_Home();
+    if (Input::GetKeyDown("Escape") && !isShow) Click_Home();
 }
 
 void CtrResult::Fields(FieldVisitor& v) {

@@ -144,6 +144,19 @@ TEST_F(ResultTest, TheBackKeyWaitsForTheShowThenGoesHome) {
     ASSERT_TRUE(StepUntil([this] { return SceneName() == "2_Home"; }, 2));
 }
 
+TEST_F(ResultTest, ABackKeyHeldThroughTheShowIsNoPressAfterIt) {
+    Finish({800, 5, 3});
+    Step(0.3);
+    engine::Input::Queue({engine::PointerAction::Kind::KeyDown, {}, "Escape"});
+    StepThroughShow();
+    Step(0.5);
+    EXPECT_EQ(SceneName(), "4_Result") << "the key went down during the show";
+    engine::Input::Queue({engine::PointerAction::Kind::KeyUp, {}, "Escape"});
+    Frames(1);
+    BackKey();
+    ASSERT_TRUE(StepUntil([this] { return SceneName() == "2_Home"; }, 2));
+}
+
 TEST_F(ResultTest, ReplayAfterAWatchedVideoResumesTheGameJustPlayed) {
     Finish({800, 5, 3});
     StepThroughShow();
