@@ -5,6 +5,7 @@
 #include "GameArt.h"
 #include "GameData.h"
 #include "PopupContinue.h"
+#include "RectTransform.h"
 #include "Ref.h"
 #include "UiBuild.h"
 #include "Utility.h"
@@ -19,6 +20,9 @@ const Color kMuted{0.72f, 0.68f, 0.86f, 1};
 const Color kBox{0.2f, 0.17f, 0.36f, 1};
 const Color kContinue{0.25f, 0.7f, 0.45f, 1};
 const Color kDecline{0.3f, 0.26f, 0.5f, 1};
+const float kBoxHeight = 1180;
+// The continue button and its line above it: the box gives this up once the offer is gone.
+const float kContinueBand = 300;
 }  // namespace
 
 PopupContinue* Build(Scene& s, GameObject* canvas) {
@@ -28,7 +32,7 @@ PopupContinue* Build(Scene& s, GameObject* canvas) {
     // The dim layer takes every press that misses the box, so the field stays untouched.
     UiBuild::AddImage(root, nullptr, {0.04f, 0.03f, 0.1f, 0.8f});
 
-    GameObject* box = UiBuild::Node(s, root, "popupBg", {{0.5f, 0.5f}, {0, 40}, {860, 1180}});
+    GameObject* box = UiBuild::Node(s, root, "popupBg", {{0.5f, 0.5f}, {0, 40}, {860, kBoxHeight}});
     UiBuild::AddImage(box, GameArt::Panel(), kBox, true);
     popup->popupBg = box;
     UiBuild::AddText(s, box, "Title", "GAME OVER", 84, kWhite, {{0.5f, 1}, {0, -110}, {780, 110}});
@@ -66,6 +70,13 @@ PopupContinue* Build(Scene& s, GameObject* canvas) {
 
     root->SetActive(false);
     return popup;
+}
+
+void Fit(PopupContinue& popup) {
+    RectTransform* box = popup.popupBg ? popup.popupBg->GetComponent<RectTransform>() : nullptr;
+    if (!box) return;
+    bool offer = popup.buttonContinue && popup.buttonContinue->activeSelf();
+    box->sizeDelta.y = offer ? kBoxHeight : kBoxHeight - kContinueBand;
 }
 
 }  // namespace ContinueLayout

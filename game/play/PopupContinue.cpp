@@ -2,6 +2,7 @@
 
 #include "ADManager.h"
 #include "CommonUI.h"
+#include "ContinueLayout.h"
 #include "CtrGame.h"
 #include "Data.h"
 #include "PlayManager.h"
@@ -41,6 +42,7 @@ void PopupContinue::Open() {
         if (textTurn) textTurn->text = "Turn " + std::to_string(game->turnCount);
     }
     if (textScore) textScore->text = "0";
+    ContinueLayout::Fit(*this);
     gameObject->SetActive(true);
     if (canvasGroup) {
         Tweens::Kill(canvasGroup);
@@ -115,6 +117,7 @@ void PopupContinue::OnVideo(ShowAction result) {
             isClick = false;
             Toast("failed to sea rewarded video");
             if (buttonContinue) buttonContinue->SetActive(false);
+            ContinueLayout::Fit(*this);
             break;
         case ShowAction::Finished:
             if (CtrGame* game = CtrGame::instance()) game->Continue();

@@ -46,6 +46,15 @@ protected:
     AdsStandIn& ads() const { return AdsStandIn::Get(); }
     const std::vector<std::string>& Toasts() const { return CommonUI::ToastLog(); }
     AudioSource* Loop() const { return SoundManager::Existing()->activeEffectLoop; }
+    // No empty band is left where the continue button was, and the box still holds the button.
+    void ExpectDeclineRightUnderTheBest() const {
+        auto rect = [](GameObject* g) { return g->GetComponent<RectTransform>()->CanvasRect(); };
+        Rect best = rect(popup()->textBest->gameObject), decline = rect(popup()->btnNoThanks);
+        Rect box = rect(popup()->popupBg);
+        EXPECT_LT(decline.y - best.yMax(), 200) << "gap between the best line and the button";
+        EXPECT_GT(decline.y, best.yMax());
+        EXPECT_LT(decline.yMax(), box.yMax());
+    }
 };
 
 TEST_F(ContinueTest, CountUpFromZeroWithItsLoopAndTheDeclineButtonAfterOneAndAHalfSeconds) {
@@ -120,11 +129,12 @@ TEST_F(ContinueTest, AFinishedVideoContinuesTheSameTurnWithFourRowsGoneAndEveryB
     EXPECT_EQ(field()->blockGroups, std::vector<BlockGroup*>(rows.begin() + 4, rows.end()));
     EXPECT_EQ(player()->ballCount, 7);
 
-    // The next game over of this game offers only the way out.
+    // The next game over of this game offers only the way out, in a box closed up around it.
     PlayToGameOver();
     EXPECT_FALSE(ContinueShown());
     Step(2);
     EXPECT_EQ(DeclineScale(), 1.f);
+    ExpectDeclineRightUnderTheBest();
 }
 
 TEST_F(ContinueTest, TheAdvertisementCoversThePopupUntilItEnds) {
@@ -168,6 +178,8 @@ TEST_F(ContinueTest, NotReadyLeavesTheButtonAndAFailedVideoRemovesIt) {
     EXPECT_EQ(Toasts().back(), "failed to sea rewarded video");
     EXPECT_TRUE(game()->isGameOver);
     EXPECT_EQ(ads().Requests().back().outcome, "skipped");
+    Step(2);
+    ExpectDeclineRightUnderTheBest();
 }
 
 TEST_F(ContinueTest, NothingToShowFailsWithBothToastsAndRemovesTheButton) {
