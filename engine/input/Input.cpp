@@ -17,6 +17,7 @@ struct InputState {
     Vector2 position, scroll;
     std::set<std::string> keys, keysDown, keysUp;
     std::string text;
+    bool keysCaptured = false;
 };
 InputState& S() {
     static InputState s;
@@ -38,15 +39,22 @@ Vector2 Input::mousePosition() {
     return S().position;
 }
 bool Input::GetKey(const std::string& name) {
-    return S().keys.count(name) > 0;
+    return !S().keysCaptured && S().keys.count(name) > 0;
 }
 bool Input::GetKeyDown(const std::string& name) {
-    return S().keysDown.count(name) > 0;
+    return !S().keysCaptured && S().keysDown.count(name) > 0;
 }
 bool Input::GetKeyUp(const std::string& name) {
-    return S().keysUp.count(name) > 0;
+    return !S().keysCaptured && S().keysUp.count(name) > 0;
+}
+void Input::CaptureKeys(bool captured) {
+    S().keysCaptured = captured;
+}
+bool Input::KeysCaptured() {
+    return S().keysCaptured;
 }
 Vector2 Input::mouseScrollDelta() {
+    if (S().keysCaptured) return {};
     return S().scroll;
 }
 void Input::SetListener(Listener* l) {

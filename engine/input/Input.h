@@ -31,6 +31,11 @@ public:
     static bool GetKey(const std::string& name);
     static bool GetKeyDown(const std::string& name);
     static bool GetKeyUp(const std::string& name);
+    // A full-screen overlay (an advertisement) takes the keys while it is up, as it would on a
+    // phone: meanwhile no key reads as held, down or up and the wheel reads as still, so nothing
+    // under it pauses, aims or fires. The pointer is left alone; the overlay's backdrop takes it.
+    static void CaptureKeys(bool captured);
+    static bool KeysCaptured();
     // Mouse-wheel notches turned this frame (y away from the player positive).
     static Vector2 mouseScrollDelta();
     // Text typed this frame.

@@ -7,6 +7,7 @@
 #include "Engine.h"
 #include "GameObject.h"
 #include "Image.h"
+#include "Input.h"
 #include "Log.h"
 #include "RectTransform.h"
 #include "Template.h"
@@ -85,6 +86,7 @@ AdCard* AdCard::Create(const std::string& caption, const std::string& countdownT
     });
 
     card->ShowSeconds();
+    Input::CaptureKeys(true);
     DontDestroyOnLoad(root);
     return card;
 }
@@ -112,10 +114,17 @@ void AdCard::ShowSeconds() {
     textCountdown->text = countdownText + " " + std::to_string(seconds);
 }
 
+// Torn down with the game, never finished: let the keys go. A finished card let them go in
+// Finish already, and a card shown straight after it may hold them again by now.
+void AdCard::OnDestroy() {
+    if (done) Input::CaptureKeys(false);
+}
+
 void AdCard::Finish(bool endReached) {
     if (!done) return;
     auto step = std::move(done);
     done = nullptr;
+    Input::CaptureKeys(false);
     Destroy(gameObject);
     step(endReached);
 }

@@ -2,7 +2,7 @@
 // The full-screen "Advertisement" card that the ads stand-in shows: a countdown over real time
 // (it runs during a pause too) and a close button. When the countdown ends the card closes
 // itself; the close button ends it early. Either way `done` runs once, with whether the ad ran
-// to its end, and the card is destroyed.
+// to its end, and the card is destroyed. While it is up it holds the keys (Input::CaptureKeys).
 #include <functional>
 #include <string>
 
@@ -21,6 +21,7 @@ public:
     // The close button's handler: ends the ad before its end (or at it, once the time is out).
     void Close();
     void Update() override;
+    void OnDestroy() override;
     void Fields(FieldVisitor& v) override;
 
     float remaining = 0;

@@ -2,6 +2,7 @@
 
 #include "ButtonRocket.h"
 #include "ComboEffectText.h"
+#include "CtrGame.h"
 #include "GameData.h"
 #include "Input.h"
 #include "Instance.h"
@@ -124,12 +125,18 @@ void CtrUI::SetResolutionScreen() {
     mainCamera->orthographicSize = CameraSizeFor(r);
 }
 
+// A pause at game over would lead home or into a new game past the result screen and its payout.
+bool CtrUI::PauseKeysAnswer() {
+    CtrGame* game = CtrGame::instance();
+    return !(game && game->isGameOver);
+}
+
 void CtrUI::Update() {
     // The window may change shape at any time, also in the middle of a game.
     if (Screen::width != fittedWidth || Screen::height != fittedHeight) SetResolutionScreen();
     // The back key acts on the frame it goes down: a key held for a few frames (a desktop
     // press) toggles the pause once, as a phone's one-frame back press does.
-    if (Input::GetKeyDown("Escape")) {
+    if (Input::GetKeyDown("Escape") && PauseKeysAnswer()) {
         if (PopupPause* pause = _PopupPause.Get()) {
             if (pause->isOn)
                 pause->Close();

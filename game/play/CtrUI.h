@@ -40,6 +40,9 @@ public:
     void SetReturnBallButton(bool value);
     void Click_ReturnBall();
     void Click_Pause();
+    // Whether the pause keys (back, P) may open or close the pause popup: not at game over, where
+    // the continue popup's dim keeps the pause button out of reach too.
+    static bool PauseKeysAnswer();
     void AddScore(int num);
     void AllClear();
     void LuckyBonus();

@@ -12,7 +12,7 @@ using namespace engine;
 void KeyboardAim::Update() {
     CtrUI* ui = CtrUI::instance();
     PopupPause* pause = ui ? ui->_PopupPause.Get() : nullptr;
-    if (Input::GetKeyDown("P") && pause) {
+    if (Input::GetKeyDown("P") && pause && CtrUI::PauseKeysAnswer()) {
         if (pause->isOn)
             pause->Close();
         else

@@ -212,3 +212,49 @@ TEST_F(ContinueTest, AContinueGrantedDuringTheCountUpStopsItsLoop) {
 }
 
 }  // namespace
+
+namespace {
+// The pause keys at game over and under a full-screen advertisement: nothing pauses there, so
+// no way leads past the result screen, and the field under an advertisement takes no key.
+TEST_F(ContinueTest, PauseKeysAnswerNeitherAtGameOverNorUnderAnAdvertisement) {
+    auto tap = [this](const char* key) {
+        KeyDown(key);
+        Frames(1);
+        KeyUp(key);
+        Frames(1);
+    };
+    PlayToGameOver();
+    Step(2);
+    for (const char* key : {"Escape", "P"}) {
+        tap(key);
+        EXPECT_FALSE(pause()->isOn) << key << " at game over";
+        EXPECT_EQ(Time::timeScale(), 1.f) << key;
+    }
+    Tap("buttonContinue");
+    ASSERT_TRUE(ads().IsShowing());
+    tap("Escape");
+    EXPECT_FALSE(pause()->isOn) << "under the video";
+    Step(AdsStandIn::kAdSeconds);
+    ASSERT_EQ(Toasts().back(), "Continue");
+    StepToAiming(2);
+    ASSERT_FALSE(game()->isGameOver);
+
+    // Mid-game, under an interstitial: neither the pause keys nor the aim and fire keys reach
+    // the field; once it is gone they do again.
+    ADManager::Existing()->ShowInterstitialAd();
+    ASSERT_TRUE(ads().IsShowing());
+    float aim = player()->guideLine->transform().rotation();
+    KeyDown("Left");
+    Step(0.3);
+    KeyUp("Left");
+    tap("Space");
+    tap("Escape");
+    EXPECT_FALSE(pause()->isOn);
+    EXPECT_EQ(player()->guideLine->transform().rotation(), aim) << "the aim stayed";
+    EXPECT_TRUE(player()->activeBall.empty()) << "nothing was fired";
+    Step(AdsStandIn::kAdSeconds);
+    ASSERT_FALSE(ads().IsShowing());
+    tap("Escape");
+    EXPECT_TRUE(pause()->isOn) << "the back key pauses again";
+}
+}  // namespace
