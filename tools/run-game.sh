@@ -33,7 +33,21 @@ rm -f "$dir/port"
     --db "$dir/accounts.db" --host 127.0.0.1 --port 0 --port-file "$dir/port" \
     2>>"$dir/server.log" &
 server=$!
-trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null || true' EXIT
+game=
+# However the script ends (the game quit, Ctrl-C, the terminal closing, a kill), the game and
+# then the server stop with it: a game left running would talk to a server that is gone.
+stop_all() {
+    if [ -n "$game" ]; then
+        kill "$game" 2>/dev/null || true
+        wait "$game" 2>/dev/null || true
+    fi
+    kill "$server" 2>/dev/null || true
+    wait "$server" 2>/dev/null || true
+}
+trap stop_all EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+trap 'exit 129' HUP
 for _ in $(seq 100); do
     [ -s "$dir/port" ] && break
     kill -0 "$server" 2>/dev/null || break
@@ -45,7 +59,11 @@ if [ ! -s "$dir/port" ]; then
 fi
 port=$(cat "$dir/port")
 echo "run-game: local account server on https://127.0.0.1:$port (log: $dir/server.log)" >&2
+# In the background so that a signal to this script is handled at once rather than after the
+# game ends; `wait` returns the game's own status.
+./build/bricks --server-url "https://127.0.0.1:$port" --ca-file "$dir/cert/cert.pem" "$@" &
+game=$!
 status=0
-./build/bricks --server-url "https://127.0.0.1:$port" --ca-file "$dir/cert/cert.pem" "$@" ||
-    status=$?
+wait "$game" || status=$?
+game=
 exit "$status"
