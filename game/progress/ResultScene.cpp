@@ -50,12 +50,13 @@ void Build(Scene& s) {
     UiBuild::AddPicture(s, canvas, "Haze", ProgressArt::Haze(),
                         {{0.5f, 0.5f}, {0, 330}, {1500, 1500}}, {0.45f, 0.3f, 0.9f, 0.28f});
     UiBuild::AddText(s, canvas, "Title", "GAME OVER", 92, kWhite,
-                     {{0.5f, 1}, {0, -160}, {1000, 120}});
+                     {{0.5f, 1}, {0, -140}, {1000, 120}});
     r->textTurn = UiBuild::AddText(s, canvas, "textTurn", "Turn 1", 50, kMuted,
-                                   {{0.5f, 1}, {0, -250}, {1000, 70}});
+                                   {{0.5f, 1}, {0, -236}, {1000, 70}});
 
     // The new-best ribbon over the card, with light turning behind it (the card covers the rays).
-    GameObject* ribbon = UiBuild::Node(s, canvas, "objRibon", {{0.5f, 0.5f}, {0, 600}, {640, 200}});
+    // It sits on the card's top edge, so on the shortest screen (9:16) it stays clear of the turn.
+    GameObject* ribbon = UiBuild::Node(s, canvas, "objRibon", {{0.5f, 0.5f}, {0, 575}, {640, 200}});
     ui::Image* rays =
         UiBuild::AddPicture(s, ribbon, "Rays", ProgressArt::Rays(),
                             {{0.5f, 0.5f}, {0, 0}, {760, 760}}, {1, 0.85f, 0.4f, 0.35f});

@@ -8,6 +8,8 @@
 #include "CtrResult.h"
 #include "EventSystem.h"
 #include "GameData.h"
+#include "RectTransform.h"
+#include "ScreenFit.h"
 #include "Slider.h"
 #include "SoundList.h"
 
@@ -218,4 +220,28 @@ TEST_F(ResultTest, BadStoredValuesShowSomethingSensible) {
     }
 }
 
+}  // namespace
+
+namespace {
+// On every shape the screen is laid out for, from the shortest (9:16, the desktop window's shape)
+// to the narrowest, the title, the turn, the new-best ribbon and the score card stand apart.
+TEST_F(ResultTest, ANewBestLaysOutApartOnEveryScreenShape) {
+    auto box = [this](const char* path) {
+        return run->Find(path)->GetComponent<engine::RectTransform>()->CanvasRect();
+    };
+    for (auto [w, h] : {std::pair{1080, 1920}, {1080, 2340}, {1200, 700}, {270, 960}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        engine::ScreenFit::SetWindowSize(w, h);
+        GameData::BestScore(100);
+        Finish({5000, 30, 40});
+        StepThroughShow();
+        engine::Rect title = box("Title"), turn = box("textTurn"), ribbon = box("objRibon/Band"),
+                     card = box("Card");
+        EXPECT_LE(title.yMax(), turn.y);
+        EXPECT_LE(turn.yMax(), ribbon.y) << "the ribbon over the turn";
+        EXPECT_LE(ribbon.y, card.y) << "the ribbon sits on the card's top edge";
+        EXPECT_GE(ribbon.yMax(), card.y);
+    }
+    engine::ScreenFit::SetWindowSize(1080, 1920);
+}
 }  // namespace
