@@ -10,6 +10,9 @@ class TextMesh : public Renderer {
 public:
     std::string text;
     float characterSize = 0.3f;  // letter height in world units at scale 1
+    // Widest the text may be, in world units at scale 1; a longer one is drawn smaller to fit.
+    // 0 leaves it at its size.
+    float maxWidth = 0;
     Color color;
 
     void Draw(RenderContext& context) override;

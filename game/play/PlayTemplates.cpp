@@ -86,6 +86,8 @@ const Template* Brick() {
         text->transform.localScale = {0.1f, 0.1f, 0.1f};
         b->textHealht = text->AddComponent<TextMesh>();
         b->textHealht->characterSize = 3.4f;
+        // A health of four digits and more shrinks to stay on its brick (text scale 0.1).
+        b->textHealht->maxWidth = (kBrickWidth - 0.16f) * 10;
         b->textHealht->sortingOrder = 3;
         b->fxHit = Burst(s, go, "FxHit", {1, 1, 1, 0.9f}, {1, 1, 1, 0}, 6, 2.5f, 0.25f, 0.08f);
         return go;

@@ -4,8 +4,10 @@
 #include "PlayFixture.h"
 
 #include "Canvas.h"
+#include "Painter.h"
 #include "PlayField.h"
 #include "RectTransform.h"
+#include "RenderModule.h"
 #include "TextMesh.h"
 #include "TiltCamera.h"
 
@@ -282,4 +284,42 @@ TEST_F(WindowShapeTest, PTogglesThePauseAndRWaitsForTheLockout) {
     }
 }
 
+}  // namespace
+
+namespace {
+// A brick's number stays on its brick however many digits it has: long ones are drawn smaller.
+TEST_F(WindowShapeTest, ABricksNumberStaysOnItsBrick) {
+    Load();
+    StepToAiming();
+    player()->guideLine->GuidelineOff();
+    std::vector<BlockBase*> bricks = AllBricks();
+    ASSERT_FALSE(bricks.empty());
+    BlockBase* brick = bricks.front();
+    auto painter = Painter::CreateSoftware(Screen::width, Screen::height);
+    ASSERT_TRUE(painter);
+    RenderModule render(*painter);
+    for (int health : {7, 999, 99'999, 999'999'999}) {
+        SCOPED_TRACE(health);
+        brick->SetData(health);
+        Frames(1);
+        render.DrawFrame();
+        Image frame = painter->ReadPixels();
+        Rect r = OnScreen(brick->transform().position().xy(),
+                          {PlayField::kBrickWidth, PlayField::kBrickHeight});
+        // The text's white, searched a little beyond the brick on both sides.
+        int left = frame.w, right = -1;
+        for (int y = int(r.y); y < int(r.yMax()); ++y)
+            for (int x = std::max(0, int(r.x - r.width * 0.3f));
+                 x < std::min(frame.w, int(r.xMax() + r.width * 0.3f)); ++x) {
+                Rgba8 p = UnpackRgba(frame.At(x, y));
+                if (p.r > 245 && p.g > 245 && p.b > 245) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+            }
+        ASSERT_GE(right, left) << "the number is drawn";
+        EXPECT_GE(left, r.x);
+        EXPECT_LE(right, r.xMax());
+    }
+}
 }  // namespace
