@@ -8,6 +8,7 @@
 #include "GameArt.h"
 #include "GameData.h"
 #include "HomeArt.h"
+#include "LoginTemplates.h"
 #include "Palette.h"
 #include "ProgressArt.h"
 #include "SceneManager.h"
@@ -56,10 +57,14 @@ void BuildBackdrop(Scene& s, GameObject* canvas) {
     }
 }
 
-MyInfo* BuildMyInfo(Scene& s, GameObject* home) {
+MyInfo* BuildMyInfo(Scene& s, GameObject* home, CtrHome* ctr) {
     GameObject* box = UiBuild::Node(s, home, "_MyInfo", {{0, 1}, {330, -135}, {600, 200}});
-    UiBuild::AddImage(box, GameArt::Panel(), {0.06f, 0.05f, 0.13f, 0.72f}, true)->raycastTarget =
-        false;
+    UiBuild::AddImage(box, GameArt::Panel(), {0.06f, 0.05f, 0.13f, 0.72f}, true);
+    // The box opens the account popup; the small button on its corner renames the player.
+    Ref<CtrHome> self = ctr;
+    box->AddComponent<Button>()->AddListener([self] {
+        if (CtrHome* h = self.Get()) h->OpenAccount();
+    });
     MyInfo* info = box->AddComponent<MyInfo>();
     info->canvasGroup = box->AddComponent<CanvasGroup>();
     UiBuild::AddPicture(s, box, "Frame", HomeArt::Ring(), {{0, 0.5f}, {100, 0}, {160, 160}}, kGold);
@@ -83,6 +88,10 @@ MyInfo* BuildMyInfo(Scene& s, GameObject* home) {
         star->gameObject->SetActive(false);
         info->Stars.push_back(star->gameObject);
     }
+    FrameTemplates::AddButtonBase(s, box, "btnNickName", {{1, 1}, {-10, -10}, {76, 76}}, kViolet,
+                                  "settings", "", [self] {
+                                      if (CtrHome* h = self.Get()) h->Click_NickName();
+                                  });
     return info;
 }
 
@@ -229,7 +238,7 @@ void Build(Scene& s) {
 
     GameObject* screen = UiBuild::Stretch(s, canvas, "Home");
     home->canvasGroupHome = screen->AddComponent<CanvasGroup>();
-    home->_MyInfo = BuildMyInfo(s, screen);
+    home->_MyInfo = BuildMyInfo(s, screen, home);
 
     UiBuild::AddPicture(s, screen, "Logo", GameArt::Icon("logo"),
                         {{0.5f, 0.5f}, {0, 420}, {380, 380}});
@@ -276,4 +285,5 @@ void Build(Scene& s) {
 
 void HomeScene::Register() {
     SceneManager::Register(Data::scene_home, Build);
+    LoginTemplates::Register();
 }
