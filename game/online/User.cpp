@@ -21,7 +21,8 @@ void User::GetUserData(const LoginReply::Account& u) {
     for (char& c : nick)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     GameData::NickName(nick);
-    GameData::PlayerLevel(u.level);
+    // A new account comes with level 0; the device counts from 1.
+    GameData::PlayerLevel(GameData::kLevel.Clamp(u.level));
     GameData::username(u.username);
     GameData::Coin(u.bricks.coins);
     GameData::Gem(u.bricks.gems);
