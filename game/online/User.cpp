@@ -36,6 +36,12 @@ void User::GetUserData(const LoginReply::Account& u) {
     if (u.hasBricks) GameData::havebreak("bricks");
 }
 
+Routine User::SendSkinsIfPending(const std::function<std::string()>& rebuild) {
+    if (GameData::Getskin().size() == kSkinCount || GameData::skinsended() || !rebuild) return {};
+    GameData::Getskinnotsended(rebuild());
+    return sendSkin(GameData::Getskinnotsended());
+}
+
 Routine User::sendSkin(std::string skin) {
     std::string username = GameData::username();
     if (username.empty()) co_return;
