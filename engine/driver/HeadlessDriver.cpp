@@ -1,11 +1,13 @@
 #include "HeadlessDriver.h"
 
 #include <cfloat>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "Camera.h"
 #include "Engine.h"
@@ -32,7 +34,7 @@ const char* const kCommands[] = {"wait",        "frames",     "press",         "
                                  "press_world", "drag_world", "release_world", "click",  "key_down",
                                  "key_up",      "text",       "pref",          "set",    "load",
                                  "dump",        "screenshot", "quit",          "screen", "seed",
-                                 "scene",       "wheel"};
+                                 "scene",       "wheel",      "settle"};
 
 // A day of simulated time is more than any script needs; past it a typo (1e8 for 1e3) would run
 // for hours, and 1e300 would round to no frames at all.
@@ -49,6 +51,10 @@ std::string Check(const std::string& name, const json& a) {
         return a.is_number() && a.get<double>() >= 0 && a.get<double>() <= kMaxWaitSeconds
                    ? ""
                    : "wait takes a number of seconds from 0 to 86400 (a day)";
+    if (name == "settle")
+        return a.is_number() && a.get<double>() > 0 && a.get<double>() <= kMaxWaitSeconds
+                   ? ""
+                   : "settle takes a number of seconds of real time, more than 0 and up to 86400";
     if (name == "frames")
         return a.is_number_unsigned() && a.get<uint64_t>() <= kMaxFrames
                    ? ""
@@ -158,7 +164,7 @@ bool HeadlessDriver::LoadScriptText(const std::string& text, std::string* error)
 int HeadlessDriver::RunPrelude(std::string* error) {
     static const std::function<void()> noStep = [] {};
     while (next < commands.size() && commands[next].name != "wait" &&
-           commands[next].name != "frames" && !quit) {
+           commands[next].name != "frames" && commands[next].name != "settle" && !quit) {
         const Command& c = commands[next++];
         if (int status = Execute(c, noStep, error)) return status;
     }
@@ -213,6 +219,19 @@ int HeadlessDriver::Execute(const Command& c, const std::function<void()>& stepF
     if (n == "wait") {
         long frames = std::lround(c.arg.get<double>() * 60.0);
         for (long i = 0; i < frames && !quit && !Engine::Get().QuitRequested(); ++i) stepFrame();
+    } else if (n == "settle") {
+        // Frames until nothing has been outside the frame for three in a row, giving the network
+        // real time between them; at most the given real seconds.
+        auto until =
+            std::chrono::steady_clock::now() + std::chrono::duration<double>(c.arg.get<double>());
+        int idle = 0;
+        while (idle < 3 && !quit && !Engine::Get().QuitRequested() &&
+               std::chrono::steady_clock::now() < until) {
+            stepFrame();
+            bool busy = hooks.busy && hooks.busy();
+            idle = busy ? 0 : idle + 1;
+            if (busy) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
     } else if (n == "frames") {
         for (long i = 0, k = c.arg.get<long>(); i < k && !quit && !Engine::Get().QuitRequested();
              ++i)

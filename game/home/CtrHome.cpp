@@ -5,10 +5,12 @@
 #include "GameData.h"
 #include "Input.h"
 #include "LinkOpener.h"
+#include "Login.h"
 #include "PlayManager.h"
 #include "Resources.h"
 #include "SoundList.h"
 #include "SoundManager.h"
+#include "Sync.h"
 #include "Template.h"
 #include "Tweens.h"
 #include "UiTweens.h"
@@ -60,6 +62,7 @@ void CtrHome::SetData() {
     }
     bool loggedIn = !GameData::username().empty();
     if (loggedIn) {
+        Login::LoginApp();
         if (GameData::notsendcoin() != 0) StartCoroutine(send(1));
         if (GameData::notsendgem() != 0) StartCoroutine(send(0));
         if (GameData::highscorenotsend()) StartCoroutine(sendscore());
@@ -69,8 +72,23 @@ void CtrHome::SetData() {
     if (PanelStart* p = panelStart.Get()) p->UIReset();
     if (PanelBase* p = panelMyPage.Get()) p->UIReset();
     if (PanelBase* p = panelBallSkin.Get()) p->UIReset();
-    // Nobody logged in would meet the login popup here; until it exists the home screen shows.
-    SetMyInfoMyPage();
+    // Nobody logged in meets the account popup; its exit button plays on as a guest.
+    if (loggedIn)
+        SetMyInfoMyPage();
+    else
+        OpenAccount();
+}
+
+void CtrHome::OpenAccount() {
+    PlayManager* pm = PlayManager::Instance();
+    if (pm && pm->isPopupOn) return;
+    Instantiate(Resources::LoadTemplate("Popup/Popup_InputName"), {}, 0);
+}
+
+void CtrHome::Click_NickName() {
+    PlayManager* pm = PlayManager::Instance();
+    if (pm && pm->isPopupOn) return;
+    Instantiate(Resources::LoadTemplate("Popup/Panel_NickName"), {}, 0);
 }
 
 void CtrHome::SetMyInfoMyPage() {
@@ -239,12 +257,10 @@ void CtrHome::Fields(FieldVisitor& v) {
     v.Field("posCloseY", posCloseY);
 }
 
-// The pending reports go to the account server once the deferred sync is in place; until then
-// each ends at once, sends nothing and leaves the pending value as it was.
-Routine CtrHome::send(int) {
-    co_return;
+Routine CtrHome::send(int type) {
+    return Sync::PushPending(type);
 }
 
 Routine CtrHome::sendscore() {
-    co_return;
+    return Sync::PushBestScore();
 }
