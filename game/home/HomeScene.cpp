@@ -10,6 +10,7 @@
 #include "HomeArt.h"
 #include "Palette.h"
 #include "ProgressArt.h"
+#include "ProgressPanels.h"
 #include "SceneManager.h"
 #include "SceneMusic.h"
 #include "Slider.h"
@@ -267,10 +268,15 @@ void Build(Scene& s) {
 
     BuildSettings(s, canvas, home);
     home->panelStart = BuildStart(s, canvas);
-    home->panelMyPage = BuildPanel(s, canvas, "panelMyPage", "PROFILE", HomeArt::Person());
     home->panelRanking = BuildPanel(s, canvas, "panelRanking", "RANKING", GameArt::Icon("trophy"));
-    home->panelBallSkin = BuildPanel(s, canvas, "panelBallSkin", "BALL SKINS", GameArt::Ball(5));
-    home->panelShop = BuildPanel(s, canvas, "panelShop", "SHOP", GameArt::Icon("gem"));
+    ProgressPanels::Built panels = ProgressPanels::Build(s, canvas, [self] {
+        if (CtrHome* h = self.Get())
+            if (MyInfo* info = h->_MyInfo.Get()) info->SetMyInfo();
+    });
+    home->panelMyPage = panels.myPage;
+    home->panelBallSkin = panels.ballSkin;
+    home->panelShop = panels.shop;
+    home->_PopupBuy = panels.popupBuy;
 }
 }  // namespace
 
