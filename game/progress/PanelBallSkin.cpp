@@ -12,6 +12,14 @@ bool PanelBallSkin::IsOwnershipString(const std::string& skins, size_t skinCount
     return skins.find_first_not_of("01") == std::string::npos;
 }
 
+std::optional<std::string> PanelBallSkin::Recorded(const std::string& skins, size_t skinCount,
+                                                   int id, const std::string& device) {
+    std::string word = IsOwnershipString(skins, skinCount) ? skins : device;
+    if (id < 0 || static_cast<size_t>(id) >= word.size()) return std::nullopt;
+    word[static_cast<size_t>(id)] = '1';
+    return word;
+}
+
 void PanelBallSkin::SetData() {
     std::string skins = GameData::Getskin();
     bool complete = skins.size() == ballDatas.size() && IsOwnershipString(skins, ballDatas.size());

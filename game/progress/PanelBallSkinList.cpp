@@ -182,17 +182,11 @@ void PanelBallSkinList::BallUnlockByID() {
     GameData::BallUnlock(id, true);
     PanelBallSkin* p = panel.Get();
     size_t skinCount = p ? p->ballDatas.size() : static_cast<size_t>(GameData::kBallSkinCount);
-    std::string skins = GameData::Getskin();
-    if (!PanelBallSkin::IsOwnershipString(skins, skinCount)) {
-        // A string that cannot be the server's gives way to the device's own word.
-        if (!p) return;
-        skins = p->OwnershipString();
-    } else if (static_cast<size_t>(id) >= skins.size()) {
-        return;  // never synced: the device's flag is the whole record
-    }
-    skins[static_cast<size_t>(id)] = '1';
-    GameData::Getskin(skins);
-    SkinReport::sendSkin(this, skins);
+    std::optional<std::string> skins = PanelBallSkin::Recorded(
+        GameData::Getskin(), skinCount, id, p ? p->OwnershipString() : std::string());
+    if (!skins) return;  // never synced: the device's flag is the whole record
+    GameData::Getskin(*skins);
+    SkinReport::sendSkin(this, *skins);
 }
 
 void PanelBallSkinList::Fields(FieldVisitor& v) {
