@@ -2,6 +2,7 @@
 
 #include "ADManager.h"
 #include "CoinGem.h"
+#include "GameArt.h"
 #include "GameData.h"
 #include "PanelBallSkin.h"
 #include "ProgressUi.h"
@@ -38,6 +39,18 @@ void PanelBallSkinList::SetList() {
         PanelBallSkin* p = panel.Get();
         img->sprite = p ? p->GetBallSprite("skin_" + ballSkinData.ballName) : nullptr;
     }
+    Color aura = GameArt::BallGlow(ballSkinData.id);
+    if (ui::Image* g = glow.Get()) {
+        g->color = aura;
+        g->gameObject->SetActive(aura.a > 0);
+    }
+    Color tail = GameArt::BallStreak(ballSkinData.id);
+    for (size_t i = 0; i < streak.size(); ++i)
+        if (ui::Image* d = streak[i].Get()) {
+            d->color = tail;
+            d->color.a = tail.a * (1.f - 0.3f * static_cast<float>(i));
+            d->gameObject->SetActive(tail.a > 0);
+        }
     if (ballSkinData.isUnlock) {
         // The equipped marker, if this is the equipped skin, is Select's to show.
         Show(isSelect ? selected : select, true);

@@ -45,6 +45,9 @@ public:
     BallSkinData ballSkinData;
     int adsvalue = 3;
 
+    // The skin's glow and streak in play, shown around and behind its picture.
+    engine::Ref<engine::ui::Image> glow;
+    std::vector<engine::Ref<engine::ui::Image>> streak;
     // The panel that made the entry, and the entry's own button (wired once).
     engine::Ref<PanelBallSkin> panel;
     engine::Ref<engine::Button> button;

@@ -64,6 +64,14 @@ GameObject* BuildSkinSlot(Scene& s) {
     button->targetGraphic = UiBuild::AddImage(go, GameArt::Panel(), kTile, true);
     PanelBallSkinList* e = go->AddComponent<PanelBallSkinList>();
     e->button = button;
+    e->glow =
+        UiBuild::AddPicture(s, go, "Glow", GameArt::Glow(), {{0.5f, 0.5f}, {0, 44}, {190, 190}});
+    for (int i = 0; i < 3; ++i) {
+        float k = static_cast<float>(i), size = 30.f - 6.f * k;
+        e->streak.push_back(
+            UiBuild::AddPicture(s, go, "Streak" + std::to_string(i), GameArt::Circle(),
+                                {{0.5f, 0.5f}, {-44.f - 20.f * k, 30.f - 8.f * k}, {size, size}}));
+    }
     e->imageBall =
         UiBuild::AddPicture(s, go, "imageBall", nullptr, {{0.5f, 0.5f}, {0, 44}, {100, 100}});
     e->textName =
