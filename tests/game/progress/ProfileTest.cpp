@@ -139,3 +139,16 @@ TEST_F(ProfileTest, AnIconNumberThatNamesNoIconShowsIconZero) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ProfileTest, TheResultScreenShowsTheChosenIcon) {
+    GameData::IconUnlock(8, true);
+    GameData::Select_Icon(8);
+    Open("4_Result");
+    engine::GameObject* icon = Find("imageIcon");
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->GetComponent<engine::ui::Image>()->sprite, ProfileIcons::Picture(8));
+}
+
+}  // namespace
