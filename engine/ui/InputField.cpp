@@ -23,6 +23,10 @@ void InputField::AddEndEditListener(std::function<void(const std::string&)> hand
     if (handler) onEndEdit.push_back(std::move(handler));
 }
 
+void InputField::AddSelectListener(std::function<void(const std::string&)> handler) {
+    if (handler) onSelect.push_back(std::move(handler));
+}
+
 InputField* InputField::Focused() {
     InputField* f = FocusedRef().Get();
     return f && f->isActiveAndEnabled() ? f : nullptr;
@@ -37,6 +41,7 @@ void InputField::ActivateInputField() {
     if (InputField* other = Focused()) other->DeactivateInputField();
     FocusedRef() = this;
     UpdateDisplay();
+    Notify(onSelect);
 }
 
 void InputField::DeactivateInputField() {

@@ -22,6 +22,8 @@ public:
     void AddValueChangedListener(std::function<void(const std::string&)> handler);
     // Called with the text when editing ends (Return, or focus moving away).
     void AddEndEditListener(std::function<void(const std::string&)> handler);
+    // Called with the text when the field takes the focus.
+    void AddSelectListener(std::function<void(const std::string&)> handler);
 
     bool isFocused() const { return Focused() == this; }
     // The focused field, or null.
@@ -53,6 +55,7 @@ public:
     bool interactable = true;
     std::vector<std::function<void(const std::string&)>> onValueChanged;
     std::vector<std::function<void(const std::string&)>> onEndEdit;
+    std::vector<std::function<void(const std::string&)>> onSelect;
 
 private:
     void Notify(std::vector<std::function<void(const std::string&)>>& handlers);

@@ -9,6 +9,7 @@
 #include "Resources.h"
 #include "SoundList.h"
 #include "SoundManager.h"
+#include "Sync.h"
 #include "Template.h"
 #include "Tweens.h"
 #include "UiTweens.h"
@@ -241,12 +242,10 @@ void CtrHome::Fields(FieldVisitor& v) {
     v.Field("posCloseY", posCloseY);
 }
 
-// The pending reports go to the account server once the deferred sync is in place; until then
-// each ends at once, sends nothing and leaves the pending value as it was.
-Routine CtrHome::send(int) {
-    co_return;
+Routine CtrHome::send(int type) {
+    return Sync::PushPending(type);
 }
 
 Routine CtrHome::sendscore() {
-    co_return;
+    return Sync::PushBestScore();
 }

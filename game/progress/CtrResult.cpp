@@ -14,6 +14,7 @@
 #include "Random.h"
 #include "SoundList.h"
 #include "SoundManager.h"
+#include "Sync.h"
 #include "Time.h"
 #include "Tweens.h"
 #include "UiTweens.h"
@@ -262,12 +263,10 @@ void CtrResult::Fields(FieldVisitor& v) {
     v.Field("isShow", isShow);
 }
 
-// The coin report and the best-score report go to the account server once the deferred sync is
-// in place; until then each ends at once and sends nothing.
-Routine CtrResult::sendcoin(int) {
-    co_return;
+Routine CtrResult::sendcoin(int value) {
+    return Sync::ReportCoinReward(value);
 }
 
 Routine CtrResult::SendScore() {
-    co_return;
+    return Sync::ReportBestScore();
 }

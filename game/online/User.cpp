@@ -1,0 +1,52 @@
+#include "User.h"
+
+#include "GameData.h"
+#include "HttpClient.h"
+#include "Log.h"
+#include "Sync.h"
+#include "WireFormat.h"
+
+using namespace engine;
+
+bool User::IsSkinString(const std::string& skin) {
+    if (skin.size() > kSkinCount) return false;
+    for (char c : skin)
+        if (c != '0' && c != '1') return false;
+    return true;
+}
+
+void User::GetUserData(const LoginReply::Account& u) {
+    GameData::BestScore(u.bricks.highScore);
+    std::string nick = u.fullname;
+    for (char& c : nick)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    GameData::NickName(nick);
+    GameData::PlayerLevel(u.level);
+    GameData::username(u.username);
+    GameData::Coin(u.bricks.coins);
+    GameData::Gem(u.bricks.gems);
+    GameData::Watch(u.adsWatched);
+    if (IsSkinString(u.bricks.skins))
+        GameData::Getskin(u.bricks.skins);
+    else
+        Log::Warning(
+            "User: the server's skin string is not one of 0 and 1 per skin; kept the "
+            "device's");
+    if (u.hasBricks) GameData::havebreak("bricks");
+}
+
+Routine User::sendSkin(std::string skin) {
+    std::string username = GameData::username();
+    if (username.empty()) co_return;
+    HttpClient* http = HttpClient::Current();
+    if (!http) {
+        Log::Warning("User: no HTTP client to send the skins with");
+        co_return;
+    }
+    HttpOperation op = http->Start(WireFormat::SetSkins(skin, username, GameData::token()));
+    co_await op;
+    bool reached = WireFormat::Reached(op.result());
+    Sync::Toast(reached ? "skin data sended to server" : "skin data not sended to server");
+    GameData::skinsended(reached);
+    co_await NextFrame();
+}
