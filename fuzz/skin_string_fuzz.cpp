@@ -5,6 +5,7 @@
 #include <string>
 
 #include "PanelBallSkin.h"
+#include "User.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
@@ -13,11 +14,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int id = data[size - 1] % 32;
     std::string device(kSkins, '0');
     device[0] = '1';
-    bool sound = PanelBallSkin::IsOwnershipString(stored, kSkins);
+    bool sound = User::IsSkinString(stored);
     if (sound && stored.size() > kSkins) __builtin_trap();
-    auto after = PanelBallSkin::Recorded(stored, kSkins, id, device);
+    auto after = PanelBallSkin::Recorded(stored, id, device);
     if (after) {
-        if (!PanelBallSkin::IsOwnershipString(*after, kSkins)) __builtin_trap();
+        if (!User::IsSkinString(*after)) __builtin_trap();
         if ((*after)[static_cast<size_t>(id)] != '1') __builtin_trap();
     } else if (id < static_cast<int>(kSkins) && !sound) {
         __builtin_trap();  // an unsound string always gives way to the device's word

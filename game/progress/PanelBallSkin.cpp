@@ -3,18 +3,13 @@
 #include "GameData.h"
 #include "Log.h"
 #include "RectTransform.h"
-#include "SkinReport.h"
+#include "User.h"
 
 using namespace engine;
 
-bool PanelBallSkin::IsOwnershipString(const std::string& skins, size_t skinCount) {
-    if (skins.size() > skinCount) return false;
-    return skins.find_first_not_of("01") == std::string::npos;
-}
-
-std::optional<std::string> PanelBallSkin::Recorded(const std::string& skins, size_t skinCount,
-                                                   int id, const std::string& device) {
-    std::string word = IsOwnershipString(skins, skinCount) ? skins : device;
+std::optional<std::string> PanelBallSkin::Recorded(const std::string& skins, int id,
+                                                   const std::string& device) {
+    std::string word = User::IsSkinString(skins) ? skins : device;
     if (id < 0 || static_cast<size_t>(id) >= word.size()) return std::nullopt;
     word[static_cast<size_t>(id)] = '1';
     return word;
@@ -22,7 +17,7 @@ std::optional<std::string> PanelBallSkin::Recorded(const std::string& skins, siz
 
 void PanelBallSkin::SetData() {
     std::string skins = GameData::Getskin();
-    bool complete = skins.size() == ballDatas.size() && IsOwnershipString(skins, ballDatas.size());
+    bool complete = skins.size() == ballDatas.size() && User::IsSkinString(skins);
     if (skins.size() == ballDatas.size() && !complete)
         Log::Warning("The stored skin string holds other letters than 0 and 1; it is not applied");
     bool build = panelBallLists.size() != ballDatas.size();
@@ -84,7 +79,7 @@ void PanelBallSkin::OnEnable() {
     // A complete server string, or one already sent, needs no report.
     if (GameData::Getskin().size() == ballDatas.size() || GameData::skinsended()) return;
     GameData::Getskinnotsended(OwnershipString());
-    SkinReport::sendSkin(this, GameData::Getskinnotsended());
+    StartCoroutine(User::sendSkin(GameData::Getskinnotsended()));
 }
 
 void PanelBallSkin::Fields(FieldVisitor& v) {

@@ -18,13 +18,11 @@
 
 class PanelBallSkin : public PanelBase {
 public:
-    // Whether `skins` can be an ownership string: only "0" and "1", no longer than the table.
-    // Only a string of exactly the table's length is the server's complete word.
-    static bool IsOwnershipString(const std::string& skins, size_t skinCount);
-    // The server's string once skin `id` is recorded in it: a sound string gains the skin where it
-    // has its place (a short one, never synced, may have none: then nothing is to be stored); one
-    // that cannot be the server's gives way to `device`, the device's own word, with the skin in.
-    static std::optional<std::string> Recorded(const std::string& skins, size_t skinCount, int id,
+    // The server's string once skin `id` is recorded in it: a sound string (User::IsSkinString)
+    // gains the skin where it has its place (a short one, never synced, may have none: then
+    // nothing is to be stored); one that cannot be the server's gives way to `device`, the
+    // device's own word, with the skin in. Only a string of one character a skin is complete.
+    static std::optional<std::string> Recorded(const std::string& skins, int id,
                                                const std::string& device);
 
     // Builds the list on the first call and refreshes it after: the server's ownership applied,

@@ -6,8 +6,9 @@
 #include "GameData.h"
 #include "PanelBallSkin.h"
 #include "ProgressUi.h"
-#include "SkinReport.h"
 #include "SoundList.h"
+#include "Sync.h"
+#include "User.h"
 #include "Utility.h"
 
 using namespace engine;
@@ -179,27 +180,20 @@ void PanelBallSkinList::Pay() {
 
 Routine PanelBallSkinList::senddata(int, int gem, int coin) {
     Ref<PanelBallSkinList> self = this;
-    SkinReport::sendPurchase(this, gem, coin, [self](bool reached, const std::string& error) {
-        PanelBallSkinList* e = self.Get();
-        if (!e) return;
-        if (reached)
-            e->Pay();
-        else
-            ProgressUi::Toast(error);
+    return Sync::ReportSkinPurchase(gem, coin, [self] {
+        if (PanelBallSkinList* e = self.Get()) e->Pay();
     });
-    co_return;
 }
 
 void PanelBallSkinList::BallUnlockByID() {
     int id = ballSkinData.id;
     GameData::BallUnlock(id, true);
     PanelBallSkin* p = panel.Get();
-    size_t skinCount = p ? p->ballDatas.size() : static_cast<size_t>(GameData::kBallSkinCount);
-    std::optional<std::string> skins = PanelBallSkin::Recorded(
-        GameData::Getskin(), skinCount, id, p ? p->OwnershipString() : std::string());
+    std::optional<std::string> skins =
+        PanelBallSkin::Recorded(GameData::Getskin(), id, p ? p->OwnershipString() : std::string());
     if (!skins) return;  // never synced: the device's flag is the whole record
     GameData::Getskin(*skins);
-    SkinReport::sendSkin(this, *skins);
+    StartCoroutine(User::sendSkin(*skins));
 }
 
 void PanelBallSkinList::Fields(FieldVisitor& v) {

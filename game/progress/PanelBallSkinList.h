@@ -26,7 +26,8 @@ public:
     // Records ownership on the device and in the server's string, and reports the string.
     void BallUnlockByID();
     // A purchase while logged in goes to the server first (`type` 0 gems, 1 coins, with the
-    // price negated in its currency) and is applied only once the server was reached.
+    // price negated in its currency) and is applied only once the server was reached; otherwise
+    // the request's error shows and nothing changes.
     engine::Routine senddata(int type, int gem, int coin);
 
     void Fields(engine::FieldVisitor& v) override;

@@ -7,6 +7,7 @@
 #include "GetItem.h"
 #include "Log.h"
 #include "ProgressUi.h"
+#include "Sync.h"
 #include "Time.h"
 
 using namespace engine;
@@ -80,11 +81,9 @@ void PanelShop::Click_Free(int type) {
     });
 }
 
-// The account sync is not in this build yet: the report is not sent.
 Routine PanelShop::senddata(int type) {
-    Log::Info(std::string("The free ") + (type == 0 ? "gem" : "coin") +
-              " report waits for the account sync");
-    co_return;
+    // What the device granted, so the next login's balances from the server agree with it.
+    return Sync::ReportFreeReward(type, type == 0 ? freeGemValue : freeCoinValue);
 }
 
 void PanelShop::Fields(FieldVisitor& v) {
