@@ -131,13 +131,7 @@ void PanelBallSkinList::Buy() {
         }
         case CostType::Coin:
         case CostType::Gem: {
-            bool coin = ballSkinData.costType == CostType::Coin;
-            int balance = coin ? GameData::Coin() : GameData::Gem();
-            if (balance < ballSkinData.cost) {
-                ProgressUi::Toast(coin ? "Not enough coin." : "Not enough gem.");
-                ProgressUi::Effect(SoundList::sound_common_sfx_error);
-                return;
-            }
+            if (!ProgressUi::Affordable(ballSkinData.costType, ballSkinData.cost)) return;
             PanelBallSkin* p = panel.Get();
             PopupBuy* popup = p ? p->_PopupBuy.Get() : nullptr;
             if (!popup) return;
@@ -165,14 +159,8 @@ void PanelBallSkinList::BuySuccess() {
 }
 
 void PanelBallSkinList::Pay() {
-    // The balance was checked when the popup opened; the range keeps it from going below 0.
-    if (ballSkinData.costType == CostType::Coin) {
-        GameData::Coin(GameData::kBalance.Add(GameData::Coin(), -int64_t{ballSkinData.cost}));
-        if (CoinGem* w = CoinGem::Shared()) w->SetCoin();
-    } else {
-        GameData::Gem(GameData::kBalance.Add(GameData::Gem(), -int64_t{ballSkinData.cost}));
-        if (CoinGem* w = CoinGem::Shared()) w->SetGem();
-    }
+    // The balance was checked when the popup opened.
+    ProgressUi::Pay(ballSkinData.costType, ballSkinData.cost);
     ProgressUi::Effect(SoundList::sound_common_sfx_get_skinmp3);
     BallUnlockByID();
     SetList();

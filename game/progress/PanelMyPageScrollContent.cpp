@@ -70,12 +70,7 @@ void PanelMyPageScrollContent::BuyItem() {
     switch (costType) {
         case CostType::Coin:
         case CostType::Gem: {
-            bool coin = costType == CostType::Coin;
-            if ((coin ? GameData::Coin() : GameData::Gem()) < cost) {
-                ProgressUi::Toast(coin ? "Not enough coin." : "Not enough gem.", 1.5f);
-                ProgressUi::Effect(SoundList::sound_common_sfx_error);
-                return;
-            }
+            if (!ProgressUi::Affordable(costType, cost)) return;
             PopupBuy* popup = scroll ? scroll->_PopupBuy.Get() : nullptr;
             if (!popup) return;
             Ref<PanelMyPageScrollContent> self = this;
@@ -108,13 +103,7 @@ void PanelMyPageScrollContent::BuyItem() {
 }
 
 void PanelMyPageScrollContent::BuySuccess() {
-    if (costType == CostType::Coin) {
-        GameData::Coin(GameData::kBalance.Add(GameData::Coin(), -int64_t{cost}));
-        if (CoinGem* w = CoinGem::Shared()) w->SetCoin();
-    } else if (costType == CostType::Gem) {
-        GameData::Gem(GameData::kBalance.Add(GameData::Gem(), -int64_t{cost}));
-        if (CoinGem* w = CoinGem::Shared()) w->SetGem();
-    }
+    ProgressUi::Pay(costType, cost);
     if (PanelMyPageScroll* s = panelMyPageScroll.Get()) {
         s->UnlockIconByNum(id);
         s->SetButtons();
