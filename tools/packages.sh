@@ -7,7 +7,7 @@ packages=(
     libbox2d-dev libsqlite3-dev libsecret-1-dev libcurl4-openssl-dev nlohmann-json3-dev libre2-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     dbus-daemon dbus-bin gnome-keyring
-    libcpp-httplib-dev libssl-dev openssl
+    libcpp-httplib-dev libssl-dev openssl libsodium-dev libpq-dev postgresql
 )
 missing=()
 for p in "${packages[@]}"; do

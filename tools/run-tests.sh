@@ -7,15 +7,18 @@ cd "$(dirname "$0")/.."
 bash tools/packages.sh
 jobs=$(nproc)
 
-# CTest on a private session bus with an unlocked keyring. Where no keyring can be started here
-# (status 125), the tests still run and those that need the Secret Service say they are skipped.
+# CTest on a private session bus with an unlocked keyring, beside a throwaway PostgreSQL cluster
+# for the account server's tests. Where no keyring can be started here (status 125), the tests
+# still run and those that need the Secret Service say they are skipped.
 run_ctest() {
     local status=0
-    "$@" tools/with-keyring.sh ctest --test-dir "$build" --output-on-failure -j "$jobs" || status=$?
+    "$@" tools/with-postgres.sh tools/with-keyring.sh ctest --test-dir "$build" --output-on-failure \
+        -j "$jobs" || status=$?
     if [ "$status" -eq 125 ]; then
         echo "run-tests: no keyring could be started; the Secret Service tests will skip" >&2
         status=0
-        "$@" ctest --test-dir "$build" --output-on-failure -j "$jobs" || status=$?
+        "$@" tools/with-postgres.sh ctest --test-dir "$build" --output-on-failure -j "$jobs" ||
+            status=$?
     fi
     return "$status"
 }
@@ -29,3 +32,6 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBRICKS_WERROR=ON -D
 cmake --build build-asan -j "$jobs"
 build=build-asan run_ctest env ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+
+# Every reader of outside input under the fuzzer for 30 s each.
+bash tools/run-fuzz.sh 30

@@ -11,7 +11,7 @@
 
 struct GameSettings {
     std::string serverUrl = "https://accounts.bricks-game.example";
-    std::string passwordResetUrl = "https://accounts.bricks-game.example/password/reset";
+    std::string passwordResetUrl = "https://accounts.bricks-game.example/#/reset_password";
     std::string storeUrl = "https://store.bricks-game.example/app/bricks";
     std::string otherGamesUrl = "https://store.bricks-game.example/developer/bricks-studio";
     std::string socialUrl = "https://social.bricks-game.example/bricksgame";

@@ -5,6 +5,7 @@
 #include "GameData.h"
 #include "Input.h"
 #include "LinkOpener.h"
+#include "Login.h"
 #include "PlayManager.h"
 #include "Resources.h"
 #include "SoundList.h"
@@ -61,6 +62,7 @@ void CtrHome::SetData() {
     }
     bool loggedIn = !GameData::username().empty();
     if (loggedIn) {
+        Login::LoginApp();
         if (GameData::notsendcoin() != 0) StartCoroutine(send(1));
         if (GameData::notsendgem() != 0) StartCoroutine(send(0));
         if (GameData::highscorenotsend()) StartCoroutine(sendscore());
@@ -71,8 +73,23 @@ void CtrHome::SetData() {
     if (PanelBase* p = panelMyPage.Get()) p->UIReset();
     if (PanelBase* p = panelBallSkin.Get()) p->UIReset();
     if (PopupBuy* p = _PopupBuy.Get()) p->UIReset();
-    // Nobody logged in would meet the login popup here; until it exists the home screen shows.
-    SetMyInfoMyPage();
+    // Nobody logged in meets the account popup; its exit button plays on as a guest.
+    if (loggedIn)
+        SetMyInfoMyPage();
+    else
+        OpenAccount();
+}
+
+void CtrHome::OpenAccount() {
+    PlayManager* pm = PlayManager::Instance();
+    if (pm && pm->isPopupOn) return;
+    Instantiate(Resources::LoadTemplate("Popup/Popup_InputName"), {}, 0);
+}
+
+void CtrHome::Click_NickName() {
+    PlayManager* pm = PlayManager::Instance();
+    if (pm && pm->isPopupOn) return;
+    Instantiate(Resources::LoadTemplate("Popup/Panel_NickName"), {}, 0);
 }
 
 void CtrHome::SetMyInfoMyPage() {

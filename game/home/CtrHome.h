@@ -33,6 +33,10 @@ public:
     // Shrinks the home screen behind a sheet (false) or restores it (true).
     void SetHomeUI(bool value);
     void SetMyInfoMyPage();
+    // The account popup (log in, register or log out) and the nickname panel, unless a popup is
+    // up already.
+    void OpenAccount();
+    void Click_NickName();
 
     void ClickPlay();
     void Click_MyPage();

@@ -8,7 +8,10 @@
 #include "GameArt.h"
 #include "GameData.h"
 #include "HomeArt.h"
+#include "LoginTemplates.h"
 #include "Palette.h"
+#include "PanelFrame.h"
+#include "PanelRanking.h"
 #include "ProgressArt.h"
 #include "ProgressPanels.h"
 #include "SceneManager.h"
@@ -57,10 +60,14 @@ void BuildBackdrop(Scene& s, GameObject* canvas) {
     }
 }
 
-MyInfo* BuildMyInfo(Scene& s, GameObject* home) {
+MyInfo* BuildMyInfo(Scene& s, GameObject* home, CtrHome* ctr) {
     GameObject* box = UiBuild::Node(s, home, "_MyInfo", {{0, 1}, {330, -135}, {600, 200}});
-    UiBuild::AddImage(box, GameArt::Panel(), {0.06f, 0.05f, 0.13f, 0.72f}, true)->raycastTarget =
-        false;
+    UiBuild::AddImage(box, GameArt::Panel(), {0.06f, 0.05f, 0.13f, 0.72f}, true);
+    // The box opens the account popup; the small button on its corner renames the player.
+    Ref<CtrHome> self = ctr;
+    box->AddComponent<Button>()->AddListener([self] {
+        if (CtrHome* h = self.Get()) h->OpenAccount();
+    });
     MyInfo* info = box->AddComponent<MyInfo>();
     info->canvasGroup = box->AddComponent<CanvasGroup>();
     UiBuild::AddPicture(s, box, "Frame", HomeArt::Ring(), {{0, 0.5f}, {100, 0}, {160, 160}}, kGold);
@@ -84,6 +91,10 @@ MyInfo* BuildMyInfo(Scene& s, GameObject* home) {
         star->gameObject->SetActive(false);
         info->Stars.push_back(star->gameObject);
     }
+    FrameTemplates::AddButtonBase(s, box, "btnNickName", {{1, 1}, {-10, -10}, {76, 76}}, kViolet,
+                                  "settings", "", [self] {
+                                      if (CtrHome* h = self.Get()) h->Click_NickName();
+                                  });
     return info;
 }
 
@@ -97,24 +108,41 @@ void Tile(Scene& s, GameObject* parent, const char* name, float x, Color color, 
                      {{0.5f, 0}, {0, 32}, {200, 40}});
 }
 
-// An empty panel of its kind for now: a header with a way back, and its picture.
-PanelBase* BuildPanel(Scene& s, GameObject* canvas, const char* name, const char* title,
-                      const Sprite* icon) {
-    GameObject* go = UiBuild::Stretch(s, canvas, name);
-    CanvasGroup* group = go->AddComponent<CanvasGroup>();
-    PanelBase* panel = go->AddComponent<PanelBase>();
-    panel->canvasGroup = group;
-    UiBuild::AddImage(go, nullptr, kInk);
-    GameObject* head = UiBuild::Node(s, go, "Header", {{0.5f, 1}, {0, -130}, {1080, 260}});
-    UiBuild::AddImage(head, nullptr, kCard)->raycastTarget = false;
-    UiBuild::AddText(s, head, "Title", title, 72, kWhite, {{0.5f, 0.5f}, {0, -20}, {700, 100}});
-    Ref<PanelBase> self = panel;
-    FrameTemplates::AddButtonBase(s, head, "btnBack", {{0, 0.5f}, {110, -20}, {130, 130}}, kViolet,
-                                  "arrow_left", "", [self] {
-                                      if (PanelBase* p = self.Get()) p->Close();
-                                  });
-    UiBuild::AddPicture(s, go, "Picture", icon, {{0.5f, 0.5f}, {0, 60}, {420, 420}},
-                        {1, 1, 1, 0.12f});
+RankingList* BuildRankingRow(Scene& s, GameObject* parent, const std::string& name, float y,
+                             const std::string& rank, Color card) {
+    GameObject* go = UiBuild::Node(s, parent, name, {{0.5f, 1}, {0, y}, {980, 112}});
+    UiBuild::AddImage(go, GameArt::Panel(), card, true)->raycastTarget = false;
+    RankingList* row = go->AddComponent<RankingList>();
+    row->textRank =
+        UiBuild::AddText(s, go, "textRank", rank, 46, kGold, {{0, 0.5f}, {80, 0}, {110, 80}});
+    row->textName = UiBuild::AddText(s, go, "textName", "", 44, kWhite,
+                                     {{0, 0.5f}, {420, 0}, {520, 80}}, TextAnchor::MiddleLeft);
+    row->textScore = UiBuild::AddText(s, go, "textScore", "", 44, kGold,
+                                      {{1, 0.5f}, {-170, 0}, {300, 80}}, TextAnchor::MiddleRight);
+    go->SetActive(false);  // shown once filled
+    return row;
+}
+
+PanelRanking* BuildRanking(Scene& s, GameObject* canvas) {
+    PanelRanking* panel =
+        ProgressPanels::PanelFrame<PanelRanking>(s, canvas, "panelRanking", "RANKING");
+    GameObject* go = panel->gameObject;
+    UiBuild::AddPicture(s, go, "Clock", GameArt::Icon("retry"), {{0.5f, 1}, {-250, -320}, {56, 56}},
+                        kMuted);
+    UiBuild::AddText(s, go, "Caption", "Week ends in", 40, kMuted,
+                     {{0.5f, 1}, {-20, -320}, {360, 60}});
+    panel->timer = UiBuild::AddText(s, go, "timer", "", 44, kWhite,
+                                    {{0.5f, 1}, {260, -320}, {360, 60}}, TextAnchor::MiddleLeft);
+    GameObject* content = UiBuild::Node(s, go, "content", {{0.5f, 1}, {0, -950}, {1080, 1240}});
+    for (int i = 0; i < 10; ++i)
+        panel->rankingLists.push_back(BuildRankingRow(s, content, "Rank" + std::to_string(i + 1),
+                                                      -60.f - 122.f * i, std::to_string(i + 1),
+                                                      i < 3 ? kViolet : kCard));
+    content->SetActive(false);
+    panel->content = content;
+    panel->myRankingList = BuildRankingRow(s, go, "myRankingList", -1680, "ME", kOrange);
+    panel->loadingAnim =
+        FrameTemplates::AddLoading(s, go, "Loading", {{0.5f, 0.5f}, {0, 0}, {160, 160}}, 0);
     go->SetActive(false);
     return panel;
 }
@@ -230,7 +258,7 @@ void Build(Scene& s) {
 
     GameObject* screen = UiBuild::Stretch(s, canvas, "Home");
     home->canvasGroupHome = screen->AddComponent<CanvasGroup>();
-    home->_MyInfo = BuildMyInfo(s, screen);
+    home->_MyInfo = BuildMyInfo(s, screen, home);
 
     UiBuild::AddPicture(s, screen, "Logo", GameArt::Icon("logo"),
                         {{0.5f, 0.5f}, {0, 420}, {380, 380}});
@@ -268,7 +296,7 @@ void Build(Scene& s) {
 
     BuildSettings(s, canvas, home);
     home->panelStart = BuildStart(s, canvas);
-    home->panelRanking = BuildPanel(s, canvas, "panelRanking", "RANKING", GameArt::Icon("trophy"));
+    home->panelRanking = BuildRanking(s, canvas);
     ProgressPanels::Built panels = ProgressPanels::Build(s, canvas, [self] {
         if (CtrHome* h = self.Get())
             if (MyInfo* info = h->_MyInfo.Get()) info->SetMyInfo();
@@ -282,4 +310,5 @@ void Build(Scene& s) {
 
 void HomeScene::Register() {
     SceneManager::Register(Data::scene_home, Build);
+    LoginTemplates::Register();
 }

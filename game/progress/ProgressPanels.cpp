@@ -10,6 +10,7 @@
 #include "GameArt.h"
 #include "GameData.h"
 #include "Palette.h"
+#include "PanelFrame.h"
 #include "ProfileIcons.h"
 #include "ProgressArt.h"
 #include "Template.h"
@@ -29,30 +30,6 @@ const Sprite* Outline() {
     return GameArt::Drawn(
         "outline", [] { return ArtGenerator::RoundedPanel(24, 7); },
         ArtGenerator::RoundedPanelBorder(24));
-}
-
-// A panel filling the canvas with a header, its title and a way back.
-template <class P>
-P* PanelFrame(Scene& s, GameObject* canvas, const char* name, const char* title) {
-    GameObject* go = UiBuild::Stretch(s, canvas, name);
-    CanvasGroup* group = go->AddComponent<CanvasGroup>();
-    P* panel = go->AddComponent<P>();
-    panel->canvasGroup = group;
-    UiBuild::AddImage(go, nullptr, kInk);
-    UiBuild::AddPicture(s, go, "Haze", ProgressArt::Haze(), {{0.5f, 1}, {0, -420}, {1500, 1100}},
-                        {0.45f, 0.3f, 0.9f, 0.22f});
-    GameObject* head = UiBuild::Node(s, go, "Header", {{0.5f, 1}, {0, -130}, {1080, 260}});
-    UiBuild::AddImage(head, nullptr, kCard)->raycastTarget = false;
-    // Left of the wallet, which shows over the header's right end.
-    UiBuild::AddText(s, head, "Title", title, 64, kWhite, {{0, 0.5f}, {430, -20}, {440, 100}},
-                     TextAnchor::MiddleLeft);
-    Ref<P> self = panel;
-    FrameTemplates::AddButtonBase(s, head, "btnBack", {{0, 0.5f}, {110, -20}, {130, 130}}, kViolet,
-                                  "arrow_left", "", [self] {
-                                      if (P* p = self.Get()) p->Close();
-                                  });
-    go->SetActive(false);
-    return panel;
 }
 
 // One entry of the skin list, made by the panel from this template.
@@ -121,7 +98,8 @@ const Template* SkinSlot() {
 }
 
 PanelBallSkin* BuildBallSkin(Scene& s, GameObject* canvas) {
-    PanelBallSkin* panel = PanelFrame<PanelBallSkin>(s, canvas, "panelBallSkin", "BALL SKINS");
+    PanelBallSkin* panel =
+        ProgressPanels::PanelFrame<PanelBallSkin>(s, canvas, "panelBallSkin", "BALL SKINS");
     panel->ballDatas = BallSkins::Table();
     panel->ballSprites = BallSkins::Pictures(panel->ballDatas);
     panel->pListSlot = SkinSlot();
@@ -153,7 +131,7 @@ CanvasGroup* FreeCard(Scene& s, GameObject* parent, const char* name, float y, c
 }
 
 PanelShop* BuildShop(Scene& s, GameObject* canvas, std::function<void()> refresh) {
-    PanelShop* shop = PanelFrame<PanelShop>(s, canvas, "panelShop", "SHOP");
+    PanelShop* shop = ProgressPanels::PanelFrame<PanelShop>(s, canvas, "panelShop", "SHOP");
     shop->refreshMyInfo = std::move(refresh);
     Ref<PanelShop> self = shop;
     auto click = [self](int type) {
@@ -187,7 +165,8 @@ GameObject* IconButton(Scene& s, GameObject* parent, const char* name, Color col
 }
 
 PanelMyPage* BuildMyPage(Scene& s, GameObject* canvas, std::function<void()> refresh) {
-    PanelMyPage* page = PanelFrame<PanelMyPage>(s, canvas, "panelMyPage", "PROFILE");
+    PanelMyPage* page =
+        ProgressPanels::PanelFrame<PanelMyPage>(s, canvas, "panelMyPage", "PROFILE");
     page->refreshMyInfo = std::move(refresh);
     GameObject* go = page->gameObject;
     Ref<PanelMyPage> self = page;

@@ -185,7 +185,8 @@ TEST_F(Headless, MissingSoundsAreLoggedAndTheGameGoesOn) {
 
 TEST_F(Headless, TheBackKeyOnTheHomeScreenOffersToQuitAndOkayQuits) {
     RunResult r = Bricks("--scene 2_Home --dump " + Path("end.json"),
-                         "{\"wait\": 0.5}\n{\"key_down\": \"Escape\"}\n{\"frames\": 1}\n"
+                         "{\"wait\": 0.5}\n{\"click\": \"exit\"}\n{\"wait\": 0.5}\n"
+                         "{\"key_down\": \"Escape\"}\n{\"frames\": 1}\n"
                          "{\"key_up\": \"Escape\"}\n{\"wait\": 0.5}\n{\"click\": \"btnOkay\"}\n"
                          "{\"wait\": 100}\n");
     ASSERT_EQ(r.status, 0) << r.output;
@@ -255,7 +256,8 @@ TEST_F(Headless, AWholeOfflineRoundStoresTheGameAndComesHome) {
     RunResult r =
         Bricks("--scene 0_Splash --autoplay --seed 4 --dump " + Path("end.json"),
                "{\"wait\": 4}\n{\"dump\": \"" + Path("home.json") +
-                   "\"}\n{\"click\": \"btnPlay\"}\n{\"wait\": 150}\n"
+                   "\"}\n{\"click\": \"exit\"}\n{\"wait\": 0.5}\n{\"click\": "
+                   "\"btnPlay\"}\n{\"wait\": 150}\n"
                    "{\"click\": \"btnNoThanks\"}\n{\"wait\": 20}\n{\"dump\": \"" +
                    Path("result.json") + "\"}\n{\"click\": \"buttonHome\"}\n{\"wait\": 1}\n");
     ASSERT_EQ(r.status, 0) << r.output;

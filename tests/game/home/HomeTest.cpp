@@ -18,8 +18,11 @@ namespace {
 
 class HomeTest : public ScreenFixture {
 protected:
+    // Nobody is logged in in these tests: the account popup opens and the player leaves it to
+    // play as a guest.
     void Home() {
         Open("2_Home");
+        ASSERT_TRUE(Tap("exit"));
         Step(0.5);  // the set-up's frame and the home screen's 0.25 s fade-in
     }
     CtrHome* home() const { return engine::FindObjectOfType<CtrHome>(); }
@@ -38,6 +41,7 @@ TEST_F(HomeTest, SetUpShowsTheInfoBoxAndTheWalletAfterAHiddenFirstFrame) {
     ASSERT_TRUE(engine::SceneManager::LoadScene("2_Home"));
     Frames(1);
     EXPECT_EQ(HomeAlpha(), 0) << "nothing of the home screen in the first frame";
+    ASSERT_TRUE(Tap("exit"));
     Step(0.5);
     EXPECT_TRUE(HomeShown());
     MyInfo* info = home()->_MyInfo.Get();

@@ -15,8 +15,12 @@
 
 class HomePanelsFixture : public ScreenFixture {
 protected:
+    // A guest meets the account popup first, and plays on as a guest through its exit.
     void Home() {
         Open("2_Home");
+        if (GameData::username().empty()) {
+            ASSERT_TRUE(Tap("exit"));
+        }
         Step(0.5);  // the set-up's frame and the home screen's fade-in
     }
     CtrHome* home() const { return engine::FindObjectOfType<CtrHome>(); }

@@ -41,7 +41,7 @@ TEST_F(NextGameMusicTest, EveryWayIntoTheNextGamePlaysTheTrackAtTheMusicVolume) 
         std::vector<std::pair<const char*, const char*>> taps;  // button, scene it leads to
     } ways[] = {
         {"Play on the result screen", {{"buttonPlay", "3_Play"}}},
-        {"Home, then Play", {{"buttonHome", "2_Home"}, {"btnPlay", "3_Play"}}},
+        {"Home, then Play", {{"buttonHome", "2_Home"}, {"exit", "2_Home"}, {"btnPlay", "3_Play"}}},
         {"Play, then Again from the pause",
          {{"buttonPlay", "3_Play"}, {"btnPause", "3_Play"}, {"btnAgain", "3_Play"}}},
     };

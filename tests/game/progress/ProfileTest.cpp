@@ -30,8 +30,9 @@ protected:
         Step(0.3);
     }
     void SwipeTo(int num) {
-        while (strip()->selectNum < num) Swipe(-60);
-        while (strip()->selectNum > num) Swipe(60);
+        for (int i = 0; i < 40 && strip()->selectNum != num; ++i)
+            Swipe(strip()->selectNum < num ? -60 : 60);
+        ASSERT_EQ(strip()->selectNum, num);
     }
 };
 
@@ -149,6 +150,19 @@ TEST_F(ProfileTest, TheResultScreenShowsTheChosenIcon) {
     engine::GameObject* icon = Find("imageIcon");
     ASSERT_NE(icon, nullptr);
     EXPECT_EQ(icon->GetComponent<engine::ui::Image>()->sprite, ProfileIcons::Picture(8));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ProfileTest, TheAccountButtonOpensTheLoginPopupAndClosesThePage) {
+    GameData::username("player@example.com");
+    OpenPage();
+    ASSERT_TRUE(Tap("btnLogout"));
+    Step(0.5);
+    EXPECT_NE(Find("Popup_InputName(Clone)"), nullptr);
+    EXPECT_FALSE(page()->isOpen);
 }
 
 }  // namespace

@@ -1,0 +1,47 @@
+#include "Login.h"
+
+#include <string>
+
+#include "ADManager.h"
+#include "CtrHome.h"
+#include "GameData.h"
+#include "HttpClient.h"
+#include "Log.h"
+#include "PlayManager.h"
+#include "Sync.h"
+#include "User.h"
+#include "WireFormat.h"
+
+using namespace engine;
+
+void Login::LoginApp() {
+    if (GameData::watchNotsended() != 0)
+        if (ADManager* ads = ADManager::Instance()) ads->Checksend();
+    HttpClient* http = HttpClient::Current();
+    if (!http) {
+        Log::Warning("Login: no HTTP client to log in with");
+        return;
+    }
+    User body;
+    body.username = GameData::username();
+    body.password = GameData::password();
+    auto failed = [](const std::string& why) {
+        Log::Info("Login: the automatic login failed: " + why);
+        Sync::Toast(" auto Login has failed please login to game");
+    };
+    http->Send(
+        WireFormat::Login(body),
+        [failed](const std::string& text) {
+            LoginReply reply;
+            std::string error;
+            if (!WireFormat::ReadLoginReply(text, &reply, &error)) {
+                failed(error);
+                return;
+            }
+            GameData::token("Bearer " + reply.token);
+            User::GetUserData(reply.user);
+            if (CtrHome* home = CtrHome::Current()) home->SetMyInfoMyPage();
+            if (PlayManager* pm = PlayManager::Instance()) pm->isPopupOn = false;
+        },
+        failed);
+}

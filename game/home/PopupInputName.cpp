@@ -1,0 +1,304 @@
+#include "PopupInputName.h"
+
+#include "CoinGem.h"
+#include "CtrHome.h"
+#include "EmailVarfi.h"
+#include "GameData.h"
+#include "GameSettings.h"
+#include "HttpClient.h"
+#include "Input.h"
+#include "LinkOpener.h"
+#include "PlayManager.h"
+#include "RectTransform.h"
+#include "Sync.h"
+#include "Tweens.h"
+#include "UiTweens.h"
+#include "User.h"
+#include "Utf8.h"
+#include "WireFormat.h"
+
+using namespace engine;
+
+namespace {
+void Connect(Button* button, PopupInputName* popup, void (PopupInputName::*click)()) {
+    if (!button) return;
+    Ref<PopupInputName> self = popup;
+    button->AddListener([self, click] {
+        if (PopupInputName* p = self.Get()) (p->*click)();
+    });
+}
+void Show(const Ref<GameObject>& go, bool shown) {
+    if (GameObject* g = go.Get()) g->SetActive(shown);
+}
+}  // namespace
+
+void PopupInputName::Start() {
+    Connect(Login.Get(), this, &PopupInputName::ClickLogin);
+    Connect(Rigester.Get(), this, &PopupInputName::ClickRigester);
+    Connect(GotoLogin.Get(), this, &PopupInputName::ClickGotoLogin);
+    Connect(GotoRigester.Get(), this, &PopupInputName::ClickGotoRigester);
+    Connect(Logoutbtn.Get(), this, &PopupInputName::ClickLogout);
+    Connect(exit.Get(), this, &PopupInputName::ClickExit);
+    Connect(OpenresetPassword.Get(), this, &PopupInputName::ClickOpenresetPassword);
+    if (InputField* nick = textNickInput.Get()) {
+        Ref<PopupInputName> self = this;
+        nick->AddSelectListener([self](const std::string&) {
+            if (PopupInputName* p = self.Get()) p->StartEditing();
+        });
+        nick->AddValueChangedListener([self](const std::string&) {
+            if (PopupInputName* p = self.Get()) p->ValueChanged();
+        });
+        nick->AddEndEditListener([self](const std::string&) {
+            if (PopupInputName* p = self.Get()) p->EndEditing();
+        });
+    }
+    PopupBase::Start();
+}
+
+void PopupInputName::OnEnable() {
+    isClicklogin = false;
+    isclickrigester = false;
+    Show(panelsending, false);
+    std::string nick = GameData::NickName();
+    if (nick.empty()) return;
+    Show(LoginPage, false);
+    Show(RigesterPage, false);
+    if (Text* t = email_log.Get()) t->text = GameData::username();
+    if (Text* t = name_log.Get()) t->text = nick;
+    Show(Logout, true);
+}
+
+void PopupInputName::Update() {
+    if (!Input::GetKeyDown("Escape")) return;
+    if (GameObject* sending = panelsending.Get(); sending && sending->activeSelf()) return;
+    ClickExit();
+}
+
+void PopupInputName::ClickLogin() {
+    password = passwordtext ? passwordtext->text : "";
+    Email = WireFormat::TypedEmail(Emailtext ? Emailtext->text : "");
+    if (isClicklogin) return;
+    isClicklogin = true;
+    chekLogin();
+}
+
+void PopupInputName::chekLogin() {
+    if (!EmailVarfi::IsValidEmail(Email)) {
+        Sync::Toast("<color=#404252> Email is not valid </color>");
+        isClicklogin = false;
+        return;
+    }
+    SendLogin();
+}
+
+void PopupInputName::SendLogin() {
+    panel(true);
+    HttpClient* http = HttpClient::Current();
+    if (!http) {
+        Failed("No connection to the account server", 1.5f);
+        return;
+    }
+    Ref<PopupInputName> self = this;
+    std::string email = Email, typedPassword = password;
+    http->Send(
+        WireFormat::Login(JustLogin{email, typedPassword}),
+        [self, email, typedPassword](const std::string& text) {
+            LoginReply reply;
+            std::string error;
+            if (!WireFormat::ReadLoginReply(text, &reply, &error)) {
+                if (PopupInputName* p = self.Get()) p->Failed(error, 1.5f);
+                return;
+            }
+            GameData::token("Bearer " + reply.token);
+            User::GetUserData(reply.user);
+            GameData::password(typedPassword);
+            if (GameData::havebreak() == "bricks") {
+                GameData::username(email);
+                if (PopupInputName* p = self.Get()) p->senddta();
+                return;
+            }
+            // The account has no record of this game yet: make one first.
+            HttpClient* client = HttpClient::Current();
+            if (!client) return;
+            client->Send(
+                WireFormat::AddBricks(email, GameData::token()),
+                [self, email](const std::string&) {
+                    GameData::havebreak("bricks");
+                    GameData::username(email);
+                    if (PopupInputName* p = self.Get()) p->senddta();
+                },
+                [self](const std::string& message) {
+                    if (PopupInputName* p = self.Get()) p->Failed(message, 1.5f);
+                });
+        },
+        [self](const std::string& message) {
+            if (PopupInputName* p = self.Get()) p->Failed(message, 1.5f);
+        });
+}
+
+void PopupInputName::ClickRigester() {
+    nikname = textNickInput ? textNickInput->text : "";
+    password = passwordregestry ? passwordregestry->text : "";
+    Email = WireFormat::TypedEmail(emailRegester ? emailRegester->text : "");
+    if (isclickrigester) return;
+    isclickrigester = true;
+    chekRigester();
+}
+
+void PopupInputName::chekRigester() {
+    const std::string repeat = passwordregestry1 ? passwordregestry1->text : "";
+    const std::string typedPassword = passwordregestry ? passwordregestry->text : "";
+    const std::string typedEmail = emailRegester ? emailRegester->text : "";
+    const std::string nick = textNickInput ? textNickInput->text : "";
+    const char* refusal = nullptr;
+    if (repeat != typedPassword)
+        refusal = "<color=#404252>Passwords do not match </color>";
+    else if (!EmailVarfi::IsValidEmail(typedEmail))
+        refusal = "<color=#404252>Email is not valid </color>";
+    else if (Utf8Length(nick) <= 2)
+        refusal = "<color=#404252>Nickname length is short</color>";
+    else if (Utf8Length(typedPassword) <= 7)
+        refusal = "<color=#404252>password length is short</color>";
+    if (refusal) {
+        Sync::Toast(refusal);
+        isclickrigester = false;
+        return;
+    }
+    SendRigestery();
+}
+
+void PopupInputName::SendRigestery() {
+    panel(true);
+    HttpClient* http = HttpClient::Current();
+    if (!http) {
+        Failed("No connection to the account server", 3);
+        return;
+    }
+    User body;
+    body.username = Email;
+    body.password = password;
+    body.fullname = nikname;
+    Ref<PopupInputName> self = this;
+    http->Send(
+        WireFormat::Register(body),
+        [self](const std::string&) {
+            if (PopupInputName* p = self.Get()) p->SendLogin();
+        },
+        [self](const std::string& message) {
+            if (PopupInputName* p = self.Get()) p->Failed(message, 3);
+        });
+}
+
+void PopupInputName::senddta() {
+    isClicklogin = false;
+    isclickrigester = false;
+    panel(false);
+    Sync::Toast("Success!!");
+    Leave();
+}
+
+void PopupInputName::Failed(const std::string& message, float time) {
+    Sync::Toast(message, time);
+    panel(false);
+    // Both: a registration that went through but whose login then failed leaves the register
+    // button usable again.
+    isClicklogin = false;
+    isclickrigester = false;
+}
+
+void PopupInputName::ClickGotoLogin() {
+    Show(RigesterPage, false);
+    Show(LoginPage, true);
+}
+
+void PopupInputName::ClickGotoRigester() {
+    Show(LoginPage, false);
+    Show(RigesterPage, true);
+}
+
+void PopupInputName::ClickLogout() {
+    GameData::DeleteAll();
+    // The wallet shows the cleared balances at once.
+    if (CoinGem* w = CoinGem::Shared()) {
+        w->SetCoin();
+        w->SetGem();
+    }
+    Sync::Toast("Success!!");
+    Leave();
+}
+
+void PopupInputName::ClickExit() {
+    Leave();
+}
+
+void PopupInputName::ClickOpenresetPassword() {
+    LinkOpener::OpenURL(GameSettings::Get().passwordResetUrl);
+}
+
+void PopupInputName::Leave() {
+    if (CtrHome* home = CtrHome::Current()) home->SetMyInfoMyPage();
+    Close();
+}
+
+void PopupInputName::panel(bool shown) {
+    CanvasGroup* group = GL.Get();
+    if (shown) {
+        Show(panelsending, true);
+        if (!group) return;
+        GameObject* spinner = group->gameObject;
+        Tweens::Kill(spinner);
+        Tweens::RotateBy(spinner, -360, 1).SetEase(Ease::Linear).SetLoops(-1).SetUpdate(true);
+        Tweens::Kill(group);
+        UiTweens::Fade(group, 1, 0.25f).SetEase(Ease::OutSine).SetUpdate(true);
+        return;
+    }
+    if (!group) {
+        Show(panelsending, false);
+        return;
+    }
+    Tweens::Kill(group);
+    Ref<GameObject> spinner = group->gameObject;
+    Ref<GameObject> overlay = panelsending;
+    UiTweens::Fade(group, 0, 0.15f)
+        .SetEase(Ease::OutSine)
+        .SetUpdate(true)
+        .OnComplete([spinner, overlay] {
+            if (GameObject* s = spinner.Get()) Tweens::Kill(s);
+            if (GameObject* o = overlay.Get()) o->SetActive(false);
+        });
+}
+
+std::string PopupInputName::FilterNickname(const std::string& text) {
+    std::string out;
+    for (char c : text)
+        if ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) out += c;
+    return out;
+}
+
+void PopupInputName::StartEditing() {
+    MovePanel(150);
+}
+
+void PopupInputName::ValueChanged() {
+    if (InputField* f = textNickInput.Get()) f->text = FilterNickname(f->text);
+}
+
+void PopupInputName::EndEditing() {
+    ValueChanged();
+    MovePanel(0);
+}
+
+void PopupInputName::MovePanel(float y) {
+    GameObject* box = popup.Get();
+    RectTransform* rect = box ? box->GetComponent<RectTransform>() : nullptr;
+    if (!rect) return;
+    Tweens::Kill(rect);
+    UiTweens::AnchorPosY(rect, y, 0.25f).SetEase(Ease::InOutQuad);
+}
+
+void PopupInputName::Fields(FieldVisitor& v) {
+    v.Field("Email", Email);
+    v.Field("nikname", nikname);
+    v.Field("isClicklogin", isClicklogin);
+    v.Field("isclickrigester", isclickrigester);
+}

@@ -1,0 +1,10 @@
+#include "RankingList.h"
+
+#include "GameObject.h"
+#include "Utility.h"
+
+void RankingList::SetList(const std::string& name, int score) {
+    if (engine::Text* t = textScore.Get()) t->text = Utility::ChangeThousandsSeparator(score);
+    if (engine::Text* t = textName.Get()) t->text = name;
+    gameObject->SetActive(true);
+}

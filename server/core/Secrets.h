@@ -1,0 +1,37 @@
+#pragma once
+// Password hashes (Argon2id through libsodium) and bearer tokens. A token is 32 random bytes sent
+// as hex; the store keeps only its BLAKE2b hash, so a copy of the database logs nobody in.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace server {
+
+struct HashLimits {
+    // libsodium's interactive limits: about 0.1 s and 64 MiB a hash on a desktop core.
+    unsigned long long ops = 2;
+    size_t memoryKiB = 64 * 1024;
+};
+
+class Secrets {
+public:
+    // Throws when libsodium cannot start (no random source).
+    explicit Secrets(HashLimits limits);
+
+    // "$argon2id$v=19$m=...,t=...,p=1$salt$hash"; throws when the memory cannot be had.
+    std::string HashPassword(const std::string& password) const;
+    bool VerifyPassword(const std::string& password, const std::string& hash) const;
+    // Spends the time of one verification on a hash no password opens, so that an unknown
+    // account answers as slowly as a wrong password.
+    void VerifyNothing(const std::string& password) const;
+
+    static std::string NewToken();
+    static std::string HashToken(const std::string& token);
+    static int32_t RandomInt32();
+
+private:
+    HashLimits limits;
+    std::string decoyHash;
+};
+
+}  // namespace server

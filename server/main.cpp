@@ -1,0 +1,91 @@
+// bricks-account-server: the account server the game talks to, over HTTPS.
+#include <signal.h>
+
+#include <chrono>
+#include <ctime>
+#include <fstream>
+#include <iostream>
+#include <mutex>
+#include <thread>
+
+#include "AccountServer.h"
+#include "AccountService.h"
+#include "AccountStore.h"
+#include "SelfSignedCert.h"
+#include "ServerOptions.h"
+
+namespace {
+
+std::mutex logMutex;
+
+void Log(const std::string& line) {
+    std::time_t now = std::time(nullptr);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ", std::gmtime(&now));
+    std::lock_guard lock(logMutex);
+    std::cerr << stamp << " " << line << std::endl;
+}
+
+// "postgresql://user:secret@host/db" is logged without its password.
+std::string Printable(const std::string& db) {
+    size_t scheme = db.find("://");
+    size_t at = db.find('@');
+    if (scheme == std::string::npos || at == std::string::npos) return db;
+    size_t colon = db.find(':', scheme + 3);
+    if (colon == std::string::npos || colon > at) return db;
+    return db.substr(0, colon + 1) + "***" + db.substr(at);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string error;
+    auto options =
+        server::ServerOptions::Parse(std::vector<std::string>(argv + 1, argv + argc), error);
+    if (!options) {
+        std::cerr << "bricks-account-server: " << error << "\n" << server::ServerOptions::Usage();
+        return 2;
+    }
+    if (options->help) {
+        std::cout << server::ServerOptions::Usage();
+        return 0;
+    }
+    try {
+        if (!options->makeCertDir.empty()) {
+            server::CertFiles files = server::MakeSelfSignedCert(options->makeCertDir);
+            std::cout << files.cert << "\n" << files.key << "\n";
+            return 0;
+        }
+
+        // SIGINT and SIGTERM are taken by the main thread below; every other thread has them
+        // blocked from the start.
+        sigset_t stopSignals;
+        sigemptyset(&stopSignals);
+        sigaddset(&stopSignals, SIGINT);
+        sigaddset(&stopSignals, SIGTERM);
+        pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+        signal(SIGPIPE, SIG_IGN);
+
+        auto store = server::AccountStore::Open(options->db);
+        server::AccountService service(*store, {options->challenge, options->hashing, nullptr});
+        server::AccountServer http(service, options->listen, Log);
+        if (!http.Bind()) return 1;
+        if (!options->portFile.empty()) {
+            std::string tmp = options->portFile + ".tmp";
+            std::ofstream(tmp) << http.Port() << "\n";
+            std::rename(tmp.c_str(), options->portFile.c_str());
+        }
+        Log("listening on https://" + options->listen.host + ":" + std::to_string(http.Port()) +
+            " with " + Printable(options->db));
+        std::thread serving([&] { http.Run(); });
+        int signal = 0;
+        sigwait(&stopSignals, &signal);
+        Log("stopping");
+        http.Stop();
+        serving.join();
+        return 0;
+    } catch (const std::exception& e) {
+        Log(std::string("cannot start: ") + e.what());
+        return 1;
+    }
+}
