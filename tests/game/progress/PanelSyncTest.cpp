@@ -19,6 +19,14 @@ protected:
         ASSERT_TRUE(Tap(button));
         Step(0.6);
     }
+    // Frames until the server has seen a request on `path` (at most 10 s of real time).
+    bool AwaitSeen(const std::string& path) {
+        for (int i = 0; i < 1000 && Seen(path).empty(); ++i) {
+            Frames(1);
+            engine::HttpClient::Current()->AwaitFinished(0.01);
+        }
+        return !Seen(path).empty();
+    }
     void BuyFirstCoinSkin() {
         OpenPanel("btnBall");
         ASSERT_TRUE(Tap("skin1"));
@@ -60,6 +68,7 @@ TEST_F(PanelSyncTest, ALoggedInSkinIsPaidAndUnlockedOnlyOnceTheServerWasReached)
               "username=player%40example.com&gemAmount=0&coinAmount=-300");
     server[1] = '1';
     EXPECT_EQ(GameData::Getskin(), server);
+    ASSERT_TRUE(AwaitSeen("/api/plinkard/setSkins"));
     auto skins = Seen("/api/plinkard/setSkins");
     ASSERT_EQ(skins.size(), 1u);
     EXPECT_EQ(skins[0].body, "skins=" + server + "&username=player%40example.com");
