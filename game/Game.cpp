@@ -10,8 +10,8 @@
 #include "FrameTemplates.h"
 #include "GameManager.h"
 #include "GameSettings.h"
-#include "HttpClient.h"
 #include "HomeScene.h"
+#include "HttpClient.h"
 #include "Input.h"
 #include "LinkOpener.h"
 #include "Log.h"
@@ -103,6 +103,10 @@ engine::DriverHooks Game::Hooks() {
             ads.push_back({{"kind", r.kind}, {"network", r.network}, {"outcome", r.outcome}});
         dump["ads"] = std::move(ads);
         dump["links"] = engine::LinkOpener::Opened();
+    };
+    h.busy = [] {
+        engine::HttpClient* http = engine::HttpClient::Current();
+        return http && http->InFlight() > 0;
     };
     return h;
 }

@@ -14,6 +14,9 @@ struct DriverHooks {
     std::function<bool(const std::string& type)> createService;
     // Adds the game's own sections ("record", "toasts") to a dump.
     std::function<void(nlohmann::json& dump)> extendDump;
+    // Whether the game waits on something outside the frame (a request on the network); the
+    // script's "settle" steps frames until it does not.
+    std::function<bool()> busy;
 };
 
 }  // namespace engine

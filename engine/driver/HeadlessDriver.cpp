@@ -1,7 +1,9 @@
 #include "HeadlessDriver.h"
 
+#include <chrono>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "Camera.h"
 #include "Engine.h"
@@ -25,7 +27,7 @@ namespace {
 const char* const kCommands[] = {"wait",        "frames",     "press",         "drag",  "release",
                                  "press_world", "drag_world", "release_world", "click", "key_down",
                                  "key_up",      "text",       "pref",          "set",   "load",
-                                 "dump",        "screenshot", "quit"};
+                                 "dump",        "screenshot", "quit",          "settle"};
 
 bool IsPoint(const json& a) {
     return a.is_array() && a.size() == 2 && a[0].is_number() && a[1].is_number();
@@ -36,6 +38,10 @@ std::string Check(const std::string& name, const json& a) {
     if (name == "wait")
         return a.is_number() && a.get<double>() >= 0 ? ""
                                                      : "wait takes a number of seconds, 0 or more";
+    if (name == "settle")
+        return a.is_number() && a.get<double>() > 0
+                   ? ""
+                   : "settle takes a number of seconds of real time, more than 0";
     if (name == "frames")
         return a.is_number_integer() && a.get<long>() >= 0
                    ? ""
@@ -119,7 +125,7 @@ bool HeadlessDriver::LoadScriptText(const std::string& text, std::string* error)
 int HeadlessDriver::RunPrelude(std::string* error) {
     static const std::function<void()> noStep = [] {};
     while (next < commands.size() && commands[next].name != "wait" &&
-           commands[next].name != "frames" && !quit) {
+           commands[next].name != "frames" && commands[next].name != "settle" && !quit) {
         const Command& c = commands[next++];
         if (int status = Execute(c, noStep, error)) return status;
     }
@@ -172,6 +178,19 @@ int HeadlessDriver::Execute(const Command& c, const std::function<void()>& stepF
     if (n == "wait") {
         long frames = std::lround(c.arg.get<double>() * 60.0);
         for (long i = 0; i < frames && !quit && !Engine::Get().QuitRequested(); ++i) stepFrame();
+    } else if (n == "settle") {
+        // Frames until nothing has been outside the frame for three in a row, giving the network
+        // real time between them; at most the given real seconds.
+        auto until =
+            std::chrono::steady_clock::now() + std::chrono::duration<double>(c.arg.get<double>());
+        int idle = 0;
+        while (idle < 3 && !quit && !Engine::Get().QuitRequested() &&
+               std::chrono::steady_clock::now() < until) {
+            stepFrame();
+            bool busy = hooks.busy && hooks.busy();
+            idle = busy ? 0 : idle + 1;
+            if (busy) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
     } else if (n == "frames") {
         for (long i = 0, k = c.arg.get<long>(); i < k && !quit && !Engine::Get().QuitRequested();
              ++i)

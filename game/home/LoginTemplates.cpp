@@ -1,7 +1,5 @@
 #include "LoginTemplates.h"
 
-#include <functional>
-#include <memory>
 #include <string>
 
 #include "CanvasGroup.h"
@@ -152,24 +150,18 @@ GameObject* BuildPanelNickName(Scene& s) {
     return root;
 }
 
-const Template* Keep(std::unique_ptr<Template>& slot, const char* name,
-                     std::function<GameObject*(Scene&)> build) {
-    if (!slot) slot = std::make_unique<Template>(Template{name, std::move(build)});
-    return slot.get();
-}
-
 }  // namespace
 
 namespace LoginTemplates {
 
 const Template* PopupInputName() {
-    static std::unique_ptr<Template> t;
-    return Keep(t, "Popup_InputName", BuildPopupInputName);
+    static const Template t{"Popup_InputName", BuildPopupInputName};
+    return &t;
 }
 
 const Template* PanelNickName() {
-    static std::unique_ptr<Template> t;
-    return Keep(t, "Panel_NickName", BuildPanelNickName);
+    static const Template t{"Panel_NickName", BuildPanelNickName};
+    return &t;
 }
 
 void Register() {

@@ -7,8 +7,6 @@
 #include "PopupInputName.h"
 #include "Sync.h"
 #include "Template.h"
-#include "Tweens.h"
-#include "UiTweens.h"
 #include "Utf8.h"
 
 using namespace engine;
@@ -19,15 +17,14 @@ void PanelNickName::Start() {
     if (!field) return;
     field->text = GameData::NickName();
     Ref<PanelNickName> self = this;
-    field->AddSelectListener([self](const std::string&) {
-        if (PanelNickName* p = self.Get()) p->StartEditing();
-    });
-    field->AddValueChangedListener([self](const std::string&) {
-        if (PanelNickName* p = self.Get()) p->ValueChanged();
-    });
-    field->AddEndEditListener([self](const std::string&) {
-        if (PanelNickName* p = self.Get()) p->EndEditing();
-    });
+    auto call = [self](void (PanelNickName::*step)()) {
+        return [self, step] {
+            if (PanelNickName* p = self.Get()) (p->*step)();
+        };
+    };
+    PopupInputName::BindNicknameInput(field, call(&PanelNickName::StartEditing),
+                                      call(&PanelNickName::ValueChanged),
+                                      call(&PanelNickName::EndEditing));
 }
 
 void PanelNickName::Update() {
@@ -54,7 +51,7 @@ void PanelNickName::ClosePanel() {
 }
 
 void PanelNickName::StartEditing() {
-    MovePanel(150);
+    PopupInputName::MoveFrame(myPanel.Get(), 150);
 }
 
 void PanelNickName::ValueChanged() {
@@ -63,12 +60,5 @@ void PanelNickName::ValueChanged() {
 
 void PanelNickName::EndEditing() {
     ValueChanged();
-    MovePanel(0);
-}
-
-void PanelNickName::MovePanel(float y) {
-    RectTransform* rect = myPanel.Get();
-    if (!rect) return;
-    Tweens::Kill(rect);
-    UiTweens::AnchorPosY(rect, y, 0.25f).SetEase(Ease::InOutQuad);
+    PopupInputName::MoveFrame(myPanel.Get(), 0);
 }

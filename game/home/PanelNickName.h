@@ -21,7 +21,4 @@ public:
 
     engine::Ref<engine::InputField> textNickInput;
     engine::Ref<engine::RectTransform> myPanel;
-
-private:
-    void MovePanel(float y);
 };

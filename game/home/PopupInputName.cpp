@@ -40,18 +40,14 @@ void PopupInputName::Start() {
     Connect(Logoutbtn.Get(), this, &PopupInputName::ClickLogout);
     Connect(exit.Get(), this, &PopupInputName::ClickExit);
     Connect(OpenresetPassword.Get(), this, &PopupInputName::ClickOpenresetPassword);
-    if (InputField* nick = textNickInput.Get()) {
-        Ref<PopupInputName> self = this;
-        nick->AddSelectListener([self](const std::string&) {
-            if (PopupInputName* p = self.Get()) p->StartEditing();
-        });
-        nick->AddValueChangedListener([self](const std::string&) {
-            if (PopupInputName* p = self.Get()) p->ValueChanged();
-        });
-        nick->AddEndEditListener([self](const std::string&) {
-            if (PopupInputName* p = self.Get()) p->EndEditing();
-        });
-    }
+    Ref<PopupInputName> self = this;
+    auto call = [self](void (PopupInputName::*step)()) {
+        return [self, step] {
+            if (PopupInputName* p = self.Get()) (p->*step)();
+        };
+    };
+    BindNicknameInput(textNickInput.Get(), call(&PopupInputName::StartEditing),
+                      call(&PopupInputName::ValueChanged), call(&PopupInputName::EndEditing));
     PopupBase::Start();
 }
 
@@ -275,8 +271,22 @@ std::string PopupInputName::FilterNickname(const std::string& text) {
     return out;
 }
 
+void PopupInputName::BindNicknameInput(InputField* field, std::function<void()> start,
+                                       std::function<void()> changed, std::function<void()> end) {
+    if (!field) return;
+    field->AddSelectListener([start](const std::string&) { start(); });
+    field->AddValueChangedListener([changed](const std::string&) { changed(); });
+    field->AddEndEditListener([end](const std::string&) { end(); });
+}
+
+void PopupInputName::MoveFrame(RectTransform* frame, float y) {
+    if (!frame) return;
+    Tweens::Kill(frame);
+    UiTweens::AnchorPosY(frame, y, 0.25f).SetEase(Ease::InOutQuad);
+}
+
 void PopupInputName::StartEditing() {
-    MovePanel(150);
+    MoveFrame(popup ? popup->GetComponent<RectTransform>() : nullptr, 150);
 }
 
 void PopupInputName::ValueChanged() {
@@ -285,15 +295,7 @@ void PopupInputName::ValueChanged() {
 
 void PopupInputName::EndEditing() {
     ValueChanged();
-    MovePanel(0);
-}
-
-void PopupInputName::MovePanel(float y) {
-    GameObject* box = popup.Get();
-    RectTransform* rect = box ? box->GetComponent<RectTransform>() : nullptr;
-    if (!rect) return;
-    Tweens::Kill(rect);
-    UiTweens::AnchorPosY(rect, y, 0.25f).SetEase(Ease::InOutQuad);
+    MoveFrame(popup ? popup->GetComponent<RectTransform>() : nullptr, 0);
 }
 
 void PopupInputName::Fields(FieldVisitor& v) {

@@ -1,6 +1,7 @@
 #pragma once
 // The account popup, made from "Popup/Popup_InputName": log in, register, or (when someone is
 // logged in) log out. Every way out of it destroys it, so its guards start cleared.
+#include <functional>
 #include <string>
 
 #include "Button.h"
@@ -8,6 +9,7 @@
 #include "GameObject.h"
 #include "InputField.h"
 #include "PopupBase.h"
+#include "RectTransform.h"
 #include "Ref.h"
 #include "Text.h"
 
@@ -45,6 +47,11 @@ public:
     void ValueChanged();
     void EndEditing();
     static std::string FilterNickname(const std::string& text);
+    // Shared with the nickname panel: binds a nickname input's edit-start, value-change and
+    // edit-end events, and moves a frame to the vertical position `y` as typing starts and ends.
+    static void BindNicknameInput(engine::InputField* field, std::function<void()> start,
+                                  std::function<void()> changed, std::function<void()> end);
+    static void MoveFrame(engine::RectTransform* frame, float y);
 
     void Fields(engine::FieldVisitor& v) override;
 
@@ -68,5 +75,4 @@ private:
     void Failed(const std::string& message, float time);
     // Refreshes the home screen, clears the popup flag and destroys the popup.
     void Leave();
-    void MovePanel(float y);
 };

@@ -50,7 +50,11 @@ Routine Sync::Report(HttpRequest request, Settle settle, std::string toast) {
             settle(false, error);
             *delivered = false;
         });
-    co_await WaitUntil([delivered] { return delivered->has_value(); });
+    // The wait holds a plain pointer (the frame keeps the flag alive while it waits) and is a
+    // named awaiter: g++ 12 may destroy a closure inside a co_await expression twice.
+    const std::optional<bool>* answer = delivered.get();
+    WaitAwaiter answered = WaitUntil([answer] { return answer->has_value(); });
+    co_await answered;
     if (**delivered) Toast(toast);
 }
 

@@ -21,7 +21,8 @@ void User::GetUserData(const LoginReply::Account& u) {
     for (char& c : nick)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     GameData::NickName(nick);
-    GameData::PlayerLevel(u.level);
+    // A new account comes with level 0; the device counts from 1.
+    GameData::PlayerLevel(GameData::kLevel.Clamp(u.level));
     GameData::username(u.username);
     GameData::Coin(u.bricks.coins);
     GameData::Gem(u.bricks.gems);
@@ -33,6 +34,12 @@ void User::GetUserData(const LoginReply::Account& u) {
             "User: the server's skin string is not one of 0 and 1 per skin; kept the "
             "device's");
     if (u.hasBricks) GameData::havebreak("bricks");
+}
+
+Routine User::SendSkinsIfPending(const std::function<std::string()>& rebuild) {
+    if (GameData::Getskin().size() == kSkinCount || GameData::skinsended() || !rebuild) return {};
+    GameData::Getskinnotsended(rebuild());
+    return sendSkin(GameData::Getskinnotsended());
 }
 
 Routine User::sendSkin(std::string skin) {

@@ -3,6 +3,7 @@
 // written as empty text, 0 and a `Bricks` of zeros. Its static routines apply the server's record
 // to the device and send the owned skins.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "Bricks.h"
@@ -24,6 +25,10 @@ struct User {
     // Sends the ownership string `skin` while logged in; reached: toast and `skinsended` set,
     // otherwise the other toast and `skinsended` cleared. Ends a frame later.
     static engine::Routine sendSkin(std::string skin);
+    // The skin panel becoming active: unless `Getskin` is complete (one character per skin) or
+    // the skins have reached the server already, `Getskinnotsended` is rebuilt by `rebuild` (the
+    // device's own ownership string) and sent.
+    static engine::Routine SendSkinsIfPending(const std::function<std::string()>& rebuild);
     // A string the server may hand over as the owned skins.
     static bool IsSkinString(const std::string& skin);
     static constexpr size_t kSkinCount = 27;

@@ -286,9 +286,12 @@ TEST_F(LoginTest, TheAutomaticLoginTakesTheServersRecordButNeverMakesOne) {
     LogIn();
     GameData::password("pw");
     GameData::NickName("old");
+    GameData::watchNotsended(2);
+    Answer("/api/tallyvest/AskForKey", 200, "17");
     Open("2_Home");
     EXPECT_EQ(Popup(), nullptr) << "someone is logged in";
     SettleRequests();
+    EXPECT_EQ(Seen("/api/tallyvest/AskForKey").size(), 1u) << "the stored ad views go first";
     auto logins = Seen("/api/tallyvest/login");
     ASSERT_EQ(logins.size(), 1u);
     EXPECT_EQ(logins[0].body,

@@ -225,6 +225,32 @@ TEST_F(SyncTest, TheSkinStringCountsAsSentWheneverTheServerAnswered) {
     EXPECT_EQ(sent[0].body, "skins=110&username=player%40example.com");
 }
 
+TEST_F(SyncTest, TheSkinPanelSendsTheDevicesSkinsOnlyWhileTheyAreIncompleteAndUnsent) {
+    ASSERT_TRUE(started);
+    LogIn();
+    Open("2_Home");
+    struct Case {
+        std::string getskin;
+        bool sended;
+        size_t requests;
+    } cases[] = {{std::string(27, '1'), false, 0}, {"101", true, 0}, {"101", false, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.getskin + (c.sended ? " sent" : " unsent"));
+        GameData::Getskin(c.getskin);
+        GameData::skinsended(c.sended);
+        size_t before = Seen("/api/plinkard/setSkins").size();
+        Owner()->StartCoroutine(User::SendSkinsIfPending([] { return std::string("1100"); }));
+        SettleRequests();
+        auto sent = Seen("/api/plinkard/setSkins");
+        EXPECT_EQ(sent.size() - before, c.requests);
+        if (c.requests) {
+            EXPECT_EQ(sent.back().body, "skins=1100&username=player%40example.com");
+            EXPECT_EQ(GameData::Getskinnotsended(), "1100");
+            EXPECT_TRUE(GameData::skinsended());
+        }
+    }
+}
+
 TEST_F(SyncTest, ASkinPurchaseThatNeverReachedTheServerShowsTheErrorAndAppliesNothing) {
     ASSERT_TRUE(started);
     LogIn();

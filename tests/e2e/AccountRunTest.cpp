@@ -1,0 +1,233 @@
+// The real game, headless, against the real account server over TLS on 127.0.0.1: registering,
+// the automatic login of the next start, a game's coin reward reaching the server (also later,
+// after the server was down), the top ten, and logging out.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+class AccountRun : public ::testing::Test {
+protected:
+    fs::path dir;
+    pid_t server = -1;
+    int port = 0;
+
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("bricks-account-e2e-" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+               std::to_string(getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir / "server");
+        ASSERT_EQ(Run(std::string(BRICKS_SERVER_EXE) + " --make-cert " + Path("server/cert")), 0);
+        StartServer();
+    }
+    void TearDown() override {
+        StopServer();
+        fs::remove_all(dir);
+    }
+
+    void StartServer() {
+        fs::remove(dir / "server/port");
+        std::vector<std::string> args = {BRICKS_SERVER_EXE,
+                                         "--cert",
+                                         Path("server/cert/cert.pem"),
+                                         "--key",
+                                         Path("server/cert/key.pem"),
+                                         "--db",
+                                         Path("server/accounts.db"),
+                                         "--port",
+                                         port ? std::to_string(port) : "0",
+                                         "--port-file",
+                                         Path("server/port")};
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 2, Path("server/log").c_str(),
+                                         O_WRONLY | O_CREAT | O_APPEND, 0600);
+        ASSERT_EQ(posix_spawn(&server, BRICKS_SERVER_EXE, &actions, nullptr, argv.data(), environ),
+                  0);
+        posix_spawn_file_actions_destroy(&actions);
+        for (int i = 0; i < 400 && !fs::exists(dir / "server/port"); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::ifstream in(dir / "server/port");
+        ASSERT_TRUE(in >> port) << "the account server did not start";
+    }
+    void StopServer() {
+        if (server <= 0) return;
+        kill(server, SIGTERM);
+        waitpid(server, nullptr, 0);
+        server = -1;
+    }
+
+    std::string Path(const std::string& name) const { return (dir / name).string(); }
+    static int Run(const std::string& cmd) {
+        int st = std::system((cmd + " >/dev/null 2>&1").c_str());
+        return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    }
+
+    // One start of the game on the home screen, pointed at the server (or at nothing listening),
+    // with the script's lines; the run's dump at its end is returned.
+    json Game(const std::vector<json>& script, bool serverUp = true,
+              const std::string& extra = "") {
+        std::ofstream s(dir / "s.jsonl");
+        for (const json& line : script) s << line.dump() << "\n";
+        s.close();
+        std::string url = "https://127.0.0.1:" + std::to_string(serverUp ? port : 1);
+        std::string cmd = std::string(BRICKS_EXE) + " --headless --scene 2_Home --seed 4 " + extra +
+                          " --data-dir " + Path("data") + " --server-url " + url + " --ca-file " +
+                          Path("server/cert/cert.pem") + " --script " + Path("s.jsonl") +
+                          " --dump " + Path("end.json") + " >" + Path("game.log") + " 2>&1";
+        int st = std::system(cmd.c_str());
+        EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << Log();
+        std::ifstream in(dir / "end.json");
+        return json::parse(in, nullptr, false);
+    }
+    std::string Log() const {
+        std::ifstream in(dir / "game.log");
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    static json Click(const std::string& name) { return {{"click", name}}; }
+    static json Wait(double s) { return {{"wait", s}}; }
+    static json Settle() { return {{"settle", 20}}; }
+    static json Type(const std::string& field, const std::string& text) {
+        return json::array({Click(field), {{"text", text}}});
+    }
+    static void Append(std::vector<json>& script, const json& lines) {
+        for (const json& l : lines) script.push_back(l);
+    }
+    std::vector<json> Register(const std::string& email, const std::string& nick) {
+        std::vector<json> s = {Wait(0.5), Click("GotoRigester"), Wait(0.1)};
+        Append(s, Type("emailRegester", email));
+        Append(s, Type("textNickInput", nick));
+        Append(s, Type("passwordregestry", "correct horse"));
+        Append(s, Type("passwordregestry1", "correct horse"));
+        Append(s, {Click("Rigester"), Settle(), Wait(0.5)});
+        return s;
+    }
+    // A whole game the autoplay plays to its end, the continue refused, the result shown.
+    static std::vector<json> PlayAGame() {
+        return {Wait(0.5),      Click("btnPlay"), {{"wait", 150}}, Click("btnNoThanks"),
+                {{"wait", 20}}, Settle()};
+    }
+
+    static bool Toasted(const json& dump, const std::string& text) {
+        for (const json& t : dump["toasts"])
+            if (t == text) return true;
+        return false;
+    }
+    static int Requests(const json& dump, const std::string& path, long status) {
+        int n = 0;
+        for (const json& r : dump["requests"])
+            if (r["url"].get<std::string>().find(path) != std::string::npos &&
+                r.value("status", 0L) == status)
+                ++n;
+        return n;
+    }
+    static bool Has(const json& dump, const std::string& path) {
+        for (const json& o : dump["objects"])
+            if (o["path"].get<std::string>().find(path) != std::string::npos &&
+                o["active"].get<bool>())
+                return true;
+        return false;
+    }
+};
+
+TEST_F(AccountRun, RegisterThenTheNextStartLogsInByItselfShowsTheTopTenAndLogsOut) {
+    json first = Game(Register("Ada@Example.com", "Ada"));
+    ASSERT_TRUE(first.is_object()) << Log();
+    EXPECT_EQ(first["record"]["username"], "ada@example.com");
+    EXPECT_EQ(first["record"]["NickName"], "ada");
+    EXPECT_EQ(first["record"]["havebreak"], "bricks");
+    EXPECT_EQ(first["record"]["token"], "set");
+    EXPECT_TRUE(Toasted(first, "Success!!"));
+    EXPECT_EQ(Requests(first, "/api/tallyvest/register", 201), 1) << first["requests"].dump();
+    EXPECT_EQ(Requests(first, "/api/plinkard/addBricks", 200), 1) << first["requests"].dump();
+    EXPECT_FALSE(Has(first, "Popup_InputName"));
+    // No secret in the game's own log.
+    EXPECT_EQ(Log().find("correct horse"), std::string::npos);
+
+    json second =
+        Game({Wait(0.2), Settle(), Wait(0.5), Click("btnRanking"), Wait(0.5), Settle(), Wait(0.5)});
+    if (second["record"]["password"] != "set")
+        GTEST_SKIP() << "no Secret Service here: the password does not outlive a run";
+    EXPECT_EQ(Requests(second, "/api/tallyvest/login", 200), 1) << second["requests"].dump();
+    EXPECT_FALSE(Toasted(second, " auto Login has failed please login to game"));
+    EXPECT_FALSE(Has(second, "Popup_InputName")) << "someone is logged in";
+    EXPECT_EQ(Requests(second, "/api/plinkard/TopTen", 200), 1);
+    EXPECT_TRUE(Has(second, "content/Rank1"));
+    EXPECT_FALSE(Has(second, "content/Rank2")) << "the only account on this server";
+    bool named = false;
+    for (const json& o : second["objects"])
+        if (o["path"].get<std::string>().find("content/Rank1/textName") != std::string::npos)
+            named = o["components"]["Text"]["text"] == "Ada";  // the server's display name
+    EXPECT_TRUE(named);
+
+    json third = Game({Wait(0.2), Settle(), Wait(0.5), Click("_MyInfo"), Wait(0.5),
+                       Click("Logoutbtn"), Wait(0.5)});
+    EXPECT_EQ(third["record"]["username"], "");
+    EXPECT_EQ(third["record"]["password"], "unset");
+    EXPECT_EQ(third["record"]["token"], "unset");
+    EXPECT_EQ(third["record"]["NickName"], "");
+
+    json fourth = Game({Wait(0.5)});
+    EXPECT_TRUE(Has(fourth, "Popup_InputName")) << "the login is offered again";
+    EXPECT_TRUE(Has(fourth, "LoginPage"));
+    EXPECT_EQ(fourth["requests"].size(), 0u);
+}
+
+TEST_F(AccountRun, AGamesRewardReachesTheServerAlsoWhenItWasDownAtFirst) {
+    json joined = Game(Register("bo@example.com", "Bobby"));
+    ASSERT_EQ(joined["record"]["username"], "bo@example.com") << Log();
+
+    // Server down: the reward waits as pending.
+    json offline = Game(PlayAGame(), false, "--autoplay");
+    int reward = offline["record"]["Coin"].get<int>();
+    ASSERT_GT(reward, 0) << "the game earned coins";
+    EXPECT_EQ(offline["record"]["notsendcoin"], reward);
+
+    // Server up: the home screen sends it at once.
+    json online = Game({Wait(0.2), Settle(), Wait(0.2)});
+    if (online["record"]["password"] != "set")
+        GTEST_SKIP() << "no Secret Service here: the password does not outlive a run";
+    EXPECT_EQ(online["record"]["notsendcoin"], 0) << online["requests"].dump();
+    EXPECT_EQ(Requests(online, "/api/plinkard/addGems", 200), 1);
+
+    // The login of that start may have been answered before the push arrived (both left in the
+    // same frame); the next one brings the server's balance with the reward in it.
+    json synced = Game({Wait(0.2), Settle(), Wait(0.2)});
+    EXPECT_EQ(synced["record"]["Coin"], reward);
+
+    // A game with the server up reports its reward at the end.
+    json played = Game(PlayAGame(), true, "--autoplay");
+    EXPECT_EQ(played["record"]["notsendcoin"], 0);
+    EXPECT_TRUE(Toasted(played, "Send coin"));
+    int device = played["record"]["Coin"].get<int>();
+
+    // The next login takes the server's balance: it equals the device's.
+    json again = Game({Wait(0.2), Settle(), Wait(0.2)});
+    EXPECT_EQ(Requests(again, "/api/tallyvest/login", 200), 1);
+    EXPECT_EQ(again["record"]["Coin"], device);
+}
+
+}  // namespace
