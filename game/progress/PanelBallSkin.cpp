@@ -76,10 +76,7 @@ std::string PanelBallSkin::OwnershipString() const {
 }
 
 void PanelBallSkin::OnEnable() {
-    // A complete server string, or one already sent, needs no report.
-    if (GameData::Getskin().size() == ballDatas.size() || GameData::skinsended()) return;
-    GameData::Getskinnotsended(OwnershipString());
-    StartCoroutine(User::sendSkin(GameData::Getskinnotsended()));
+    StartCoroutine(User::SendSkinsIfPending([this] { return OwnershipString(); }));
 }
 
 void PanelBallSkin::Fields(FieldVisitor& v) {
