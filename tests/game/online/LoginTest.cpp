@@ -8,6 +8,7 @@
 #include "AccountFixture.h"
 #include "EmailVarfi.h"
 #include "InputField.h"
+#include "LinkOpener.h"
 #include "MyInfo.h"
 #include "PopupInputName.h"
 #include "User.h"
@@ -269,6 +270,16 @@ TEST_F(LoginTest, TheNicknameInputKeepsOnlyAsciiLettersAndDigitsAndLiftsThePanel
     Frames(1);
     Step(0.3);
     EXPECT_FLOAT_EQ(box->anchoredPosition.y, 0);
+}
+
+TEST_F(LoginTest, TheResetLinkOpensThePasswordPageOfTheServersHost) {
+    GameSettings::Get().passwordResetUrl = "https://accounts.example.com/#/reset_password";
+    Open("2_Home");
+    size_t before = LinkOpener::Opened().size();
+    Press("OpenresetPassword");
+    ASSERT_EQ(LinkOpener::Opened().size(), before + 1);
+    EXPECT_EQ(LinkOpener::Opened().back(), "https://accounts.example.com/#/reset_password");
+    GameSettings::Get().passwordResetUrl = GameSettings{}.passwordResetUrl;
 }
 
 TEST_F(LoginTest, PasswordsShowOnlyTheirLength) {
