@@ -10,6 +10,8 @@ docs=$PWD/docs
 cat > "$data/home.jsonl" <<JSON
 {"pref": {"Coin": 12345, "Gem": 87, "BestScore": 48210, "PlayerLevel": 3, "PlayerExp": 9000.0, "NickName": "mira", "Watch": 1900}}
 {"wait": 1.0}
+{"click": "exit"}
+{"wait": 1.0}
 {"screenshot": "$docs/home.png"}
 JSON
 ./build/bricks --headless --seed 1 --data-dir "$data/home" --scene 2_Home --script "$data/home.jsonl"
@@ -27,6 +29,8 @@ JSON
 cat > "$data/panels.jsonl" <<JSON
 {"pref": {"Coin": 2450, "Gem": 36, "NickName": "mira", "BestScore": 48210, "BestTurn": 88, "PlayerLevel": 3, "PlayerExp": 9000.0, "CountPlay": 64, "CountBreakBricks": 5230, "CountAllClear": 12, "CountLuckyBonus": 41, "CountHighestCombo": 188, "Watch": 27}}
 {"pref": {"ball 5": 1, "ball 14": 1, "ball 20": 1, "ball ads 7": 2, "ball ads 12": 1, "SelectBallNum": 20, "Icon_Unlock1": 1, "Icon_Unlock8": 1, "Select_Icon": 8}}
+{"wait": 1.0}
+{"click": "exit"}
 {"wait": 1.0}
 {"click": "btnBall"}
 {"wait": 1.0}

@@ -65,6 +65,8 @@ void PanelMyPage::SetInfoGroup(bool value) {
         if (buttons) {
             Tweens::Kill(buttons);
             buttons->transform.localScale = {0, 0, 1};
+            // Hidden as well: labels keep their size under a scale of 0.
+            buttons->SetActive(false);
         }
         if (info) {
             Tweens::Kill(info);
@@ -81,6 +83,7 @@ void PanelMyPage::SetInfoGroup(bool value) {
             UiTweens::Fade(info, 0, 0.2f).SetEase(Ease::OutCubic);
         }
         if (buttons) {
+            buttons->SetActive(true);
             Tweens::Kill(buttons);
             Tweens::Scale(buttons, 1, 0.2f).SetEase(Ease::OutBack);
         }
