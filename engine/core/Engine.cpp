@@ -27,12 +27,12 @@ Engine::~Engine() {
     current = this;
     if (active) {
         for (auto& m : modules) m->OnSceneUnloading(*active);
-        for (GameObject* root : active->RootObjects()) DestroyTree(root);
+        TearDown(*active);
         active.reset();
     }
     if (persistent) {
         for (auto& m : modules) m->OnSceneUnloading(*persistent);
-        for (GameObject* root : persistent->RootObjects()) DestroyTree(root);
+        TearDown(*persistent);
         persistent.reset();
     }
     activeScene = nullptr;
@@ -186,6 +186,14 @@ void Engine::DestroyTree(GameObject* object) {
     object->destroyRequested = true;
 }
 
+void Engine::TearDown(Scene& scene) {
+    for (GameObject* root : scene.RootObjects()) DestroyTree(root);
+    // An object of this scene parented under another scene's object (a pooled icon flying over
+    // the shared UI) is not under any of its roots; it goes with its own scene all the same, and
+    // leaves its parent first.
+    for (size_t i = 0; i < scene.Objects().size(); ++i) DestroyTree(scene.Objects()[i].get());
+}
+
 void Engine::DestroyImmediate(GameObject* object) {
     if (!object) return;
     DestroyTree(object);
@@ -243,7 +251,7 @@ void Engine::RequestLoad(std::shared_ptr<AsyncOperation> op) {
 void Engine::UnloadActive() {
     if (!active) return;
     for (auto& m : modules) m->OnSceneUnloading(*active);
-    for (GameObject* root : active->RootObjects()) DestroyTree(root);
+    TearDown(*active);
     // Destruction asked for by the hooks above is carried out before the scene is freed.
     ProcessDestroys();
     active->RemoveDead();

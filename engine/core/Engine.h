@@ -84,6 +84,8 @@ private:
     void Unregister(std::vector<Component*>& list, int& slot);
     void Register(std::vector<Component*>& list, int& slot, Component* c);
     void ProcessDestroys();
+    // Tears down every object of `scene`, its roots' trees first.
+    void TearDown(Scene& scene);
     void DestroyTree(GameObject* object);
     void DestroyComponentNow(Component* c);
     void UnloadActive();

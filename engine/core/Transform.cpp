@@ -70,6 +70,20 @@ void Transform::SetParent(GameObject* newParent, bool worldPositionStays) {
     gameObject->OnParentChanged();
 }
 
+void Transform::SetAsLastSibling() {
+    if (!parentObject) return;
+    auto& siblings = parentObject->transform.children;
+    auto it = std::find(siblings.begin(), siblings.end(), gameObject);
+    if (it != siblings.end()) std::rotate(it, it + 1, siblings.end());
+}
+
+void Transform::SetAsFirstSibling() {
+    if (!parentObject) return;
+    auto& siblings = parentObject->transform.children;
+    auto it = std::find(siblings.begin(), siblings.end(), gameObject);
+    if (it != siblings.end()) std::rotate(siblings.begin(), it, it + 1);
+}
+
 GameObject* Transform::GetChild(int index) const {
     if (index < 0 || index >= childCount()) return nullptr;
     return children[static_cast<size_t>(index)];

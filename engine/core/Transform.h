@@ -28,6 +28,9 @@ public:
     GameObject* parent() const { return parentObject; }
     // Re-parents the object; with `worldPositionStays` the world pose is kept, else the local one.
     void SetParent(GameObject* newParent, bool worldPositionStays = true);
+    // Moves the object to the end (drawn last, on top) or the front of its parent's children.
+    void SetAsLastSibling();
+    void SetAsFirstSibling();
     int childCount() const { return static_cast<int>(children.size()); }
     GameObject* GetChild(int index) const;
     const std::vector<GameObject*>& Children() const { return children; }

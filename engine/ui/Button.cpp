@@ -16,12 +16,10 @@ bool Button::IsInteractable() const {
 
 void Button::Click() {
     if (!IsInteractable()) return;
-    // By index over a snapshot of the count: a handler may add listeners or destroy us.
-    size_t n = onClick.size();
-    for (size_t i = 0; i < n && i < onClick.size(); ++i) {
-        std::function<void()> handler = onClick[i];
-        handler();
-    }
+    // Over a copy of the listeners as they were at the click: a handler may add or remove
+    // listeners (those run from the next click on) or destroy us.
+    std::vector<std::function<void()>> handlers = onClick;
+    for (const std::function<void()>& handler : handlers) handler();
 }
 
 void Button::OnPress() {

@@ -36,6 +36,41 @@ const Sprite* GameArt::Ball(int skin) {
     return Cached("ball" + std::to_string(skin), 100,
                   [skin](Sprite& s) { s.image = ArtGenerator::Ball(skin); });
 }
+engine::Color GameArt::BallGlow(int skin) {
+    // The night-sky and sunset balls shine.
+    switch (skin) {
+        case 16:
+            return {0.2f, 0.95f, 0.85f, 0.55f};
+        case 17:
+            return {1, 0.85f, 0.3f, 0.6f};
+        case 19:
+            return {0.75f, 0.5f, 1, 0.6f};
+        case 25:
+            return {1, 0.45f, 0.7f, 0.55f};
+        case 26:
+            return {0.6f, 0.45f, 1, 0.7f};
+        default:
+            return {0, 0, 0, 0};
+    }
+}
+engine::Color GameArt::BallStreak(int skin) {
+    // The fast-looking balls leave a streak.
+    switch (skin) {
+        case 11:
+            return {1, 0.3f, 0.35f, 0.55f};
+        case 13:
+            return {0.3f, 0.8f, 1, 0.55f};
+        case 15:
+            return {1, 0.75f, 0.45f, 0.5f};
+        case 25:
+            return {1, 0.55f, 0.45f, 0.5f};
+        case 26:
+            return {0.7f, 0.55f, 1, 0.55f};
+        default:
+            return {0, 0, 0, 0};
+    }
+}
+
 const Sprite* GameArt::Pickup() {
     return Cached("pickup", 100, [](Sprite& s) { s.image = ArtGenerator::PickupRing(); });
 }

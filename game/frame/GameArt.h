@@ -12,6 +12,9 @@ public:
     static const engine::Sprite* Brick(int tier);
     static const engine::Sprite* BrickShadow();
     static const engine::Sprite* Ball(int skin);
+    // The glow around ball skin `skin` and the streak it leaves in play; alpha 0 for none.
+    static engine::Color BallGlow(int skin);
+    static engine::Color BallStreak(int skin);
     static const engine::Sprite* Pickup();
     static const engine::Sprite* Circle();
     // A crisp ring, for meters filled round.

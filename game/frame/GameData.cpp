@@ -87,6 +87,25 @@ INT_PROPERTY(CountHighestCombo, "CountHighestCombo", 0, kCount)
 SECRET_PROPERTY(password, "password")
 SECRET_PROPERTY(token, "token")
 
+bool GameData::BallUnlock(int id) {
+    return BoolPrefs::GetBool("ball " + std::to_string(id));
+}
+void GameData::BallUnlock(int id, bool value) {
+    BoolPrefs::SetBool("ball " + std::to_string(id), value);
+}
+int GameData::BallAds(int id) {
+    return PlayerPrefs::GetInt("ball ads " + std::to_string(id), kAdsToWatch.max, kAdsToWatch);
+}
+void GameData::BallAds(int id, int value) {
+    PlayerPrefs::SetInt("ball ads " + std::to_string(id), value, kAdsToWatch);
+}
+bool GameData::IconUnlock(int num) {
+    return BoolPrefs::GetBool("Icon_Unlock" + std::to_string(num));
+}
+void GameData::IconUnlock(int num, bool value) {
+    BoolPrefs::SetBool("Icon_Unlock" + std::to_string(num), value);
+}
+
 float GameData::PlayerExp() {
     return PlayerPrefs::GetFloat("PlayerExp", 0.f, {0.f, PlayerMaxExp()});
 }

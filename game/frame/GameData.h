@@ -2,7 +2,6 @@
 // The player's stored record: one property per stored value, each read from and written to the
 // preferences store at the moment it is used. Nothing is cached. The password and the token live
 // in the credential store, never in the preferences file.
-#include <limits>
 #include <string>
 
 #include "StoredRange.h"
@@ -27,9 +26,11 @@ public:
     static constexpr engine::StoredRange kCount{0, 999'999'999};
     // BgmCount: the pause popup's ten tracks, shown as Music 1 to Music 10.
     static constexpr engine::StoredRange kBgm{0, 9};
-    // SelectBallNum: the 27 ball skins. Select_Icon: the profile icons, as many as the page has.
+    // SelectBallNum: the 27 ball skins. Select_Icon: the profile page's 16 icons.
     static constexpr engine::StoredRange kBallSkin{0, 26, true};
-    static constexpr engine::StoredRange kIcon{0, std::numeric_limits<int>::max(), true};
+    static constexpr engine::StoredRange kIcon{0, 15, true};
+    static constexpr int kBallSkinCount = kBallSkin.max + 1;
+    static constexpr int kIconCount = kIcon.max + 1;
     // "ball ads {0}": rewarded videos still to watch for a skin, from 3 down.
     static constexpr engine::StoredRange kAdsToWatch{0, 3};
     // VolumeEffect, VolumeMusic.
@@ -83,6 +84,15 @@ public:
 #undef BRICKS_FLOAT_PROPERTY
 #undef BRICKS_STRING_PROPERTY
 #undef BRICKS_BOOL_PROPERTY
+
+    // "ball {0}": skin `id` owned on this device. "ball ads {0}": videos still to watch for it.
+    static bool BallUnlock(int id);
+    static void BallUnlock(int id, bool value);
+    static int BallAds(int id);
+    static void BallAds(int id, int value);
+    // "Icon_Unlock" + number: 1 once profile icon `num` is owned.
+    static bool IconUnlock(int num);
+    static void IconUnlock(int num, bool value);
 
     // PlayerExp reads within 0 to PlayerMaxExp: more than a level's worth would be a level-up
     // that never happened.

@@ -58,6 +58,9 @@ void PanelBase::ShowGroup(bool show) {
 
 void PanelBase::Update() {
     if (!Input::GetKeyDown("Escape")) return;
+    // A popup over the panel takes the key first.
+    PlayManager* pm = PlayManager::Instance();
+    if (pm && pm->isPopupOn) return;
     Log::Info("CloseBackey");
     Close();
 }

@@ -72,6 +72,7 @@ void CtrHome::SetData() {
     if (PanelStart* p = panelStart.Get()) p->UIReset();
     if (PanelBase* p = panelMyPage.Get()) p->UIReset();
     if (PanelBase* p = panelBallSkin.Get()) p->UIReset();
+    if (PopupBuy* p = _PopupBuy.Get()) p->UIReset();
     // Nobody logged in meets the account popup; its exit button plays on as a guest.
     if (loggedIn)
         SetMyInfoMyPage();
@@ -98,6 +99,7 @@ void CtrHome::SetMyInfoMyPage() {
 Routine CtrHome::SetMyInfoMyPageCo() {
     co_await NextFrame();
     if (MyInfo* info = _MyInfo.Get()) info->SetMyInfo();
+    if (PanelMyPage* page = panelMyPage.Get()) page->SetMyPage();
     SetHomeUI(true, nullptr, 0.25f);
 }
 

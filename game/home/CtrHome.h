@@ -8,7 +8,9 @@
 #include "Image.h"
 #include "MyInfo.h"
 #include "PanelBase.h"
+#include "PanelMyPage.h"
 #include "PanelStart.h"
+#include "PopupBuy.h"
 #include "RectTransform.h"
 #include "Ref.h"
 
@@ -62,10 +64,11 @@ public:
     float posCloseY = -930;
     engine::Ref<engine::GameObject> lockScreen;
     engine::Ref<PanelStart> panelStart;
-    engine::Ref<PanelBase> panelMyPage;
+    engine::Ref<PanelMyPage> panelMyPage;
     engine::Ref<PanelBase> panelRanking;
     engine::Ref<PanelBase> panelBallSkin;
     engine::Ref<PanelBase> panelShop;
+    engine::Ref<PopupBuy> _PopupBuy;
 
 private:
     engine::Routine SetMyInfoMyPageCo();

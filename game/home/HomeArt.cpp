@@ -2,15 +2,16 @@
 
 #include "ArtCanvas.h"
 #include "GameArt.h"
+#include "ProfileIcons.h"
+#include "ProgressArt.h"
 
 using namespace engine;
 using namespace engine::art;
 
 namespace HomeArt {
 
-const Sprite* ProfileIcon(int) {
-    // Icon 0: the smiling ball.
-    return GameArt::Ball(20);
+const Sprite* ProfileIcon(int number) {
+    return ProfileIcons::Picture(number);
 }
 
 const Sprite* Person() {
@@ -28,11 +29,7 @@ const Sprite* Person() {
 }
 
 const Sprite* Ring() {
-    return GameArt::Drawn("ring", [] {
-        ArtCanvas cv(160, 160);
-        cv.Fill([](V p) { return std::fabs(Circle(p, {80, 80}, 72)) - 6; }, Color{1, 1, 1, 1});
-        return cv.ToImage();
-    });
+    return ProgressArt::Ring();
 }
 
 }  // namespace HomeArt

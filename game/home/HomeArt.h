@@ -3,7 +3,7 @@
 #include "Sprite.h"
 
 namespace HomeArt {
-// The picture of profile icon `number`; until the profile icons come every number shows icon 0.
+// The picture of profile icon `number` (a number that names no icon shows icon 0).
 const engine::Sprite* ProfileIcon(int number);
 // A white person glyph (head and shoulders) for the profile button; tint it.
 const engine::Sprite* Person();

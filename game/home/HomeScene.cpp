@@ -10,8 +10,10 @@
 #include "HomeArt.h"
 #include "LoginTemplates.h"
 #include "Palette.h"
+#include "PanelFrame.h"
 #include "PanelRanking.h"
 #include "ProgressArt.h"
+#include "ProgressPanels.h"
 #include "SceneManager.h"
 #include "SceneMusic.h"
 #include "Slider.h"
@@ -106,35 +108,6 @@ void Tile(Scene& s, GameObject* parent, const char* name, float x, Color color, 
                      {{0.5f, 0}, {0, 32}, {200, 40}});
 }
 
-// A panel's frame: a header with its title and a way back.
-template <class P>
-P* PanelFrame(Scene& s, GameObject* canvas, const char* name, const char* title) {
-    GameObject* go = UiBuild::Stretch(s, canvas, name);
-    CanvasGroup* group = go->AddComponent<CanvasGroup>();
-    P* panel = go->AddComponent<P>();
-    panel->canvasGroup = group;
-    UiBuild::AddImage(go, nullptr, kInk);
-    GameObject* head = UiBuild::Node(s, go, "Header", {{0.5f, 1}, {0, -130}, {1080, 260}});
-    UiBuild::AddImage(head, nullptr, kCard)->raycastTarget = false;
-    UiBuild::AddText(s, head, "Title", title, 72, kWhite, {{0.5f, 0.5f}, {0, -20}, {700, 100}});
-    Ref<P> self = panel;
-    FrameTemplates::AddButtonBase(s, head, "btnBack", {{0, 0.5f}, {110, -20}, {130, 130}}, kViolet,
-                                  "arrow_left", "", [self] {
-                                      if (P* p = self.Get()) p->Close();
-                                  });
-    return panel;
-}
-
-// An empty panel of its kind for now: its frame and its picture.
-PanelBase* BuildPanel(Scene& s, GameObject* canvas, const char* name, const char* title,
-                      const Sprite* icon) {
-    PanelBase* panel = PanelFrame<PanelBase>(s, canvas, name, title);
-    UiBuild::AddPicture(s, panel->gameObject, "Picture", icon, {{0.5f, 0.5f}, {0, 60}, {420, 420}},
-                        {1, 1, 1, 0.12f});
-    panel->gameObject->SetActive(false);
-    return panel;
-}
-
 RankingList* BuildRankingRow(Scene& s, GameObject* parent, const std::string& name, float y,
                              const std::string& rank, Color card) {
     GameObject* go = UiBuild::Node(s, parent, name, {{0.5f, 1}, {0, y}, {980, 112}});
@@ -151,7 +124,8 @@ RankingList* BuildRankingRow(Scene& s, GameObject* parent, const std::string& na
 }
 
 PanelRanking* BuildRanking(Scene& s, GameObject* canvas) {
-    PanelRanking* panel = PanelFrame<PanelRanking>(s, canvas, "panelRanking", "RANKING");
+    PanelRanking* panel =
+        ProgressPanels::PanelFrame<PanelRanking>(s, canvas, "panelRanking", "RANKING");
     GameObject* go = panel->gameObject;
     UiBuild::AddPicture(s, go, "Clock", GameArt::Icon("retry"), {{0.5f, 1}, {-250, -320}, {56, 56}},
                         kMuted);
@@ -322,10 +296,15 @@ void Build(Scene& s) {
 
     BuildSettings(s, canvas, home);
     home->panelStart = BuildStart(s, canvas);
-    home->panelMyPage = BuildPanel(s, canvas, "panelMyPage", "PROFILE", HomeArt::Person());
     home->panelRanking = BuildRanking(s, canvas);
-    home->panelBallSkin = BuildPanel(s, canvas, "panelBallSkin", "BALL SKINS", GameArt::Ball(5));
-    home->panelShop = BuildPanel(s, canvas, "panelShop", "SHOP", GameArt::Icon("gem"));
+    ProgressPanels::Built panels = ProgressPanels::Build(s, canvas, [self] {
+        if (CtrHome* h = self.Get())
+            if (MyInfo* info = h->_MyInfo.Get()) info->SetMyInfo();
+    });
+    home->panelMyPage = panels.myPage;
+    home->panelBallSkin = panels.ballSkin;
+    home->panelShop = panels.shop;
+    home->_PopupBuy = panels.popupBuy;
 }
 }  // namespace
 

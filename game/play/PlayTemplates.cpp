@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "Ball.h"
+#include "BallLook.h"
 #include "Block.h"
 #include "BlockBall.h"
 #include "BlockGroup.h"
@@ -199,6 +200,7 @@ const Template* Ball(int skin) {
     return Keep(t[skin], ("Ball" + std::to_string(skin)).c_str(), [skin](Scene& s) {
         GameObject* go = s.CreateGameObject("Ball");
         go->tag = "Ball";
+        BallLook::Dress(s, go, skin);
         go->layer = kLayerBall;
         SweptCircle2D* c = go->AddComponent<SweptCircle2D>();
         c->radius = kBallRadius;

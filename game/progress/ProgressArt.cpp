@@ -16,6 +16,14 @@ auto Vertical(Color top, Color bottom, float y0, float y1) {
 
 namespace ProgressArt {
 
+const Sprite* Ring() {
+    return GameArt::Drawn("ring", [] {
+        ArtCanvas cv(160, 160);
+        cv.Fill([](V p) { return std::fabs(Circle(p, {80, 80}, 72)) - 6; }, Color{1, 1, 1, 1});
+        return cv.ToImage();
+    });
+}
+
 const Sprite* Ribbon() {
     return GameArt::Drawn("ribbon", [] {
         ArtCanvas cv(640, 200);

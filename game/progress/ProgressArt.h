@@ -10,6 +10,8 @@ const engine::Sprite* Ribbon();
 const engine::Sprite* Rays();
 // A round medal with a rim and a star band, for the level figure.
 const engine::Sprite* LevelMedal();
+// A ring for framing round pictures; tint it.
+const engine::Sprite* Ring();
 // A large soft white glow for backdrops; tint it.
 const engine::Sprite* Haze();
 }  // namespace ProgressArt

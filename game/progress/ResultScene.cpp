@@ -4,7 +4,9 @@
 #include "Data.h"
 #include "FrameTemplates.h"
 #include "GameArt.h"
+#include "GameData.h"
 #include "Palette.h"
+#include "ProfileIcons.h"
 #include "ProgressArt.h"
 #include "SceneManager.h"
 #include "Slider.h"
@@ -53,6 +55,14 @@ void Build(Scene& s) {
                      {{0.5f, 1}, {0, -140}, {1000, 120}});
     r->textTurn = UiBuild::AddText(s, canvas, "textTurn", "Turn 1", 50, kMuted,
                                    {{0.5f, 1}, {0, -236}, {1000, 70}});
+    // Who played: the chosen profile icon in its ring, the nickname under it.
+    UiBuild::AddPicture(s, canvas, "IconRing", ProgressArt::Ring(),
+                        {{0, 1}, {110, -110}, {150, 150}}, kGold);
+    UiBuild::AddPicture(s, canvas, "imageIcon", ProfileIcons::Picture(GameData::Select_Icon()),
+                        {{0, 1}, {110, -110}, {124, 124}});
+    std::string name = GameData::NickName();
+    UiBuild::AddText(s, canvas, "textName", name.empty() ? "Guest" : name, 32, kMuted,
+                     {{0, 1}, {110, -210}, {210, 44}});
 
     // The new-best ribbon over the card, with light turning behind it (the card covers the rays).
     // It sits on the card's top edge, so on the shortest screen (9:16) it stays clear of the turn.

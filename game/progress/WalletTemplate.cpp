@@ -1,12 +1,15 @@
 #include "WalletTemplate.h"
 
+#include <map>
 #include <memory>
+#include <string>
 
 #include "CanvasGroup.h"
 #include "CoinGem.h"
 #include "CommonUI.h"
 #include "FrameTemplates.h"
 #include "GameArt.h"
+#include "GetItem.h"
 #include "Resources.h"
 #include "UiBuild.h"
 
@@ -16,11 +19,13 @@ using UiBuild::Place;
 namespace {
 
 // One pill of the wallet: the currency's icon on the left end, the balance right of it.
-Text* Pill(Scene& s, GameObject* parent, const char* name, const char* icon, float y) {
+Text* Pill(Scene& s, GameObject* parent, const char* name, const char* icon, float y,
+           GameObject** iconObject) {
     GameObject* pill = UiBuild::Node(s, parent, name, {{1, 1}, {-210, y}, {420, 88}});
     UiBuild::AddImage(pill, GameArt::Panel(), {0.06f, 0.05f, 0.13f, 0.72f}, true)->raycastTarget =
         false;
     GameObject* ic = UiBuild::Node(s, pill, "Icon", {{0, 0.5f}, {44, 0}, {96, 96}});
+    *iconObject = ic;
     ui::Image* img = UiBuild::AddImage(ic, GameArt::Icon(icon), {1, 1, 1, 1});
     img->preserveAspect = true;
     img->raycastTarget = false;
@@ -29,6 +34,40 @@ Text* Pill(Scene& s, GameObject* parent, const char* name, const char* icon, flo
                          {1, 1, 1, 1}, {{0.5f, 0.5f}, {45, 0}, {310, 80}}, TextAnchor::MiddleRight);
     t->raycastTarget = false;
     return t;
+}
+
+// A flying coin or gem of the fly-in, kept in a pool.
+const Template* FlyingIcon(const char* icon) {
+    static std::map<std::string, std::unique_ptr<Template>> made;
+    std::unique_ptr<Template>& t = made[icon];
+    if (!t) {
+        std::string name = std::string("Item_") + icon;
+        t = std::make_unique<Template>(
+            Template{name, [name, icon = std::string(icon)](Scene& s) {
+                         GameObject* go = UiBuild::Node(s, nullptr, name, {{0, 1}, {}, {84, 84}});
+                         ui::Image* img = UiBuild::AddImage(go, GameArt::Icon(icon), {1, 1, 1, 1});
+                         img->raycastTarget = false;
+                         img->preserveAspect = true;
+                         return go;
+                     }});
+    }
+    return t.get();
+}
+
+// The fly-in: its icons fly over everything else of the shared UI, into the wallet's icons.
+void BuildFlyIn(GameObject* fly, GameObject* coinIcon, GameObject* gemIcon) {
+    fly->transform.SetAsLastSibling();
+    GetItem* item = fly->AddComponent<GetItem>();
+    item->posCoin = coinIcon;
+    item->posGem = gemIcon;
+    GetItemObject* coin = fly->AddComponent<GetItemObject>();
+    coin->itemGetType = ItemGetType::Coin;
+    coin->pItem = FlyingIcon("coin");
+    GetItemObject* gem = fly->AddComponent<GetItemObject>();
+    gem->itemGetType = ItemGetType::Gem;
+    gem->pItem = FlyingIcon("gem");
+    item->_itemCoin = coin;
+    item->_itemGem = gem;
 }
 
 GameObject* Build(Scene& s) {
@@ -44,8 +83,10 @@ GameObject* Build(Scene& s) {
     rt->sizeDelta = {420, 210};
     slot->AddComponent<CanvasGroup>()->blocksRaycasts = false;
     CoinGem* wallet = slot->AddComponent<CoinGem>();
-    wallet->textCoin = Pill(s, slot, "Coin", "coin", -50);
-    wallet->textGem = Pill(s, slot, "Gem", "gem", -152);
+    GameObject *coinIcon = nullptr, *gemIcon = nullptr;
+    wallet->textCoin = Pill(s, slot, "Coin", "coin", -50, &coinIcon);
+    wallet->textGem = Pill(s, slot, "Gem", "gem", -152, &gemIcon);
+    if (GameObject* fly = ui->_GetItem.Get()) BuildFlyIn(fly, coinIcon, gemIcon);
     return root;
 }
 

@@ -1,0 +1,191 @@
+// The ball-skin panel: ownership from the device and the server's string, equipping, buying
+// through the purchase popup, unlocking by videos, and the skin the next game fires.
+#include <string>
+
+#include "Ball.h"
+#include "GameArt.h"
+#include "HomePanelsFixture.h"
+#include "PlayTemplates.h"
+#include "Player.h"
+#include "SpriteRenderer.h"
+
+namespace {
+
+class SkinsTest : public HomePanelsFixture {
+protected:
+    void OpenSkins() {
+        Home();
+        OpenPanel("btnBall");
+    }
+    // Skins of the table by price, as the tests name them.
+    static constexpr int kCoin300 = 1, kCoin500 = 3, kVideo = 4, kOther = 5;
+};
+
+TEST_F(SkinsTest, AFreshStoreOwnsAndEquipsSkinZeroOnly) {
+    OpenSkins();
+    ASSERT_EQ(skins()->panelBallLists.size(), 27u);
+    EXPECT_TRUE(Entry(0)->ballSkinData.isUnlock);
+    EXPECT_TRUE(Entry(0)->isSelect);
+    EXPECT_TRUE(Shown(Entry(0)->selected));
+    for (int id = 1; id < 27; ++id) {
+        EXPECT_FALSE(Entry(id)->ballSkinData.isUnlock) << id;
+        EXPECT_EQ(Entry(id)->ballSkinData.id, id);
+        EXPECT_NE(Entry(id)->imageBall->sprite, nullptr)
+            << "skin_" << Entry(id)->ballSkinData.ballName;
+    }
+    EXPECT_TRUE(Shown(Entry(kCoin500)->objCost));
+    EXPECT_EQ(Entry(kCoin500)->textCost->text, "500");
+}
+
+TEST_F(SkinsTest, AVideoSkinCountsDownThreeVideosThenEquipsWithOneMoreTap) {
+    OpenSkins();
+    PanelBallSkinList* e = Entry(kVideo);
+    const char* shown[] = {"3/3", "2/3", "1/3"};
+    for (int watched = 0; watched < 3; ++watched) {
+        SCOPED_TRACE(watched);
+        EXPECT_TRUE(Shown(e->objAds));
+        EXPECT_NE(e->textAdsFree->text.find(shown[watched]), std::string::npos)
+            << e->textAdsFree->text;
+        EXPECT_FLOAT_EQ(e->sliderAds->fillAmount, (3 - watched) / 3.f);
+        ASSERT_TRUE(Tap("skin4"));
+        WatchAd();
+    }
+    EXPECT_TRUE(e->ballSkinData.isUnlock);
+    EXPECT_TRUE(GameData::BallUnlock(kVideo));
+    EXPECT_FALSE(Shown(e->objAds));
+    EXPECT_EQ(GameData::SelectBallNum(), 0) << "unlocking does not equip";
+    ASSERT_TRUE(Tap("skin4"));
+    EXPECT_EQ(GameData::SelectBallNum(), kVideo);
+    EXPECT_TRUE(e->isSelect);
+    EXPECT_FALSE(Entry(0)->isSelect);
+}
+
+TEST_F(SkinsTest, AVideoClosedEarlyCountsNothing) {
+    engine::AdsStandIn::Get().Configure(engine::AdsMode::Skip, 1);
+    OpenSkins();
+    ASSERT_TRUE(Tap("skin4"));
+    WatchAd();
+    EXPECT_EQ(GameData::BallAds(kVideo), 3);
+    EXPECT_FALSE(GameData::BallUnlock(kVideo));
+}
+
+TEST_F(SkinsTest, TooFewCoinsGivesTheToastAndNoPopup) {
+    GameData::Coin(499);
+    OpenSkins();
+    size_t mark = Mark();
+    ASSERT_TRUE(Tap("skin3"));
+    Step(0.3);
+    EXPECT_EQ(Toasts("Not enough coin."), 1);
+    EXPECT_EQ(CountSounds("sound_common_sfx_error", mark), 1);
+    EXPECT_FALSE(popup()->IsShown());
+    EXPECT_EQ(GameData::Coin(), 499);
+}
+
+TEST_F(SkinsTest, CancellingThenBuyingAnotherPaysOnlyForTheSecond) {
+    GameData::Coin(1000);
+    OpenSkins();
+    ASSERT_TRUE(Tap("skin1"));
+    Step(0.3);
+    ASSERT_TRUE(popup()->IsShown());
+    ASSERT_TRUE(Tap("btnCancel"));
+    EXPECT_FALSE(popup()->IsShown());
+    ASSERT_TRUE(Tap("skin3"));
+    Step(0.3);
+    ASSERT_TRUE(Tap("buttonOK"));
+    Step(0.3);
+    EXPECT_EQ(GameData::Coin(), 500);
+    EXPECT_TRUE(GameData::BallUnlock(kCoin500));
+    EXPECT_FALSE(GameData::BallUnlock(kCoin300));
+    EXPECT_FALSE(popup()->IsShown());
+    EXPECT_EQ(CoinGem::Shared()->textCoin->text, "500");
+    // The confirm button was cleared by the close: a later purchase pays once again.
+    ASSERT_TRUE(Tap("skin1"));
+    Step(0.3);
+    ASSERT_TRUE(Tap("buttonOK"));
+    EXPECT_EQ(GameData::Coin(), 200);
+}
+
+TEST_F(SkinsTest, TheServersCompleteStringDecidesOwnership) {
+    GameData::BallUnlock(kOther, true);  // bought here while logged out
+    std::string server(27, '0');
+    server[2] = '1';
+    GameData::Getskin(server);
+    OpenSkins();
+    EXPECT_FALSE(Entry(kOther)->ballSkinData.isUnlock) << "the server's string takes it away";
+    EXPECT_FALSE(GameData::BallUnlock(kOther));
+    EXPECT_TRUE(Entry(2)->ballSkinData.isUnlock);
+    EXPECT_TRUE(Entry(0)->ballSkinData.isUnlock) << "skin 0 is always owned";
+}
+
+// What recording a purchase does to the server's string: a complete one gains the skin, a short
+// one (never synced) is left alone, and one that cannot be the server's gives way to the device's.
+TEST_F(SkinsTest, RecordingASkinKeepsTheServersStringSound) {
+    std::string complete(27, '0');
+    std::string expected = complete;
+    expected[0] = expected[kCoin300] = '1';
+    struct Case {
+        std::string stored, after;
+    } cases[] = {
+        {complete,
+         [&] {
+             std::string s = complete;
+             s[kCoin300] = '1';
+             return s;
+         }()},
+        {"01", "01"},
+        {"", ""},
+        {std::string(40, '1'), expected},
+        {std::string(27, 'x'), expected},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        GameData::DeleteAll();
+        GameData::Coin(300);
+        GameData::Getskin(c.stored);
+        OpenSkins();
+        ASSERT_TRUE(Tap("skin1"));
+        Step(0.3);
+        ASSERT_TRUE(Tap("buttonOK"));
+        EXPECT_TRUE(GameData::BallUnlock(kCoin300));
+        EXPECT_EQ(GameData::Getskin(), c.after);
+        EXPECT_EQ(GameData::Coin(), 0);
+    }
+}
+
+TEST_F(SkinsTest, BadStoredValuesShowSomethingSensible) {
+    GameData::SelectBallNum(0);
+    prefs->SetInt("SelectBallNum", 99);
+    prefs->SetInt("Coin", -50);
+    GameData::Getskin("1111111111111111111111111111111111111111");  // 40 characters
+    OpenSkins();
+    EXPECT_TRUE(Entry(0)->isSelect) << "a skin that does not exist shows the first one equipped";
+    for (int id = 1; id < 27; ++id) EXPECT_FALSE(Entry(id)->ballSkinData.isUnlock) << id;
+    EXPECT_EQ(CoinGem::Shared()->textCoin->text, "0");
+    ASSERT_TRUE(Tap("skin1"));
+    EXPECT_EQ(Toasts("Not enough coin."), 1);
+
+    GameData::Getskin("1111111111111111111111111a1");  // 27 characters, one of them no flag
+    ASSERT_TRUE(Tap("btnBack"));
+    Step(0.6);
+    OpenPanel("btnBall");
+    for (int id = 1; id < 27; ++id) EXPECT_FALSE(Entry(id)->ballSkinData.isUnlock) << id;
+}
+
+TEST_F(SkinsTest, TheEquippedSkinIsTheBallTheNextGameFires) {
+    GameData::BallUnlock(kOther, true);
+    OpenSkins();
+    ASSERT_TRUE(Tap("skin5"));
+    EXPECT_EQ(GameData::SelectBallNum(), kOther);
+    Open("3_Play");
+    Step(0.5);
+    Player* player = Player::instance();
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->selectBall, PlayTemplates::Ball(kOther));
+    player->ShotBall();
+    Step(0.2);
+    Ball* ball = engine::FindObjectOfType<Ball>();
+    ASSERT_NE(ball, nullptr);
+    EXPECT_EQ(ball->spriteBall->sprite, GameArt::Ball(kOther));
+}
+
+}  // namespace
