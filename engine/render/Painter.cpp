@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "Log.h"
+#include "sdl/ScaledCopy.h"
 #include "sdl/SdlHandles.h"
 #include "sdl/TextPainter.h"
 
@@ -165,32 +166,8 @@ struct Painter::Impl {
         }
         if (scaled.size() >= kMaxScaledCopies) scaled.clear();  // sizes that never settle
         lastScaled = nullptr;
-        SDL_Renderer* r = renderer.get();
-        sdl::TexturePtr copy(
-            SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h));
+        sdl::TexturePtr copy = sdl::MakeScaledCopy(renderer.get(), t.texture.get(), src, w, h);
         if (!copy) return nullptr;
-        SDL_Texture* before = SDL_GetRenderTarget(r);
-        Uint8 dr = 0, dg = 0, db = 0, da = 0;
-        SDL_GetRenderDrawColor(r, &dr, &dg, &db, &da);
-        if (SDL_SetRenderTarget(r, copy.get()) != 0) return nullptr;
-        SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
-        SDL_RenderClear(r);
-        SDL_SetRenderDrawColor(r, dr, dg, db, da);
-        // Straight copy of colour and alpha, filtered as a stretched draw would be; the image
-        // keeps the tint it was given for the draws around this one.
-        SDL_Texture* image = t.texture.get();
-        Uint8 cr = 255, cg = 255, cb = 255, ca = 255;
-        SDL_GetTextureColorMod(image, &cr, &cg, &cb);
-        SDL_GetTextureAlphaMod(image, &ca);
-        SDL_SetTextureBlendMode(image, SDL_BLENDMODE_NONE);
-        SDL_SetTextureColorMod(image, 255, 255, 255);
-        SDL_SetTextureAlphaMod(image, 255);
-        SDL_RenderCopy(r, image, &src, nullptr);
-        SDL_SetTextureBlendMode(image, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureColorMod(image, cr, cg, cb);
-        SDL_SetTextureAlphaMod(image, ca);
-        SDL_SetRenderTarget(r, before);
-        SDL_SetTextureBlendMode(copy.get(), SDL_BLENDMODE_BLEND);
         return scaled.emplace(key, std::move(copy)).first->second.get();
     }
 
@@ -300,6 +277,19 @@ void Painter::DrawTexture(TextureId id, Vector2 center, Vector2 size, float angl
     ApplyTint(t->texture.get(), tint);
     float angle = std::fmod(angleDegrees, 360.f);
     if (angle == 0.f && flip == SDL_FLIP_NONE) {
+        // A small image stretched to a size it keeps (a button's icon) is scaled once: SDL's
+        // software renderer draws whole pixels, and a blended stretch allocates inside it on
+        // every draw.
+        int iw = static_cast<int>(w), ih = static_cast<int>(h);
+        SDL_Texture* kept = (iw != t->w || ih != t->h) && iw > 0 && ih > 0 && KeepsScaled(iw, ih)
+                                ? impl->ScaledCopy(id, *t, {0, 0, t->w, t->h}, iw, ih)
+                                : nullptr;
+        if (kept) {
+            ApplyTint(kept, tint);
+            SDL_Rect at{static_cast<int>(dst.x), static_cast<int>(dst.y), iw, ih};
+            SDL_RenderCopy(impl->renderer.get(), kept, nullptr, &at);
+            return;
+        }
         SDL_RenderCopyF(impl->renderer.get(), t->texture.get(), nullptr, &dst);
     } else {
         // SDL turns clockwise on screen; ours turns counter-clockwise.
