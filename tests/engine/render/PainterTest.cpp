@@ -252,6 +252,50 @@ TEST_F(PainterTest, ImageScaledOnceLooksLikeTheStretchedDraw) {
     EXPECT_TRUE(LitBounds().Empty());
 }
 
+// Images of one size (balls) are blended straight into a software frame; every pixel must come
+// out as SDL's own copy of the image gives it: tinted or not, over an opaque or a see-through
+// frame, clipped and in a viewport, from the image at its own size or from a kept copy.
+TEST_F(PainterTest, ImagesBlendedStraightMatchSdlsOwnCopy) {
+    // Clear corners, a soft rim and an opaque middle, with colours that vary everywhere.
+    TextureId id = Texture(16, 16, [](int x, int y) {
+        float d = std::hypot(x - 7.5f, y - 7.5f);
+        float alpha = d < 4 ? 1.f : d < 8 ? static_cast<float>(x * 16 + y) / 255.f : 0.f;
+        return Color{x / 15.f, y / 15.f, 0.5f, alpha};
+    });
+    const Color tints[] = {
+        {1, 1, 1, 1}, {1, 1, 1, 0.9f}, {1, 0.5f, 0.25f, 1}, {0.3f, 0.8f, 1, 0.6f}};
+    const Color frames[] = {{0.2f, 0.4f, 0.6f, 1}, {0.7f, 0.1f, 0.3f, 0.5f}};
+    for (const Color& frame : frames)
+        for (const Color& tint : tints)
+            for (bool clipped : {false, true}) {
+                SCOPED_TRACE(testing::Message()
+                             << "tint " << tint.r << "," << tint.g << "," << tint.b << "," << tint.a
+                             << " frame alpha " << frame.a << (clipped ? " clipped" : ""));
+                Image drawn[2];
+                for (int straight = 0; straight < 2; ++straight) {
+                    painter->Clear(frame);
+                    if (clipped) {
+                        painter->SetViewport({3, 2}, {60, 60});
+                        painter->SetClip({6, 1}, {30, 20});
+                    }
+                    for (Vector2 at : {Vector2{12, 12}, Vector2{20.6f, 15.4f}, Vector2{58, 3}})
+                        if (straight)
+                            painter->DrawTextureScaledOnce(id, at, {16, 16}, tint);
+                        else  // SDL's own copy, on the same whole pixels
+                            painter->DrawTexture(id, {std::round(at.x), std::round(at.y)}, {16, 16},
+                                                 0, tint);
+                    painter->ClearClip();
+                    painter->ClearViewport();
+                    drawn[straight] = painter->ReadPixels();
+                }
+                ASSERT_EQ(drawn[0].rgba.size(), drawn[1].rgba.size());
+                int different = 0;
+                for (size_t i = 0; i < drawn[0].rgba.size(); ++i)
+                    different += drawn[0].rgba[i] != drawn[1].rgba[i];
+                EXPECT_EQ(different, 0);
+            }
+}
+
 TEST_F(PainterTest, SlicedImageSmallerThanItsBordersShrinksThem) {
     TextureId id = Texture(8, 8, [](int, int) { return kWhite; });
     painter->DrawTextureSliced(id, {32, 32}, {6, 6}, {4, 4, 4, 4});
