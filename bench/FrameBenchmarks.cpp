@@ -190,6 +190,7 @@ void DrawnAllocsPerFrame(benchmark::State& state) {
     for (int i = 0; i < 300; ++i) {
         r->Frame();
         r->Draw();
+        r->ForgetSounds();
     }
     std::uint64_t count = 0, cCount = 0;
     for (auto _ : state) {
@@ -197,6 +198,7 @@ void DrawnAllocsPerFrame(benchmark::State& state) {
         for (int i = 0; i < 300; ++i) {
             r->Frame();
             r->Draw();
+            r->ForgetSounds();
         }
         count = AllocationCounter::Count() - c0;
         cCount = AllocationCounter::CCount() - m0;
@@ -205,6 +207,7 @@ void DrawnAllocsPerFrame(benchmark::State& state) {
     for (int i = 0; i < 300; ++i) {
         r->Frame();
         r->Draw();
+        r->ForgetSounds();
     }
     AllocationCounter::StopTrace();
     AllocationCounter::PrintTrace("DrawnAllocsPerFrame: where the allocations come from", 300, 8);

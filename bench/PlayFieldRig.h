@@ -50,6 +50,9 @@ public:
     // The frame drawn as the headless driver draws a screenshot: into the rig's software painter
     // (with `draw`), or into `target` once DrawInto has named one (a window's).
     void Draw();
+    // The headless recorder keeps every sound played, for the dump; a real audio device keeps
+    // none. Forgetting them each frame keeps that list from growing into an allocation count.
+    void ForgetSounds() { session.Audio().ClearRecords(); }
     void DrawInto(engine::Painter& target);
     // `n` fixed steps of the scene's physics alone (moves, contacts and their callbacks), as the
     // engine runs them inside a frame.

@@ -245,7 +245,10 @@ void SweepWorld::SyncMirrors(const std::vector<Collider2D*>& colliders, float r)
     }
     // The query world never simulates; a step of zero only settles its broad phase after moves,
     // which would otherwise keep a growing list of moved shapes.
-    if (moved) query->Step(0, 0, 0);
+    if (moved) {
+        query->Step(0, 0, 0);
+        open.Build(*query);
+    }
     solidsMoved = moved;
 }
 
@@ -405,7 +408,7 @@ void SweepWorld::Move(SweptCircle2D& c, float dt) {
         cast.self = this;
         cast.dir = d / length;
         Vector2 end = p + d;
-        query->RayCast(&cast, B2(p), B2(end));
+        if (open.MayHit(p, end)) query->RayCast(&cast, B2(p), B2(end));
         if (!cast.fixture) {
             p = end;
             break;

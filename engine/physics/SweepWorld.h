@@ -9,6 +9,7 @@
 
 #include "Math.h"
 #include "Ref.h"
+#include "SolidGrid.h"
 
 class b2World;
 class b2Body;
@@ -70,6 +71,7 @@ private:
     Filter filter;  // the circle being moved
     bool warnedRadius = false;
     bool solidsMoved = false;  // in the last sync: every circle looks for solids to leave
+    SolidGrid open;            // where the query world has no shape: no cast is made there
 };
 
 }  // namespace engine

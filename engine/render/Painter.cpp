@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <unordered_map>
 
 #include "Log.h"
+#include "sdl/ScaledCopy.h"
 #include "sdl/SdlHandles.h"
 #include "sdl/TextPainter.h"
 
@@ -39,6 +41,35 @@ SDL_Vertex Vertex(Vector2 p, SDL_Color c, Vector2 uv = {}) {
 }  // namespace
 
 struct Painter::Impl {
+    // An image to blend straight into a software frame: its pixels and, for each row, where the
+    // pixels with any alpha start and end, and the first run of opaque ones between, so that a
+    // disc costs a copy of its middle and a blend of its rim only.
+    struct Straight {
+        struct Row {
+            int first, opaqueFirst, opaqueLast, last;
+        };
+        std::vector<uint32_t> pixels;
+        std::vector<Row> rows;
+    };
+    static Straight MakeStraight(std::vector<uint32_t> pixels, int w, int h) {
+        Straight image;
+        image.rows.resize(static_cast<size_t>(h));
+        for (int y = 0; y < h; ++y) {
+            const uint32_t* p = pixels.data() + static_cast<size_t>(y) * w;
+            auto alpha = [p](int x) { return p[x] >> 24; };
+            int first = 0, last = w;
+            while (first < w && alpha(first) == 0) ++first;
+            while (last > first && alpha(last - 1) == 0) --last;
+            int opaqueFirst = first;
+            while (opaqueFirst < last && alpha(opaqueFirst) != 255) ++opaqueFirst;
+            int opaqueLast = opaqueFirst;
+            while (opaqueLast < last && alpha(opaqueLast) == 255) ++opaqueLast;
+            image.rows[static_cast<size_t>(y)] = {first, opaqueFirst, opaqueLast, last};
+        }
+        image.pixels = std::move(pixels);
+        return image;
+    }
+
     struct Texture {
         sdl::TexturePtr texture;
         int w = 0, h = 0;
@@ -49,6 +80,7 @@ struct Painter::Impl {
         bool plainMiddle = false;
         uint32_t middleColor = 0;
         int insetX = 0, insetY = 0;
+        Straight straight;  // made the first time the image is blended straight
     };
     // Copies of (part of) an image scaled once to one size: the texture, the part of it, the
     // size drawn.
@@ -85,6 +117,9 @@ struct Painter::Impl {
     sdl::RendererPtr renderer;
     std::unordered_map<TextureId, Texture> textures;
     std::unordered_map<ScaledKey, sdl::TexturePtr, ScaledHash> scaled;
+    // The pixels of kept copies, read back once, to blend them straight into a software frame;
+    // dropped with the copies.
+    std::unordered_map<SDL_Texture*, Straight> copyPixels;
     TextureId nextId = 1;
     std::unique_ptr<sdl::TextPainter> text;
     // Scratch buffers for geometry, kept so steady frames do not allocate.
@@ -163,35 +198,119 @@ struct Painter::Impl {
             recent[recentNext++ % recent.size()] = key;
             return nullptr;
         }
-        if (scaled.size() >= kMaxScaledCopies) scaled.clear();  // sizes that never settle
+        if (scaled.size() >= kMaxScaledCopies) {  // sizes that never settle
+            scaled.clear();
+            copyPixels.clear();
+        }
         lastScaled = nullptr;
-        SDL_Renderer* r = renderer.get();
-        sdl::TexturePtr copy(
-            SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h));
+        sdl::TexturePtr copy = sdl::MakeScaledCopy(renderer.get(), t.texture.get(), src, w, h);
         if (!copy) return nullptr;
-        SDL_Texture* before = SDL_GetRenderTarget(r);
-        Uint8 dr = 0, dg = 0, db = 0, da = 0;
-        SDL_GetRenderDrawColor(r, &dr, &dg, &db, &da);
-        if (SDL_SetRenderTarget(r, copy.get()) != 0) return nullptr;
-        SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
-        SDL_RenderClear(r);
-        SDL_SetRenderDrawColor(r, dr, dg, db, da);
-        // Straight copy of colour and alpha, filtered as a stretched draw would be; the image
-        // keeps the tint it was given for the draws around this one.
-        SDL_Texture* image = t.texture.get();
-        Uint8 cr = 255, cg = 255, cb = 255, ca = 255;
-        SDL_GetTextureColorMod(image, &cr, &cg, &cb);
-        SDL_GetTextureAlphaMod(image, &ca);
-        SDL_SetTextureBlendMode(image, SDL_BLENDMODE_NONE);
-        SDL_SetTextureColorMod(image, 255, 255, 255);
-        SDL_SetTextureAlphaMod(image, 255);
-        SDL_RenderCopy(r, image, &src, nullptr);
-        SDL_SetTextureBlendMode(image, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureColorMod(image, cr, cg, cb);
-        SDL_SetTextureAlphaMod(image, ca);
-        SDL_SetRenderTarget(r, before);
-        SDL_SetTextureBlendMode(copy.get(), SDL_BLENDMODE_BLEND);
         return scaled.emplace(key, std::move(copy)).first->second.get();
+    }
+
+    const Straight* PixelsOf(SDL_Texture* copy, int w, int h) {
+        auto found = copyPixels.find(copy);
+        if (found != copyPixels.end()) return &found->second;
+        std::vector<uint32_t> pixels(static_cast<size_t>(w) * h);
+        SDL_Renderer* r = renderer.get();
+        SDL_Texture* before = SDL_GetRenderTarget(r);
+        if (SDL_SetRenderTarget(r, copy) != 0) return nullptr;
+        int read = SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), w * 4);
+        SDL_SetRenderTarget(r, before);
+        if (read != 0) return nullptr;
+        return &copyPixels.emplace(copy, MakeStraight(std::move(pixels), w, h)).first->second;
+    }
+
+    // Untinted, as SDL's blitter for 32-bit pixels with alpha does it: each channel of both sides
+    // weighted and shifted down apart, the frame's alpha counting the image's as opaque; two
+    // channels a multiply, each product in its own 16 bits.
+    static void BlendPixels(const uint32_t* s, uint32_t* d, int n) {
+        for (int i = 0; i < n; ++i) {
+            uint32_t sp = s[i], sa = sp >> 24;
+            if (sa == 0) continue;
+            if (sa == 255) {
+                d[i] = sp;
+                continue;
+            }
+            uint32_t dp = d[i], ia = 255 - sa, sp2 = sp | 0xff000000;
+            uint32_t rb =
+                ((sp2 & 0xff00ff) * sa >> 8 & 0xff00ff) + ((dp & 0xff00ff) * ia >> 8 & 0xff00ff);
+            uint32_t ga = ((sp2 >> 8 & 0xff00ff) * sa >> 8 & 0xff00ff) +
+                          ((dp >> 8 & 0xff00ff) * ia >> 8 & 0xff00ff);
+            d[i] = rb | ga << 8;
+        }
+    }
+
+    // Tinted, as SDL's general blitter does it: each channel times the tint over 255,
+    // premultiplied by alpha, then blended, all over 255.
+    static void BlendTintedPixels(const uint32_t* s, uint32_t* d, int n, SDL_Color tint) {
+        const unsigned tr = tint.r, tg = tint.g, tb = tint.b, ta = tint.a;
+        for (int i = 0; i < n; ++i) {
+            uint32_t sp = s[i];
+            unsigned sa = (sp >> 24) * ta / 255;
+            if (sa == 0) continue;
+            unsigned sr = (sp & 0xff) * tr / 255, sg = (sp >> 8 & 0xff) * tg / 255,
+                     sb = (sp >> 16 & 0xff) * tb / 255;
+            if (sa < 255) {
+                sr = sr * sa / 255;
+                sg = sg * sa / 255;
+                sb = sb * sa / 255;
+            }
+            uint32_t dp = d[i];
+            unsigned dr = dp & 0xff, dg = dp >> 8 & 0xff, db = dp >> 16 & 0xff, da = dp >> 24;
+            dr = sr + (255 - sa) * dr / 255;
+            dg = sg + (255 - sa) * dg / 255;
+            db = sb + (255 - sa) * db / 255;
+            da = sa + (255 - sa) * da / 255;
+            d[i] = dr | dg << 8 | db << 16 | da << 24;
+        }
+    }
+
+    // Blends the image at the whole pixel (x, y) straight into the software frame, with the
+    // very arithmetic of SDL's own blended copy but without its set-up for every copy: a
+    // thousand balls are a thousand small copies. False where only SDL can draw it (a window, a
+    // target texture, a render scale).
+    bool BlendStraight(const Straight& image, int w, int h, int x, int y, SDL_Color tint) {
+        SDL_Renderer* r = renderer.get();
+        if (!surface || SDL_GetRenderTarget(r)) return false;
+        float scaleX = 1, scaleY = 1;
+        SDL_RenderGetScale(r, &scaleX, &scaleY);
+        if (scaleX != 1.f || scaleY != 1.f) return false;
+        SDL_Rect view, clip;
+        SDL_RenderGetViewport(r, &view);
+        clip = view;
+        if (SDL_RenderIsClipEnabled(r)) {
+            SDL_Rect c;
+            SDL_RenderGetClipRect(r, &c);
+            c.x += view.x;
+            c.y += view.y;
+            if (!SDL_IntersectRect(&c, &view, &clip)) return true;
+        }
+        SDL_Rect frame{0, 0, surface->w, surface->h}, at{x + view.x, y + view.y, w, h}, part;
+        if (!SDL_IntersectRect(&clip, &frame, &clip) || !SDL_IntersectRect(&at, &clip, &part))
+            return true;
+        SDL_RenderFlush(r);  // what was drawn before lies under this
+        const bool tinted = tint.r != 255 || tint.g != 255 || tint.b != 255 || tint.a != 255;
+        const int from = part.x - at.x, to = from + part.w;
+        auto* base = static_cast<uint8_t*>(surface->pixels);
+        for (int row = part.y; row < part.y + part.h; ++row) {
+            const Straight::Row& span = image.rows[static_cast<size_t>(row - at.y)];
+            const uint32_t* s = image.pixels.data() + static_cast<size_t>(row - at.y) * w;
+            auto* d =
+                reinterpret_cast<uint32_t*>(base + static_cast<size_t>(row) * surface->pitch) +
+                at.x;
+            auto clamp = [&](int v) { return std::clamp(v, from, to); };
+            int a = clamp(span.first), b = clamp(span.opaqueFirst), c = clamp(span.opaqueLast),
+                e = clamp(span.last);
+            if (tinted) {
+                BlendTintedPixels(s + a, d + a, e - a, tint);
+                continue;
+            }
+            BlendPixels(s + a, d + a, b - a);
+            std::memcpy(d + b, s + b, sizeof(uint32_t) * static_cast<size_t>(c - b));
+            BlendPixels(s + c, d + c, e - c);
+        }
+        return true;
     }
 
     void Quad(int a, int b, int c, int d) {  // a-b along one side, c-d along the other
@@ -262,6 +381,7 @@ TextureId Painter::CreateTexture(int w, int h, const std::vector<uint32_t>& rgba
 void Painter::DestroyTexture(TextureId id) {
     impl->textures.erase(id);
     std::erase_if(impl->scaled, [id](const auto& entry) { return entry.first.id == id; });
+    impl->copyPixels.clear();
     impl->lastScaled = nullptr;
 }
 
@@ -300,6 +420,19 @@ void Painter::DrawTexture(TextureId id, Vector2 center, Vector2 size, float angl
     ApplyTint(t->texture.get(), tint);
     float angle = std::fmod(angleDegrees, 360.f);
     if (angle == 0.f && flip == SDL_FLIP_NONE) {
+        // A small image stretched to a size it keeps (a button's icon) is scaled once: SDL's
+        // software renderer draws whole pixels, and a blended stretch allocates inside it on
+        // every draw.
+        int iw = static_cast<int>(w), ih = static_cast<int>(h);
+        SDL_Texture* kept = (iw != t->w || ih != t->h) && iw > 0 && ih > 0 && KeepsScaled(iw, ih)
+                                ? impl->ScaledCopy(id, *t, {0, 0, t->w, t->h}, iw, ih)
+                                : nullptr;
+        if (kept) {
+            ApplyTint(kept, tint);
+            SDL_Rect at{static_cast<int>(dst.x), static_cast<int>(dst.y), iw, ih};
+            SDL_RenderCopy(impl->renderer.get(), kept, nullptr, &at);
+            return;
+        }
         SDL_RenderCopyF(impl->renderer.get(), t->texture.get(), nullptr, &dst);
     } else {
         // SDL turns clockwise on screen; ours turns counter-clockwise.
@@ -313,17 +446,26 @@ void Painter::DrawTextureScaledOnce(TextureId id, Vector2 center, Vector2 size, 
     if (!t || tint.a <= 0.f || !Finite(center) || !Finite(size)) return;
     int w = static_cast<int>(std::lround(size.x)), h = static_cast<int>(std::lround(size.y));
     if (w <= 0 || h <= 0) return;
-    SDL_Texture* copy = (w == t->w && h == t->h) || !KeepsScaled(w, h)
+    bool ownSize = w == t->w && h == t->h;
+    // Whole pixels, so the copy lands pixel for pixel.
+    SDL_Rect dst{static_cast<int>(std::lround(center.x - w * 0.5f)),
+                 static_cast<int>(std::lround(center.y - h * 0.5f)), w, h};
+    if (ownSize && !t->pixels.empty() && impl->surface) {
+        if (t->straight.pixels.empty()) t->straight = Impl::MakeStraight(t->pixels, w, h);
+        if (impl->BlendStraight(t->straight, w, h, dst.x, dst.y, ToSdl(tint))) return;
+    }
+    SDL_Texture* copy = ownSize || !KeepsScaled(w, h)
                             ? nullptr
                             : impl->ScaledCopy(id, *t, {0, 0, t->w, t->h}, w, h);
     if (!copy) {
         DrawTexture(id, center, size, 0, tint);
         return;
     }
+    if (impl->surface) {
+        const Impl::Straight* image = impl->PixelsOf(copy, w, h);
+        if (image && impl->BlendStraight(*image, w, h, dst.x, dst.y, ToSdl(tint))) return;
+    }
     ApplyTint(copy, tint);
-    // Whole pixels, so the copy lands pixel for pixel.
-    SDL_Rect dst{static_cast<int>(std::lround(center.x - w * 0.5f)),
-                 static_cast<int>(std::lround(center.y - h * 0.5f)), w, h};
     SDL_RenderCopy(impl->renderer.get(), copy, nullptr, &dst);
 }
 

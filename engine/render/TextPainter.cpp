@@ -6,6 +6,7 @@
 
 #include "Log.h"
 #include "RichText.h"
+#include "sdl/ScaledCopy.h"
 
 namespace engine::sdl {
 
@@ -24,6 +25,11 @@ size_t FloatBits(float f) {
     uint32_t bits;
     std::memcpy(&bits, &f, sizeof bits);
     return bits;
+}
+
+// The characters of numbers as the game shows them: "12", "+5", "x3", "1,250", "50%".
+bool NumberCharacter(unsigned char c) {
+    return (c >= '0' && c <= '9') || (c != 0 && std::strchr("+-.,:x%/", c) != nullptr);
 }
 
 void TrimTrailingSpaces(std::string& s) {
@@ -248,9 +254,144 @@ TextPainter::Layout* TextPainter::LayoutFor(const std::string& utf8, float pixel
     return &lru.front().second;
 }
 
+TextPainter::Glyph* TextPainter::GlyphFor(GlyphSet& set, unsigned char c) {
+    Glyph& g = set.glyphs[c];
+    if (g.made) return g.texture ? &g : nullptr;
+    g.made = true;
+    TTF_Font* font = set.font->font.get();
+    int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
+    const char text[2] = {static_cast<char>(c), 0};
+    SurfacePtr surface;
+    if (TTF_GlyphMetrics32(font, c, &minX, &maxX, &minY, &maxY, &advance) == 0)
+        surface.reset(TTF_RenderUTF8_Blended(font, text, {255, 255, 255, 255}));
+    if (surface) g.texture.reset(SDL_CreateTextureFromSurface(renderer, surface.get()));
+    if (!g.texture) {
+        Log::Warning(std::string("Text: could not render \"") + text + "\": " + SDL_GetError());
+        return nullptr;
+    }
+    ++rasterised;
+    SDL_SetTextureBlendMode(g.texture.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(g.texture.get(), SDL_ScaleModeLinear);
+    g.w = surface->w;
+    g.h = surface->h;
+    // A glyph's image starts at the pen, or left of it where the glyph reaches back.
+    g.left = std::min(minX, 0);
+    g.advance = advance;
+    return &g;
+}
+
+bool TextPainter::GlyphRunFor(const std::string& utf8, float pixelSize, float wrapWidth,
+                              GlyphRun& run) {
+    if (wrapWidth > 0 || utf8.empty() || utf8.size() > kMaxGlyphRun || fontMissing ||
+        !std::isfinite(pixelSize))
+        return false;
+    for (unsigned char c : utf8)
+        if (!NumberCharacter(c)) return false;
+    float size = std::clamp(pixelSize, kMinPixelSize, kMaxPixelSize);
+    int bucket = SizeBucket(size);
+    auto found = glyphSets.find(bucket);
+    if (found == glyphSets.end()) {
+        const Font* font = FontFor(bucket);
+        if (!font) return false;
+        found = glyphSets.emplace(bucket, std::make_unique<GlyphSet>()).first;
+        found->second->font = font;
+    }
+    GlyphSet& set = *found->second;
+    TTF_Font* font = set.font->font.get();
+    bool kerning = TTF_GetFontKerning(font) != 0;
+    run.set = &set;
+    run.scale = size / static_cast<float>(bucket);
+    run.count = 0;
+    run.height = 0;
+    // Laid out as the font library lays out a line: each glyph's image at the pen plus its
+    // reach, the pen moved by the advance and the pair's kerning.
+    int pen = 0, minX = 0, maxX = 0;
+    unsigned char previous = 0;
+    for (unsigned char c : utf8) {
+        Glyph* g = GlyphFor(set, c);
+        if (!g) return false;
+        if (previous && kerning) pen += TTF_GetFontKerningSizeGlyphs32(font, previous, c);
+        int x = pen + g->left;
+        run.glyphs[run.count] = g;
+        run.x[run.count++] = x;
+        minX = std::min(minX, x);
+        maxX = std::max(maxX, x + g->w);
+        run.height = std::max(run.height, g->h);
+        pen += g->advance;
+        previous = c;
+    }
+    for (size_t i = 0; i < run.count; ++i) run.x[i] -= minX;
+    run.width = std::max(maxX, pen) - minX;
+    const Font& f = *set.font;
+    run.lineHeight = std::max(f.lineSkip, f.height) * run.scale;
+    return true;
+}
+
+void TextPainter::DrawGlyphRun(const GlyphRun& run, Vector2 pos, Color color, TextAlign align,
+                               TextVAlign valign) {
+    float width = static_cast<float>(run.width) * run.scale;
+    float ox = pos.x, oy = pos.y;
+    if (align == TextAlign::Center) ox -= width * 0.5f;
+    if (align == TextAlign::Right) ox -= width;
+    if (valign == TextVAlign::Middle) oy -= run.lineHeight * 0.5f;
+    if (valign == TextVAlign::Bottom) oy -= run.lineHeight;
+    SDL_Color sc = ToSdlColor(color.r, color.g, color.b, color.a);
+    for (size_t i = 0; i < run.count; ++i) {
+        Glyph& g = *run.glyphs[i];
+        SDL_Texture* texture = g.texture.get();
+        SDL_Rect dst{0, 0, g.w, g.h};
+        if (run.scale == 1.f) {
+            // Unscaled text keeps its hinted pixels only on whole-pixel positions.
+            dst.x = static_cast<int>(std::round(ox + static_cast<float>(run.x[i])));
+            dst.y = static_cast<int>(std::round(oy));
+        } else {
+            // Scaled text is drawn from copies of its glyphs scaled once to the size drawn, so a
+            // number that sits at one size costs plain copies.
+            // The whole run's box in whole pixels, as a stretched draw of the run would cover
+            // it, and each glyph at its place in that box.
+            int left = static_cast<int>(ox), top = static_cast<int>(oy);
+            float sx = static_cast<float>(static_cast<int>(run.width * run.scale)) / run.width;
+            float sy = static_cast<float>(static_cast<int>(run.height * run.scale)) / run.height;
+            float x = ox + static_cast<float>(run.x[i]) * run.scale;
+            int x0 = left + static_cast<int>(std::lround(run.x[i] * sx));
+            int x1 = left + static_cast<int>(std::lround((run.x[i] + g.w) * sx));
+            dst = {x0, top, x1 - x0, static_cast<int>(std::lround(g.h * sy))};
+            if (dst.w <= 0 || dst.h <= 0) continue;
+            Glyph::Copy* copy = nullptr;
+            for (Glyph::Copy& c : g.copies)
+                if (c.texture && c.w == dst.w && c.h == dst.h) copy = &c;
+            if (!copy) {
+                Glyph::Copy& c = g.copies[g.nextCopy];
+                g.nextCopy = (g.nextCopy + 1) % static_cast<int>(g.copies.size());
+                c.texture = MakeScaledCopy(renderer, texture, {0, 0, g.w, g.h}, dst.w, dst.h);
+                c.w = dst.w;
+                c.h = dst.h;
+                if (c.texture) copy = &c;
+            }
+            if (copy) {
+                texture = copy->texture.get();
+            } else {
+                SDL_SetTextureColorMod(texture, sc.r, sc.g, sc.b);
+                SDL_SetTextureAlphaMod(texture, sc.a);
+                SDL_FRect at{x, oy, g.w * run.scale, g.h * run.scale};
+                SDL_RenderCopyF(renderer, texture, nullptr, &at);
+                continue;
+            }
+        }
+        SDL_SetTextureColorMod(texture, sc.r, sc.g, sc.b);
+        SDL_SetTextureAlphaMod(texture, sc.a);
+        SDL_RenderCopy(renderer, texture, nullptr, &dst);
+    }
+}
+
 void TextPainter::Draw(const std::string& utf8, Vector2 pos, float pixelSize, Color color,
                        TextAlign align, TextVAlign valign, float wrapWidth) {
     if (utf8.empty() || color.a <= 0.f) return;
+    GlyphRun run;
+    if (GlyphRunFor(utf8, pixelSize, wrapWidth, run)) {
+        DrawGlyphRun(run, pos, color, align, valign);
+        return;
+    }
     Layout* layout = LayoutFor(utf8, pixelSize, wrapWidth);
     if (!layout) return;
 
@@ -302,6 +443,9 @@ void TextPainter::Draw(const std::string& utf8, Vector2 pos, float pixelSize, Co
 
 Vector2 TextPainter::Measure(const std::string& utf8, float pixelSize, float wrapWidth) {
     if (utf8.empty()) return {};
+    GlyphRun run;
+    if (GlyphRunFor(utf8, pixelSize, wrapWidth, run))
+        return {static_cast<float>(run.width) * run.scale, run.lineHeight};
     Layout* layout = LayoutFor(utf8, pixelSize, wrapWidth);
     return layout ? layout->size : Vector2{};
 }

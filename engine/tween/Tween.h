@@ -61,6 +61,7 @@ public:
 
 private:
     friend class TweenManager;
+    friend class TweenTargetIndex;
     std::shared_ptr<Object*> targetCell;
     unsigned long id = 0;
     float duration = 0, delay = 0, elapsed = 0;
@@ -69,6 +70,8 @@ private:
     LoopType loopType = LoopType::Restart;
     bool relative = false, useRealtime = false, begun = false, alive = false, hasFrom = false;
     std::function<void()> onComplete;
+    Tween* previousOfTarget = nullptr;  // the target's running tweens, oldest first
+    Tween* nextOfTarget = nullptr;
 };
 
 }  // namespace engine

@@ -57,12 +57,14 @@ Tween& TweenManager::Create(Object* target, void* subject, float duration, int c
     t->alive = true;
     t->onComplete = nullptr;
     running.push_back(t);
+    byTarget.Add(*t);
     return *t;
 }
 
 void TweenManager::Finish(Tween& t, bool callHandler) {
     if (!t.alive) return;
     t.alive = false;
+    byTarget.Remove(t);
     std::function<void()> handler = std::move(t.onComplete);
     t.onComplete = nullptr;
     if (callHandler && handler) handler();
@@ -70,9 +72,9 @@ void TweenManager::Finish(Tween& t, bool callHandler) {
 
 int TweenManager::Kill(const Object* target, bool complete) {
     int n = 0;
-    for (size_t i = 0; i < running.size(); ++i) {
-        Tween* t = running[i];
-        if (!t->alive || t->target != target) continue;
+    // Oldest first, as they were made. Finishing takes a tween off the list before its handler
+    // runs, and a tween a handler makes on the target joins the end, so it is killed too.
+    while (Tween* t = byTarget.First(target)) {
         if (complete && t->apply && t->targetCell && *t->targetCell) {
             if (!t->begun) {
                 if (!t->hasFrom && t->capture) t->capture(*t);
@@ -101,7 +103,7 @@ bool TweenManager::IsActive(TweenHandle handle) const {
 
 int TweenManager::CountOf(const Object* target) const {
     int n = 0;
-    for (Tween* t : running) n += (t->alive && t->target == target) ? 1 : 0;
+    for (Tween* t = byTarget.First(target); t; t = TweenTargetIndex::Next(*t)) ++n;
     return n;
 }
 

@@ -6,6 +6,7 @@
 
 #include "Engine.h"
 #include "Tween.h"
+#include "TweenTargetIndex.h"
 
 namespace engine {
 
@@ -37,6 +38,7 @@ private:
     std::vector<Tween*> running;
     std::vector<std::unique_ptr<Tween>> storage;
     std::vector<Tween*> spare;
+    TweenTargetIndex byTarget;  // every running tween, by target
     unsigned long nextId = 1;
 };
 

@@ -2,6 +2,9 @@
 // Lays out and draws rich text for a Painter with SDL_ttf. Private to engine_render.
 // Layouts are cached by (text, size, wrap width) with a least-recently-used cap; glyph textures
 // are rendered white once and tinted at draw, so a colour change or a fade costs nothing.
+// Numbers (brick health, scores, counts) change all the time: they are drawn from glyphs rendered
+// once per font size, so a new number never lays out, renders or allocates anything.
+#include <array>
 #include <list>
 #include <map>
 #include <string>
@@ -33,6 +36,35 @@ private:
     struct Font {
         FontPtr font;
         float ascent = 0, height = 0, lineSkip = 0;
+    };
+    // One character of a number, white, with its copies at the few sizes it is drawn at.
+    struct Glyph {
+        TexturePtr texture;
+        int w = 0, h = 0;
+        int left = 0;  // where the image starts, from the pen
+        int advance = 0;
+        bool made = false;
+        struct Copy {
+            int w = 0, h = 0;
+            TexturePtr texture;
+        };
+        std::array<Copy, 4> copies;
+        int nextCopy = 0;
+    };
+    struct GlyphSet {
+        const Font* font = nullptr;
+        std::array<Glyph, 128> glyphs;  // by character
+    };
+    // A number laid out in glyphs: at most this many characters take the glyph path.
+    static constexpr size_t kMaxGlyphRun = 24;
+    struct GlyphRun {
+        GlyphSet* set = nullptr;
+        float scale = 1;
+        std::array<Glyph*, kMaxGlyphRun> glyphs{};
+        std::array<int, kMaxGlyphRun> x{};  // each image's left edge from the run's
+        size_t count = 0;
+        int width = 0, height = 0;  // unscaled pixels
+        float lineHeight = 0;       // scaled, as a laid-out line of the same font
     };
     struct Piece {
         std::string text;
@@ -83,12 +115,18 @@ private:
     Layout* LayoutFor(const std::string& utf8, float pixelSize, float wrapWidth);
     void Build(Layout& layout, const std::string& utf8, float pixelSize, float wrapWidth);
     float TextWidth(const Font& font, const std::string& text) const;
+    // Whether the text is a number drawn from glyphs, laid out in `run` if so.
+    bool GlyphRunFor(const std::string& utf8, float pixelSize, float wrapWidth, GlyphRun& run);
+    Glyph* GlyphFor(GlyphSet& set, unsigned char c);
+    void DrawGlyphRun(const GlyphRun& run, Vector2 pos, Color color, TextAlign align,
+                      TextVAlign valign);
 
     SDL_Renderer* renderer;
     std::string fontPath;
     bool fontMissing = false;
     std::map<int, Font> fonts;
-    std::list<Entry> lru;  // most recently used first
+    std::map<int, std::unique_ptr<GlyphSet>> glyphSets;  // by font size bucket
+    std::list<Entry> lru;                                // most recently used first
     std::unordered_map<Key, std::list<Entry>::iterator, KeyHash, KeyEqual> index;
     size_t capacity = 512;
     long layoutsBuilt = 0;

@@ -87,3 +87,34 @@ TEST_F(TweenFixture, IntegerCountUpEndsOnTheTarget) {
     Frames(40);
     EXPECT_EQ(h->count, 750);
 }
+
+// Many targets in the manager's table of targets: killing some (freeing slots in the middle of
+// probe runs, and growing past the first room) must leave every other target's tweens findable,
+// and a completing kill runs the handlers oldest first, including one a handler starts.
+TEST_F(TweenFixture, KillByTargetAmongManyTargetsKeepsTheOthersAndTheirOrder) {
+    std::vector<Holder*> holders;
+    for (int i = 0; i < 3000; ++i) {
+        Holder* h = engine.ActiveScene()->CreateGameObject("H")->AddComponent<Holder>();
+        holders.push_back(h);
+        for (int k = 0; k <= i % 3; ++k) Tweens::Float(h, &h->value, 1.f, 10.f);
+    }
+    TweenManager* tweens = TweenManager::Instance();
+    for (size_t i = 0; i < holders.size(); i += 2)
+        EXPECT_EQ(Tweens::Kill(holders[i]), 1 + int(i % 3));
+    for (size_t i = 0; i < holders.size(); ++i)
+        EXPECT_EQ(tweens->CountOf(holders[i]), i % 2 ? 1 + int(i % 3) : 0) << i;
+    Frames(2);
+    EXPECT_EQ(tweens->ActiveCount(), 3000u);  // 1500 odd holders with 1, 2 and 3 tweens in turn
+
+    Holder* h = holders[1];
+    std::vector<int> order;
+    Tweens::Float(h, &h->value, 2.f, 1.f).OnComplete([&] {
+        order.push_back(1);
+        Tweens::Float(h, &h->value, 7.f, 1.f).OnComplete([&] { order.push_back(3); });
+    });
+    Tweens::Float(h, &h->value, 5.f, 1.f).OnComplete([&] { order.push_back(2); });
+    EXPECT_EQ(tweens->Kill(h, true), 5);
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
+    EXPECT_FLOAT_EQ(h->value, 7.f);
+    EXPECT_EQ(tweens->CountOf(h), 0);
+}

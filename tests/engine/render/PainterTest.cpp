@@ -252,6 +252,50 @@ TEST_F(PainterTest, ImageScaledOnceLooksLikeTheStretchedDraw) {
     EXPECT_TRUE(LitBounds().Empty());
 }
 
+// Images of one size (balls) are blended straight into a software frame; every pixel must come
+// out as SDL's own copy of the image gives it: tinted or not, over an opaque or a see-through
+// frame, clipped and in a viewport, from the image at its own size or from a kept copy.
+TEST_F(PainterTest, ImagesBlendedStraightMatchSdlsOwnCopy) {
+    // Clear corners, a soft rim and an opaque middle, with colours that vary everywhere.
+    TextureId id = Texture(16, 16, [](int x, int y) {
+        float d = std::hypot(x - 7.5f, y - 7.5f);
+        float alpha = d < 4 ? 1.f : d < 8 ? static_cast<float>(x * 16 + y) / 255.f : 0.f;
+        return Color{x / 15.f, y / 15.f, 0.5f, alpha};
+    });
+    const Color tints[] = {
+        {1, 1, 1, 1}, {1, 1, 1, 0.9f}, {1, 0.5f, 0.25f, 1}, {0.3f, 0.8f, 1, 0.6f}};
+    const Color frames[] = {{0.2f, 0.4f, 0.6f, 1}, {0.7f, 0.1f, 0.3f, 0.5f}};
+    for (const Color& frame : frames)
+        for (const Color& tint : tints)
+            for (bool clipped : {false, true}) {
+                SCOPED_TRACE(testing::Message()
+                             << "tint " << tint.r << "," << tint.g << "," << tint.b << "," << tint.a
+                             << " frame alpha " << frame.a << (clipped ? " clipped" : ""));
+                Image drawn[2];
+                for (int straight = 0; straight < 2; ++straight) {
+                    painter->Clear(frame);
+                    if (clipped) {
+                        painter->SetViewport({3, 2}, {60, 60});
+                        painter->SetClip({6, 1}, {30, 20});
+                    }
+                    for (Vector2 at : {Vector2{12, 12}, Vector2{20.6f, 15.4f}, Vector2{58, 3}})
+                        if (straight)
+                            painter->DrawTextureScaledOnce(id, at, {16, 16}, tint);
+                        else  // SDL's own copy, on the same whole pixels
+                            painter->DrawTexture(id, {std::round(at.x), std::round(at.y)}, {16, 16},
+                                                 0, tint);
+                    painter->ClearClip();
+                    painter->ClearViewport();
+                    drawn[straight] = painter->ReadPixels();
+                }
+                ASSERT_EQ(drawn[0].rgba.size(), drawn[1].rgba.size());
+                int different = 0;
+                for (size_t i = 0; i < drawn[0].rgba.size(); ++i)
+                    different += drawn[0].rgba[i] != drawn[1].rgba[i];
+                EXPECT_EQ(different, 0);
+            }
+}
+
 TEST_F(PainterTest, SlicedImageSmallerThanItsBordersShrinksThem) {
     TextureId id = Texture(8, 8, [](int, int) { return kWhite; });
     painter->DrawTextureSliced(id, {32, 32}, {6, 6}, {4, 4, 4, 4});
@@ -543,6 +587,92 @@ TEST_F(PainterTest, HostileTextNeverBreaksDrawing) {
     painter->DrawText("nan pos", {NAN, 10}, 12, kWhite);
     painter->FillRect({2, 62}, {2, 2}, kRed);  // the painter still draws afterwards
     EXPECT_RGB(At(2, 62), 255, 0, 0);
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// Numbers are drawn from glyphs made once per size; at a font's own size they must land on the
+// very pixels of the same text laid out whole (a colour tag sends it the whole-text way). Scaled,
+// each glyph is stretched on its own, so they may differ by the filtering of half a pixel: the
+// ink must cover the same box, give or take a pixel, with the same weight.
+TEST(NumberText, GlyphsLandWhereTheWholeTextWould) {
+    Log::SetEcho(false);
+    struct Case {
+        const char* text;
+        float size;
+        bool exact;
+    };
+    const Case cases[] = {
+        {"0", 17, true},      {"1234567890", 17, true}, {"x12", 24, true},
+        {"+5", 30, true},     {"1,250", 13, true},      {"47", 48, true},
+        {"11", 17.3f, false}, {"9087", 45, false},      {"365", 70, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " at " + std::to_string(c.size));
+        auto glyphs = Painter::CreateSoftware(320, 80), whole = Painter::CreateSoftware(320, 80);
+        ASSERT_TRUE(glyphs && whole);
+        const std::string tagged = std::string("<color=#ffffff>") + c.text + "</color>";
+        Vector2 a = glyphs->MeasureText(c.text, c.size), b = whole->MeasureText(tagged, c.size);
+        EXPECT_FLOAT_EQ(a.x, b.x);
+        EXPECT_FLOAT_EQ(a.y, b.y);
+        for (Painter* p : {glyphs.get(), whole.get()}) p->Clear(kBlack);
+        glyphs->DrawText(c.text, {160.4f, 40.2f}, c.size, {1, 1, 1, 0.9f}, TextAlign::Center,
+                         TextVAlign::Middle);
+        whole->DrawText(tagged, {160.4f, 40.2f}, c.size, {1, 1, 1, 0.9f}, TextAlign::Center,
+                        TextVAlign::Middle);
+        Image x = glyphs->ReadPixels(), y = whole->ReadPixels();
+        struct Ink {
+            int x0 = 1 << 20, y0 = 1 << 20, x1 = -1, y1 = -1;
+            long weight = 0;
+        } ink[2];
+        int different = 0;
+        for (int py = 0; py < x.h; ++py)
+            for (int px = 0; px < x.w; ++px) {
+                different += x.At(px, py) != y.At(px, py);
+                for (int k = 0; k < 2; ++k) {
+                    int g = UnpackRgba((k ? y : x).At(px, py)).g;
+                    if (g == 0) continue;
+                    Ink& i = ink[k];
+                    i.weight += g;
+                    i.x0 = std::min(i.x0, px);
+                    i.x1 = std::max(i.x1, px);
+                    i.y0 = std::min(i.y0, py);
+                    i.y1 = std::max(i.y1, py);
+                }
+            }
+        ASSERT_GT(ink[1].weight, 0);
+        if (c.exact) {
+            EXPECT_EQ(different, 0);
+            continue;
+        }
+        EXPECT_NEAR(ink[0].x0, ink[1].x0, 1);
+        EXPECT_NEAR(ink[0].x1, ink[1].x1, 1);
+        EXPECT_NEAR(ink[0].y0, ink[1].y0, 1);
+        EXPECT_NEAR(ink[0].y1, ink[1].y1, 1);
+        EXPECT_NEAR(static_cast<double>(ink[0].weight) / ink[1].weight, 1.0, 0.03);
+    }
+    Log::SetEcho(true);
+}
+
+// Steady play shows a new brick number on every hit: once its digits are made at that size, a
+// new number lays out, renders and keeps nothing more.
+TEST(NumberText, NewNumbersReuseTheGlyphs) {
+    auto painter = Painter::CreateSoftware(64, 64);
+    ASSERT_TRUE(painter);
+    for (float size : {17.f, 17.3f}) painter->DrawText("0123456789", {32, 32}, size, kWhite);
+    for (float size : {17.f, 17.3f}) painter->DrawText("1234567890", {32, 32}, size, kWhite);
+    TextCacheStats before = painter->GetTextCacheStats();
+    for (int n = 100000; n > 99000; --n)
+        for (float size : {17.f, 17.3f})
+            painter->DrawText(std::to_string(n), {32, 32}, size, kWhite);
+    TextCacheStats after = painter->GetTextCacheStats();
+    EXPECT_EQ(after.rasterised, before.rasterised);
+    EXPECT_EQ(after.layouts, before.layouts);
+    EXPECT_EQ(after.entries, before.entries);
 }
 
 }  // namespace
