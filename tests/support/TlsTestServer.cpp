@@ -25,7 +25,9 @@ TlsTestServer::TlsTestServer() {
     // Headers and body go out in separate writes; without this each reply waits out a delayed
     // acknowledgement (some 40 ms).
     server->set_tcp_nodelay(true);
-    server->set_logger([this](const httplib::Request& req, const httplib::Response&) {
+    // Each request is noted before its reply goes out: a logger would note it only after, so a
+    // test that has its reply could still miss it here.
+    server->set_post_routing_handler([this](const httplib::Request& req, httplib::Response&) {
         Seen s;
         s.method = req.method;
         s.target = req.target;

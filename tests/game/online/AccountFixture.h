@@ -83,15 +83,20 @@ protected:
         GameData::username("player@example.com");
         GameData::token("Bearer t0k3n");
     }
-    // Frames until every request has been answered and handed over (at most 10 s of real time).
+    // Frames until every request has been answered and handed over, and half a second of game
+    // time has passed with none on the way: a routine's next step may start another after a wait
+    // (at most 10 s of real time). How many frames a reply takes depends on the machine's load,
+    // so the quiet stretch is counted in frames, not in polls.
     void SettleRequests() {
         engine::HttpClient* http = engine::HttpClient::Current();
-        for (int i = 0; i < 1000; ++i) {
+        int quiet = 0;
+        for (int i = 0; i < 1000 && quiet < 30; ++i) {
             Frames(1);
             if (http->InFlight() == 0) {
-                Frames(2);  // a routine's next step may start another
-                if (http->InFlight() == 0) return;
+                ++quiet;
+                continue;
             }
+            quiet = 0;
             http->AwaitFinished(0.01);
         }
     }
