@@ -6,6 +6,7 @@
 #include <coroutine>
 #include <cstddef>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 namespace engine {
@@ -74,7 +75,12 @@ struct RoutineHandle {
 
 // Awaitables. Waits carry the frame's overshoot forward: a routine that waits 0.035 s ten times
 // resumes at 0.35 s of game time as near as the frames allow, not ten whole frames later each.
+// Built by the functions below, never braced in place: g++ 12 destroys an aggregate made inside
+// a co_await expression twice, and the constructor keeps this one out of that case.
 struct WaitAwaiter {
+    WaitAwaiter(WaitKind kind, double seconds, std::function<bool()> condition)
+        : kind(kind), seconds(seconds), condition(std::move(condition)) {}
+
     WaitKind kind;
     double seconds = 0;
     std::function<bool()> condition;
@@ -94,9 +100,20 @@ inline WaitAwaiter WaitRealtime(double seconds) {
 inline WaitAwaiter NextFrame() {
     return {WaitKind::NextFrame, 0, {}};
 }
+// g++ 12 destroys a closure made inside a co_await expression twice, and nothing the callee does
+// can undo that. So a condition that owns something (a shared_ptr, a string, a std::function) is
+// taken only as a named local; one made in place must be harmless to destroy twice:
+//     auto answered = [reply] { return reply->done; };  // owns `reply`
+//     co_await WaitUntil(answered);
+//     co_await WaitUntil([raw = reply.get()] { return raw->done; });  // plain pointer: fine
+template <class F>
+concept ConditionSafeInAnAwait =
+    std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::remove_cvref_t<F>>;
+
 // Resumes in the first frame in which `condition` holds (tested once per frame).
-inline WaitAwaiter WaitUntil(std::function<bool()> condition) {
-    return {WaitKind::Until, 0, std::move(condition)};
+template <class F>
+requires ConditionSafeInAnAwait<F> WaitAwaiter WaitUntil(F&& condition) {
+    return {WaitKind::Until, 0, std::function<bool()>(std::forward<F>(condition))};
 }
 
 }  // namespace engine

@@ -8,7 +8,9 @@ const HttpResult& HttpOperation::result() const {
 }
 
 WaitAwaiter HttpOperation::operator co_await() const {
-    return WaitUntil([s = state] { return !s || s->done; });
+    // Named: the condition owns the shared outcome (see WaitUntil).
+    auto finished = [s = state] { return !s || s->done; };
+    return WaitUntil(finished);
 }
 
 }  // namespace engine

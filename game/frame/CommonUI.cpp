@@ -24,7 +24,8 @@ void CommonUI::Awake() {
 void CommonUI::Start() {
     PlayManager* pm = PlayManager::Instance();
     if (pm && pm->isFade) {
-        FadeIn(0.25f);
+        // Covered as the template is made (or by Awake); lifted once the next scene is shown.
+        coverHeld = true;
     } else if (ui::Image* f = fade.Get()) {
         // The template starts covered for the splash's fade-in; a run that starts anywhere else
         // shows its scene at once.
@@ -88,6 +89,12 @@ void CommonUI::FadeIn(float time) {
         return;
     }
     UiTweens::Fade(f, 0, time).SetEase(Ease::OutCubic).OnComplete(hide);
+}
+
+void CommonUI::RevealScene() {
+    if (!coverHeld) return;
+    coverHeld = false;
+    FadeIn(0.25f);
 }
 
 void CommonUI::UIReset() {

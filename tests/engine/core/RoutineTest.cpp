@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "Engine.h"
@@ -27,6 +29,12 @@ struct Runner : Component {
     Routine Outer() {
         co_await Inner();
         frames.push_back(-Time::frameCount());
+        ++finished;
+    }
+    // The wait owns its flag through the condition, as a request's wait owns its outcome.
+    Routine UntilShared(std::shared_ptr<bool> ready) {
+        auto set = [ready] { return *ready; };
+        co_await WaitUntil(set);
         ++finished;
     }
     Routine Forever() {
@@ -90,4 +98,35 @@ TEST_F(RoutineFixture, ScaledWaitsStandStillWhileTimeScaleIsZero) {
     Time::SetTimeScale(1);
     Frames(31);
     EXPECT_EQ(runner->times.size(), 2u);
+}
+
+// g++ 12 destroys a closure made inside a co_await expression twice: a shared capture would be
+// released once too often (ASan reports the use after free when the wait is written in place).
+TEST_F(RoutineFixture, AConditionThatOwnsItsStateResumesOnceItHoldsAndReleasesTheStateOnce) {
+    auto ready = std::make_shared<bool>(false);
+    std::weak_ptr<bool> watch = ready;
+    runner->StartCoroutine(runner->UntilShared(ready));
+    Frames(3);
+    EXPECT_EQ(runner->finished, 0);
+    // This test, the routine's argument, its named condition and the wait's copy of it.
+    EXPECT_EQ(ready.use_count(), 4);
+    *ready = true;
+    Frames(1);
+    EXPECT_EQ(runner->finished, 1);
+    Frames(1);
+    EXPECT_EQ(ready.use_count(), 1);
+    ready.reset();
+    EXPECT_TRUE(watch.expired());
+}
+
+// Only the forms the compiler gets right are accepted in a wait.
+TEST(WaitUntilTest, TakesAnOwningConditionOnlyByName) {
+    auto owning = [s = std::string("owned")] { return !s.empty(); };
+    auto plain = [p = &owning] { return p != nullptr; };
+    static_assert(ConditionSafeInAnAwait<decltype(owning)&>);
+    static_assert(!ConditionSafeInAnAwait<decltype(owning)>);
+    static_assert(ConditionSafeInAnAwait<decltype(plain)>);
+    static_assert(!ConditionSafeInAnAwait<std::function<bool()>>);
+    static_assert(ConditionSafeInAnAwait<bool (*)()>);
+    EXPECT_TRUE(plain());
 }

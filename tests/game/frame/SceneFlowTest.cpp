@@ -102,8 +102,8 @@ TEST_F(SceneFlowTest, CameraSoundPlaysFiveFlashesAFewTenthsApart) {
     }
 }
 
-// The splash from its first frame: logo in and out, the shared UI made and faded in, and the
-// home scene about 3.2 s after the start.
+// The splash from its first frame: logo in and out, the shared UI made under its cover, and the
+// home scene about 3.2 s after the start, uncovered as it comes.
 // No service exists before the splash asks for one.
 class SplashTest : public FrameFixture {};
 
@@ -133,18 +133,26 @@ TEST_F(SplashTest, FadesTheLogoThenMakesTheSharedUiAndGoesHomeAfterAboutThreePoi
     ASSERT_TRUE(pm->commonUI);
     engine::ui::Image* fade = pm->commonUI->fade.Get();
     ASSERT_NE(fade, nullptr);
-    EXPECT_TRUE(fade->gameObject->activeInHierarchy());
-    EXPECT_FLOAT_EQ(fade->color.a, 1);
-    Step(0.1);
-    EXPECT_GT(fade->color.a, 0);
-    EXPECT_LT(fade->color.a, 0.5f);  // out-cubic: most of the way after 0.1 of 0.25 s
-    Step(0.2);
+
+    // Frame by frame from the making of the shared UI: until the home scene is there, the cover
+    // hides the emptied splash and the wallet over it; then it lifts over 0.25 s.
+    double homeAt = -1;
+    while (engine::Time::timeAsDouble() < 4.5) {
+        bool home = SceneName() == Data::scene_home;
+        bool covered = fade->gameObject->activeInHierarchy() && fade->color.a == 1;
+        if (!home) {
+            ASSERT_TRUE(covered) << "uncovered before the home scene, at "
+                                 << engine::Time::timeAsDouble() << " s";
+        } else if (homeAt < 0) {
+            homeAt = engine::Time::timeAsDouble();
+            EXPECT_GE(homeAt, 3.2);
+            EXPECT_LE(homeAt, 3.3);
+        }
+        Frames(1);
+    }
+    ASSERT_GE(homeAt, 0) << "the home scene never came";
     EXPECT_FLOAT_EQ(fade->color.a, 0);
     EXPECT_FALSE(fade->gameObject->activeInHierarchy());
-
-    ASSERT_TRUE(StepUntil([this] { return SceneName() == Data::scene_home; }, 2));
-    EXPECT_GE(engine::Time::timeAsDouble(), 3.2);
-    EXPECT_LE(engine::Time::timeAsDouble(), 3.3);
 }
 
 TEST_F(SceneFlowTest, TheTitleSpinsWhileItChecksTheLoginThenGoesHome) {
