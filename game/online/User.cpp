@@ -21,8 +21,12 @@ void User::GetUserData(const LoginReply::Account& u) {
     for (char& c : nick)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     GameData::NickName(nick);
-    // A new account comes with level 0; the device counts from 1.
-    GameData::PlayerLevel(GameData::kLevel.Clamp(u.level));
+    // A new account comes with level 0; the device counts from 1. No report ever carries the
+    // level to the server, so its figure is the one of the day the account was made: taking it
+    // as it stands would undo every level gained since, at every home-screen login. The higher
+    // of the two is kept.
+    int level = GameData::kLevel.Clamp(u.level);
+    if (level > GameData::PlayerLevel()) GameData::PlayerLevel(level);
     GameData::username(u.username);
     GameData::Coin(u.bricks.coins);
     GameData::Gem(u.bricks.gems);

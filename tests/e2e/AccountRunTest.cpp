@@ -125,10 +125,14 @@ protected:
         Append(s, {Click("Rigester"), Settle(), Wait(0.5)});
         return s;
     }
-    // A whole game the autoplay plays to its end, the continue refused, the result shown.
+    // A whole game the autoplay plays to its end, the continue refused, the result shown. The
+    // home screen's automatic login is answered first, as a player on the home screen would see
+    // it: a login answered after the game would put the server's older balance on the device
+    // until the next login brings the reward back.
     static std::vector<json> PlayAGame() {
-        return {Wait(0.5),      Click("btnPlay"), {{"wait", 150}}, Click("btnNoThanks"),
-                {{"wait", 20}}, Settle()};
+        return {Wait(0.2),        Settle(),        Wait(0.3),
+                Click("btnPlay"), {{"wait", 600}}, Click("btnNoThanks"),
+                {{"wait", 20}},   Settle()};
     }
 
     static bool Toasted(const json& dump, const std::string& text) {
@@ -227,7 +231,11 @@ TEST_F(AccountRun, AGamesRewardReachesTheServerAlsoWhenItWasDownAtFirst) {
     // The next login takes the server's balance: it equals the device's.
     json again = Game({Wait(0.2), Settle(), Wait(0.2)});
     EXPECT_EQ(Requests(again, "/api/tallyvest/login", 200), 1);
-    EXPECT_EQ(again["record"]["Coin"], device);
+    EXPECT_EQ(again["record"]["Coin"], device)
+        << "online: " << online["requests"].dump() << "\nsynced: " << synced["requests"].dump()
+        << "\nplayed: " << played["requests"].dump() << "\nagain: " << again["requests"].dump()
+        << "\n"
+        << Log();
 }
 
 }  // namespace

@@ -100,6 +100,17 @@ TEST_F(LoginTest, TheServersRecordReplacesTheDevicesAndStaysInRange) {
     EXPECT_EQ(GameData::havebreak(), "bricks");
     EXPECT_FLOAT_EQ(GameData::PlayerExp(), 40.f) << "experience stays the device's";
 
+    // The server's level never lowers the device's: nothing sends the level up, so the
+    // account's figure is the one it was made with.
+    GameData::PlayerLevel(12);
+    GameData::PlayerExp(900.f);
+    ASSERT_TRUE(WireFormat::ReadLoginReply(
+        R"({"user":{"username":"x@y.z","fullname":"Ada","level":0,"bricks":null}})", &reply,
+        &error));
+    User::GetUserData(reply.user);
+    EXPECT_EQ(GameData::PlayerLevel(), 12);
+    EXPECT_FLOAT_EQ(GameData::PlayerExp(), 900.f);
+
     ASSERT_TRUE(WireFormat::ReadLoginReply(kReplyWithoutBricks, &reply, &error));
     GameData::havebreak("");
     User::GetUserData(reply.user);
