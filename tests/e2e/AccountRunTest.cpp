@@ -1,6 +1,6 @@
 // The real game, headless, against the real account server over TLS on 127.0.0.1: registering,
 // the automatic login of the next start, a game's coin reward reaching the server (also later,
-// after the server was down), the top ten, and logging out.
+// after the server was down), a skin bought and a free reward taken, the top ten, and logging out.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -236,6 +236,56 @@ TEST_F(AccountRun, AGamesRewardReachesTheServerAlsoWhenItWasDownAtFirst) {
         << "\nplayed: " << played["requests"].dump() << "\nagain: " << again["requests"].dump()
         << "\n"
         << Log();
+}
+
+TEST_F(AccountRun, ASkinBoughtAndAFreeRewardLeaveTheServersBalancesEqualToTheDevices) {
+    json joined = Game(Register("cy@example.com", "Cyd"));
+    ASSERT_EQ(joined["record"]["username"], "cy@example.com") << Log();
+
+    // Coins the server has not heard of yet: the home screen sends them.
+    json funded =
+        Game({{{"pref", {{"Coin", 500}, {"notsendcoin", 500}}}}, Wait(0.2), Settle(), Wait(0.3)});
+    if (funded["record"]["password"] != "set")
+        GTEST_SKIP() << "no Secret Service here: the password does not outlive a run";
+    ASSERT_EQ(funded["record"]["notsendcoin"], 0) << funded["requests"].dump();
+    ASSERT_EQ(Requests(funded, "/api/plinkard/addGems", 200), 1) << funded["requests"].dump();
+
+    // With the login answered (the server's 500 on the device): the 300-coin skin is bought,
+    // then the shop's free coins are taken after the video.
+    json spent = Game({Wait(0.2),
+                       Settle(),
+                       Wait(0.3),
+                       Click("btnBall"),
+                       Wait(0.5),
+                       Click("skin1"),
+                       Wait(0.5),
+                       Click("buttonOK"),
+                       Settle(),
+                       Wait(0.5),
+                       Click("btnBack"),
+                       Wait(0.5),
+                       Click("btnShop"),
+                       Wait(0.5),
+                       Click("FreeCoin/btnFree"),
+                       {{"wait", 8}},
+                       Settle(),
+                       Wait(1)});
+    EXPECT_EQ(Requests(spent, "/api/tallyvest/login", 200), 1) << spent["requests"].dump();
+    EXPECT_EQ(Requests(spent, "/api/plinkard/addGems", 200), 2)
+        << "the purchase and the reward: " << spent["requests"].dump() << "\n"
+        << spent["toasts"].dump() << "\n"
+        << Log();
+    EXPECT_TRUE(Toasted(spent, "coin added")) << spent["toasts"].dump();
+    EXPECT_TRUE(Toasted(spent, "Send coin")) << spent["toasts"].dump();
+    int coins = spent["record"]["Coin"].get<int>();
+    EXPECT_EQ(coins, 500 - 300 + 19) << "the skin paid, the free coins granted";
+    EXPECT_EQ(spent["record"]["notsendcoin"], 0);
+
+    // The next login puts the server's balances on the device: they equal the device's.
+    json again = Game({Wait(0.2), Settle(), Wait(0.3)});
+    EXPECT_EQ(Requests(again, "/api/tallyvest/login", 200), 1) << again["requests"].dump();
+    EXPECT_EQ(again["record"]["Coin"], coins) << again["requests"].dump();
+    EXPECT_EQ(again["record"]["Gem"], spent["record"]["Gem"]);
 }
 
 }  // namespace
