@@ -131,7 +131,7 @@ protected:
     // until the next login brings the reward back.
     static std::vector<json> PlayAGame() {
         return {Wait(0.2),        Settle(),        Wait(0.3),
-                Click("btnPlay"), {{"wait", 600}}, Click("btnNoThanks"),
+                Click("btnPlay"), {{"wait", 1500}}, Click("btnNoThanks"),
                 {{"wait", 20}},   Settle()};
     }
 
