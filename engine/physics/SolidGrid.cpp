@@ -7,23 +7,33 @@
 
 namespace engine {
 
-void SolidGrid::Build(const b2World& world) {
-    columns = rows = 0;
-    float lx = 0, ly = 0, hx = 0, hy = 0;
-    bool any = false;
+namespace {
+// Every enabled solid's bounding box, shape child by shape child.
+template <typename Visit>
+void ForEachBox(const b2World& world, Visit visit) {
     for (const b2Body* b = world.GetBodyList(); b; b = b->GetNext()) {
         if (!b->IsEnabled()) continue;
         for (const b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext())
             for (int i = 0; i < f->GetShape()->GetChildCount(); ++i) {
                 b2AABB box;
                 f->GetShape()->ComputeAABB(&box, b->GetTransform(), i);
-                lx = any ? std::min(lx, box.lowerBound.x) : box.lowerBound.x;
-                ly = any ? std::min(ly, box.lowerBound.y) : box.lowerBound.y;
-                hx = any ? std::max(hx, box.upperBound.x) : box.upperBound.x;
-                hy = any ? std::max(hy, box.upperBound.y) : box.upperBound.y;
-                any = true;
+                visit(box);
             }
     }
+}
+}  // namespace
+
+void SolidGrid::Build(const b2World& world) {
+    columns = rows = 0;
+    float lx = 0, ly = 0, hx = 0, hy = 0;
+    bool any = false;
+    ForEachBox(world, [&](const b2AABB& box) {
+        lx = any ? std::min(lx, box.lowerBound.x) : box.lowerBound.x;
+        ly = any ? std::min(ly, box.lowerBound.y) : box.lowerBound.y;
+        hx = any ? std::max(hx, box.upperBound.x) : box.upperBound.x;
+        hy = any ? std::max(hy, box.upperBound.y) : box.upperBound.y;
+        any = true;
+    });
     if (!any) return;
     x0 = lx - kCell;
     y0 = ly - kCell;
@@ -34,22 +44,14 @@ void SolidGrid::Build(const b2World& world) {
     marked.assign(static_cast<size_t>(c) * r, 0);
     columns = c;
     rows = r;
-    for (const b2Body* b = world.GetBodyList(); b; b = b->GetNext()) {
-        if (!b->IsEnabled()) continue;
-        for (const b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext())
-            for (int i = 0; i < f->GetShape()->GetChildCount(); ++i) {
-                b2AABB box;
-                f->GetShape()->ComputeAABB(&box, b->GetTransform(), i);
-                int cx0 = std::max(0, static_cast<int>((box.lowerBound.x - kMargin - x0) / kCell));
-                int cy0 = std::max(0, static_cast<int>((box.lowerBound.y - kMargin - y0) / kCell));
-                int cx1 =
-                    std::min(c - 1, static_cast<int>((box.upperBound.x + kMargin - x0) / kCell));
-                int cy1 =
-                    std::min(r - 1, static_cast<int>((box.upperBound.y + kMargin - y0) / kCell));
-                for (int y = cy0; y <= cy1; ++y)
-                    for (int x = cx0; x <= cx1; ++x) marked[static_cast<size_t>(y) * c + x] = 1;
-            }
-    }
+    ForEachBox(world, [&](const b2AABB& box) {
+        int cx0 = std::max(0, static_cast<int>((box.lowerBound.x - kMargin - x0) / kCell));
+        int cy0 = std::max(0, static_cast<int>((box.lowerBound.y - kMargin - y0) / kCell));
+        int cx1 = std::min(c - 1, static_cast<int>((box.upperBound.x + kMargin - x0) / kCell));
+        int cy1 = std::min(r - 1, static_cast<int>((box.upperBound.y + kMargin - y0) / kCell));
+        for (int y = cy0; y <= cy1; ++y)
+            for (int x = cx0; x <= cx1; ++x) marked[static_cast<size_t>(y) * c + x] = 1;
+    });
 }
 
 bool SolidGrid::MayHit(Vector2 a, Vector2 b) const {
