@@ -1,9 +1,13 @@
 #pragma once
 // Password hashes (Argon2id through libsodium) and bearer tokens. A token is 32 random bytes sent
-// as hex; the store keeps only its BLAKE2b hash, so a copy of the database logs nobody in.
+// as hex; the store keeps only its BLAKE2b hash, so a copy of the database logs nobody in. Hashes
+// run on a small pool of their own; a full pool throws HashersBusy.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
+
+#include "HashPool.h"
 
 namespace server {
 
@@ -11,6 +15,10 @@ struct HashLimits {
     // libsodium's interactive limits: about 0.1 s and 64 MiB a hash on a desktop core.
     unsigned long long ops = 2;
     size_t memoryKiB = 64 * 1024;
+    // Hashes running at once (0: one per core, at most 8) and how many more may wait (0: four
+    // per thread). Hashing memory stays under threads x memoryKiB.
+    int threads = 0;
+    int queue = 0;
 };
 
 class Secrets {
@@ -29,8 +37,11 @@ public:
     static std::string HashToken(const std::string& token);
     static int32_t RandomInt32();
 
+    int Threads() const { return pool->Threads(); }
+
 private:
     HashLimits limits;
+    std::unique_ptr<HashPool> pool;
     std::string decoyHash;
 };
 

@@ -113,7 +113,7 @@ TEST_P(ServerTest, AccountRoundTrip) {
         Send("POST", "/api/plinkard/addBricks?username=ann%40example.com", "", kJson, auth).status,
         200);
     EXPECT_EQ(
-        Form("/api/plinkard/addGems", "username=ann%40example.com&gemAmount=0&coinAmount=-50", auth)
+        Form("/api/plinkard/addGems", "username=ann%40example.com&gemAmount=0&coinAmount=-30", auth)
             .status,
         200);
     EXPECT_EQ(
@@ -132,7 +132,7 @@ TEST_P(ServerTest, AccountRoundTrip) {
     json again = Login("ann@example.com");
     EXPECT_NE(again["token"], first["token"]);
     EXPECT_EQ(again["user"]["bricks"], (json{{"highScore", 900},
-                                             {"coins", -10},
+                                             {"coins", 10},
                                              {"gems", 3},
                                              {"skins", "100000000000000000000000001"}}));
     EXPECT_EQ(

@@ -29,8 +29,9 @@ TEST_P(StoreTest, ConcurrentChangesAllCount) {
     int64_t id = first->FindLogin("a@example.com")->id;
     first->CreateGameRecord(id);
     second->CreateGameRecord(id);
-
     constexpr int kThreads = 8, kEach = 100;
+    ASSERT_EQ(first->AddBalances(id, 0, 3 * kThreads * kEach), server::Change::Done);
+
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t)
         threads.emplace_back([&, t] {
@@ -45,7 +46,7 @@ TEST_P(StoreTest, ConcurrentChangesAllCount) {
     auto bricks = second->LoadAccount(id)->bricks;
     ASSERT_TRUE(bricks);
     EXPECT_EQ(bricks->gems, kThreads * kEach);
-    EXPECT_EQ(bricks->coins, -3 * kThreads * kEach);
+    EXPECT_EQ(bricks->coins, 0);
     EXPECT_EQ(bricks->highScore, kThreads * kEach - 1);
 }
 
@@ -73,9 +74,10 @@ TEST_P(StoreTest, OnlyTheNewestTokensAndChallengesStay) {
     ASSERT_TRUE(store->CreateAccount("a@example.com", "h", "Ann", 0));
     int64_t id = store->FindLogin("a@example.com")->id;
     for (int i = 0; i < 5; ++i) store->AddToken(id, "t" + std::to_string(i), 100 + i, 3);
-    EXPECT_FALSE(store->FindToken("t1"));
-    EXPECT_TRUE(store->FindToken("t2"));
-    EXPECT_TRUE(store->FindToken("t4"));
+    const int64_t day = 24LL * 60 * 60 * 1000000;
+    EXPECT_FALSE(store->FindToken("t1", 200, day));
+    EXPECT_TRUE(store->FindToken("t2", 200, day));
+    EXPECT_TRUE(store->FindToken("t4", 200, day));
     for (int i = 0; i < 5; ++i) store->AddChallenge(id, i, 5000, 3);
     EXPECT_EQ(store->SpendChallenge(id, 1, 1000, 1), server::Change::NotFound);
     EXPECT_EQ(store->SpendChallenge(id, 2, 1000, 1), server::Change::Done);
