@@ -21,6 +21,11 @@ int HashPool::DefaultThreads() {
     return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
 }
 
+size_t HashPool::Waiting() {
+    std::lock_guard lock(mutex);
+    return waiting.size();
+}
+
 void HashPool::Run(const std::function<void()>& job) {
     Job mine{&job, false, nullptr};
     std::unique_lock lock(mutex);
