@@ -68,12 +68,18 @@ private:
                 fds.push_back({server, POLLIN, 0});
             }
             if (poll(fds.data(), fds.size(), 20) <= 0) continue;
+            const size_t polled = pairs.size();
             if (fds[0].revents & POLLIN) {
                 int client = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
                 int server = UnixSocket(upstream, false);
-                if (client >= 0 && server >= 0) pairs.push_back({client, server});
+                if (client >= 0 && server >= 0) {
+                    pairs.push_back({client, server});
+                } else {
+                    if (client >= 0) close(client);
+                    if (server >= 0) close(server);
+                }
             }
-            for (size_t i = 0; i < pairs.size(); ++i) {
+            for (size_t i = 0; i < polled; ++i) {
                 auto [client, server] = pairs[i];
                 bool alive = true;
                 if (fds[1 + 2 * i].revents & (POLLIN | POLLHUP)) alive = Pass(client, server, true);
