@@ -208,10 +208,14 @@ HttpReply AccountService::Login(const HttpRequest& r) {
     TAKE(body, ParseLoginBody(r.body));
     // Guesses are counted against the account and against the address they come from; a key
     // that must wait is answered before any hashing.
+    // Without a peer address (a front that does not know it) only the account is counted,
+    // rather than every client in one shared bucket.
     const std::string accountKey = "account " + body.username;
-    const std::string addressKey = "address " + LoginLimiter::AddressKey(r.peerAddress);
+    const std::string addressKey =
+        r.peerAddress.empty() ? std::string() : "address " + LoginLimiter::AddressKey(r.peerAddress);
     int64_t now = Now();
-    int64_t wait = std::max(logins.Wait(accountKey, now), logins.Wait(addressKey, now));
+    int64_t wait = logins.Wait(accountKey, now);
+    if (!addressKey.empty()) wait = std::max(wait, logins.Wait(addressKey, now));
     if (wait > 0) {
         HttpReply limited = Refuse({429, "Too many wrong passwords; try again in " +
                                              std::to_string(SecondsUp(wait)) + " seconds"});
@@ -220,7 +224,7 @@ HttpReply AccountService::Login(const HttpRequest& r) {
     }
     auto wrong = [&] {
         logins.Failed(accountKey, now);
-        logins.Failed(addressKey, now);
+        if (!addressKey.empty()) logins.Failed(addressKey, now);
         return Refuse({401, "The e-mail address or the password is wrong"});
     };
     auto login = store.FindLogin(body.username);

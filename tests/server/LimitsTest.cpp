@@ -89,6 +89,8 @@ TEST_P(LoginLimitTest, OneAddressGuessingAtManyAccounts) {
         {"2001:db8:1:2::1", "2001:db8:1:2:ffff::9", 429},
         {"2001:db8:1:3::1", "2001:db8:1:4::1", 200},
         {"::ffff:192.0.2.60", "192.0.2.60", 429},
+        // A front that does not know the address does not put every client in one bucket.
+        {"", "", 200},
     };
     int n = 0;
     for (const Case& c : cases) {
