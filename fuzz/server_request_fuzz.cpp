@@ -11,10 +11,16 @@
 
 namespace {
 
+server::ServiceOptions Options() {
+    server::ServiceOptions o;
+    o.hashing = {1, 8, 1, 4};
+    return o;
+}
+
 struct World {
     server::SqliteStore sqlite{":memory:"};
     server::AccountStore& store = sqlite;
-    server::AccountService service{store, {{}, {1, 8, 1, 4}, nullptr}};
+    server::AccountService service{store, Options()};
     std::string token = server::Secrets::NewToken();
     int64_t id = 0;
 

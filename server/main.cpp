@@ -57,8 +57,11 @@ int main(int argc, char** argv) {
         signal(SIGPIPE, SIG_IGN);
 
         auto store = server::AccountStore::Open(options->db);
-        server::AccountService service(
-            *store, {options->challenge, options->hashing, nullptr, options->tokenDays, {}});
+        server::ServiceOptions serviceOptions;
+        serviceOptions.challenge = options->challenge;
+        serviceOptions.hashing = options->hashing;
+        serviceOptions.tokenDays = options->tokenDays;
+        server::AccountService service(*store, serviceOptions);
         server::AccountServer http(service, options->listen, Log);
         if (!http.Bind()) return 1;
         if (!options->portFile.empty()) {

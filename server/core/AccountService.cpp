@@ -98,7 +98,7 @@ std::vector<AccountService::RouteName> AccountService::Routes() {
 AccountService::AccountService(AccountStore& store, ServiceOptions options)
     : store(store),
       options(std::move(options)),
-      secrets(this->options.hashing),
+      secrets(this->options.hashing, this->options.hashPool),
       logins(this->options.logins) {}
 
 int64_t AccountService::Now() const {

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -44,6 +45,8 @@ struct ServiceOptions {
     std::function<int64_t()> clock;
     int tokenDays = 30;  // a token unused this long is gone
     LoginLimits logins;
+    // Set: password hashes run on this pool instead of one of the service's own.
+    std::shared_ptr<HashPool> hashPool;
 };
 
 class AccountService {

@@ -33,7 +33,6 @@ public:
 
     // One thread per core, at most 8.
     static int DefaultThreads();
-    int Threads() const { return static_cast<int>(workers.size()); }
     // Jobs waiting for a thread.
     size_t Waiting();
 

@@ -15,13 +15,16 @@ std::string Hex(const unsigned char* bytes, size_t n) {
 }
 }  // namespace
 
-Secrets::Secrets(HashLimits limits) : limits(limits) {
+Secrets::Secrets(HashLimits limits, std::shared_ptr<HashPool> pool)
+    : limits(limits), pool(std::move(pool)) {
     if (sodium_init() < 0) throw std::runtime_error("libsodium could not start");
     if (limits.ops < crypto_pwhash_OPSLIMIT_MIN ||
         limits.memoryKiB * 1024 < crypto_pwhash_MEMLIMIT_MIN)
         throw std::runtime_error("the password-hash limits are below libsodium's minimum");
     int threads = limits.threads > 0 ? limits.threads : HashPool::DefaultThreads();
-    pool = std::make_unique<HashPool>(threads, limits.queue > 0 ? limits.queue : 4 * threads);
+    if (!this->pool)
+        this->pool =
+            std::make_shared<HashPool>(threads, limits.queue > 0 ? limits.queue : 4 * threads);
     decoyHash = HashPassword(NewToken());
 }
 

@@ -24,7 +24,9 @@ struct HashLimits {
 class Secrets {
 public:
     // Throws when libsodium cannot start (no random source).
-    explicit Secrets(HashLimits limits);
+    // With `pool`, hashes run there (servers in one process may share one); without, on a pool
+    // of the limits' size.
+    explicit Secrets(HashLimits limits, std::shared_ptr<HashPool> pool = nullptr);
 
     // "$argon2id$v=19$m=...,t=...,p=1$salt$hash"; throws when the memory cannot be had.
     std::string HashPassword(const std::string& password) const;
@@ -37,11 +39,9 @@ public:
     static std::string HashToken(const std::string& token);
     static int32_t RandomInt32();
 
-    int Threads() const { return pool->Threads(); }
-
 private:
     HashLimits limits;
-    std::unique_ptr<HashPool> pool;
+    std::shared_ptr<HashPool> pool;
     std::string decoyHash;
 };
 

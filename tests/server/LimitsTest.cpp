@@ -162,4 +162,35 @@ TEST(HashPool, RunsAFewAndTurnsAwayTheRest) {
     EXPECT_THROW(pool.Run([] { throw std::runtime_error("x"); }), std::runtime_error);
 }
 
+// With every hashing thread busy and the queue full, a login or a registration is answered at
+// once with 503 and Retry-After instead of waiting, and is served again once a thread is free.
+TEST(HashPool, AFullPoolAnswersBusy) {
+    servertest::TestDatabase db("sqlite");
+    auto store = server::AccountStore::Open(db.address);
+    auto pool = std::make_shared<server::HashPool>(1, 1);
+    server::ServiceOptions options = servertest::TestServer::Fast();
+    options.hashPool = pool;
+    server::AccountService service(*store, options);
+    auto send = [&](const char* path) {
+        nlohmann::json body = {{"username", "ann@example.com"}, {"password", "password1"},
+                               {"fullname", "Ann"}};
+        return service.Handle({"POST", path, "", "application/json", "", false, "", false,
+                               "192.0.2.1", body.dump()});
+    };
+    Gate gate;
+    std::thread holder([&] { pool->Run([&] { gate.Pass(); }); });
+    std::thread waiter([&] { pool->Run([] {}); });
+    while (gate.inside < 1 || pool->Waiting() < 1) std::this_thread::yield();
+    for (const char* path : {"/api/tallyvest/login", "/api/tallyvest/register"}) {
+        HttpReply busy = send(path);
+        EXPECT_EQ(busy.status, 503) << path;
+        EXPECT_EQ(busy.retryAfter, 1) << path;
+    }
+    gate.Open();
+    holder.join();
+    waiter.join();
+    EXPECT_EQ(send("/api/tallyvest/register").status, 201);
+    EXPECT_EQ(send("/api/tallyvest/login").status, 200);
+}
+
 }  // namespace
