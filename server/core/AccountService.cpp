@@ -254,6 +254,7 @@ HttpReply AccountService::Register(const HttpRequest& r) {
     TAKE(body, ParseRegisterBody(r.body));
     Key keyed{key, r.path};
     auto existing = [&]() -> std::optional<HttpReply> {
+        if (!key) return std::nullopt;
         auto login = store.FindLogin(body.username);
         return login ? Repeat(login->id, keyed) : std::nullopt;
     };
