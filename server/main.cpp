@@ -1,5 +1,6 @@
 // bricks-account-server: the account server the game talks to, over HTTPS.
 #include <signal.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <ctime>
@@ -36,6 +37,26 @@ std::string Printable(const std::string& db) {
     return db.substr(0, colon + 1) + "***" + db.substr(at);
 }
 
+// Each connection takes a descriptor: the soft limit goes up to the hard one, and the
+// connection limit comes down to what is left of it.
+void FitConnectionsToDescriptors(server::ListenOptions& listen) {
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) != 0) return;
+    if (files.rlim_cur < files.rlim_max) {
+        files.rlim_cur = files.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &files);
+        getrlimit(RLIMIT_NOFILE, &files);
+    }
+    // The store, the log, the workers' and the library's own descriptors.
+    constexpr rlim_t kReserved = 64;
+    rlim_t usable = files.rlim_cur > kReserved ? files.rlim_cur - kReserved : 1;
+    if (static_cast<rlim_t>(listen.maxConnections) > usable) {
+        Log("at most " + std::to_string(usable) + " connections: the process may open " +
+            std::to_string(files.rlim_cur) + " files");
+        listen.maxConnections = static_cast<int>(usable);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -66,6 +87,7 @@ int main(int argc, char** argv) {
         pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
         signal(SIGPIPE, SIG_IGN);
 
+        FitConnectionsToDescriptors(options->listen);
         auto store = server::AccountStore::Open(options->db);
         server::AccountService service(*store, {options->challenge, options->hashing, nullptr});
         server::AccountServer http(service, options->listen, Log);

@@ -24,6 +24,7 @@ const char* ServerOptions::Usage() {
            "           [--db FILE | --db postgresql://...] [--challenge-factor N]\n"
            "           [--challenge-offset N] [--threads N] [--hash-ops N]\n"
            "           [--hash-memory-kib N] [--port-file FILE]\n"
+           "           [--max-connections N] [--max-per-address N]\n"
            "       bricks-account-server --make-cert DIR\n";
 }
 
@@ -68,8 +69,15 @@ std::optional<ServerOptions> ServerOptions::Parse(const std::vector<std::string>
             if (!number(kI32Min, kI32Max)) return std::nullopt;
             o.challenge.offset = static_cast<int32_t>(n);
         } else if (flag == "--threads") {
-            if (!number(1, 1024)) return std::nullopt;
+            if (!number(1, ListenOptions::kMaxThreads)) return std::nullopt;
             o.listen.threads = static_cast<int>(n);
+        } else if (flag == "--max-connections") {
+            if (!number(1, 1000000)) return std::nullopt;
+            o.listen.maxConnections = static_cast<int>(n);
+        } else if (flag == "--max-per-address") {
+            if (!number(1, 1000000)) return std::nullopt;
+            o.listen.maxPerAddress = static_cast<int>(n);
+
         } else if (flag == "--hash-ops") {
             if (!number(1, 100)) return std::nullopt;
             o.hashing.ops = static_cast<unsigned long long>(n);

@@ -25,4 +25,5 @@ struct ServerOptions {
     static const char* Usage();
 };
 
+
 }  // namespace server

@@ -89,6 +89,8 @@ TEST(ServerProcess, UnusableFlagsEndWithStatusTwo) {
         {"--challenge-factor", "x7", "--cert", "c", "--key", "k"},
         {"--challenge-offset", "2147483648", "--cert", "c", "--key", "k"},
         {"--db", "a.db"},
+        {"--threads", "65", "--cert", "c", "--key", "k"},
+        {"--threads", "0", "--cert", "c", "--key", "k"},
         {"--port"},
         {"--bogus", "1"},
     };
