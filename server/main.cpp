@@ -98,7 +98,8 @@ int main(int argc, char** argv) {
             std::rename(tmp.c_str(), options->portFile.c_str());
         }
         Log("listening on https://" + options->listen.host + ":" + std::to_string(http.Port()) +
-            " with " + Printable(options->db));
+            " with " + Printable(options->db) +
+            (options->listen.webDir.empty() ? "" : " and the web folder " + options->listen.webDir));
         std::thread serving([&] { http.Run(); });
         int signal = 0;
         sigwait(&stopSignals, &signal);

@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "RequestDeadlines.h"
+#include "WebFiles.h"
 #include "WorkQueue.h"
 
 namespace server {
@@ -112,6 +113,10 @@ RequestDeadlines::Connection* Tracked(MHD_Connection* c) {
 
 bool HashesPassword(const std::string& path) {
     return path == "/api/tallyvest/login" || path == "/api/tallyvest/register";
+}
+
+bool IsApi(const std::string& path) {
+    return path.rfind("/api/", 0) == 0 || path == "/api";
 }
 
 }  // namespace
@@ -237,6 +242,20 @@ struct AccountServer::Glue {
                 return Refuse(self, c, e, 413, "The body is too large");
             e.dropping = true;
         }
+        if (self->web && !IsApi(e.request.path)) {
+            WebReply w = self->web->Serve(e.request.method, e.request.path,
+                                          Header(c, "Accept-Encoding"), Header(c, "If-None-Match"));
+            std::string type;
+            std::vector<std::pair<std::string, std::string>> headers;
+            for (auto& [name, value] : w.headers) {
+                if (name == "Content-Type")
+                    type = value;
+                else
+                    headers.emplace_back(name, value);
+            }
+            if (w.status >= 400) type = kText;
+            return Send(self, c, e, w.status, w.body, type, headers, MHD_RESPMEM_PERSISTENT);
+        }
         return std::nullopt;
     }
 
@@ -306,6 +325,7 @@ AccountServer::AccountServer(AccountService& service, const ListenOptions& optio
     certPem = ReadPem(options.certFile);
     keyPem = ReadPem(options.keyFile);
     CheckCredentials(options, certPem, keyPem);
+    if (!options.webDir.empty()) web = std::make_unique<WebFiles>(options.webDir);
     int threads = std::clamp(options.threads, 1, ListenOptions::kMaxThreads);
     int hashers = std::min(threads, kMaxHashingWorkers);
     general = std::make_unique<WorkQueue>(threads, threads * kQueuedPerWorker);

@@ -1,5 +1,6 @@
 #pragma once
-// The account service over HTTPS (libmicrohttpd with GnuTLS). A few threads move bytes for every connection through
+// The account service over HTTPS (libmicrohttpd with GnuTLS), and the browser build's files
+// beside it when a web folder is given. A few threads move bytes for every connection through
 // epoll; each complete request is answered by a pool of workers, so a slow route or a slow client
 // never holds up anyone else. Every connection is bounded: header bytes (its memory), the time to
 // send a whole request, idle time, body size, and the number of connections in all and per
@@ -20,6 +21,7 @@ struct MHD_Daemon;
 namespace server {
 
 class RequestDeadlines;
+class WebFiles;
 class WorkQueue;
 
 struct ListenOptions {
@@ -36,13 +38,14 @@ struct ListenOptions {
     // From a connection's start, or the end of its previous answer, to the last byte of its
     // request.
     std::chrono::milliseconds requestDeadline{20000};
+    std::string webDir;  // set: its files are served beside the routes
 };
 
 class AccountServer {
 public:
     using LogSink = std::function<void(const std::string&)>;
 
-    // Throws std::runtime_error when the certificate or the key cannot be used.
+    // Throws std::runtime_error when the certificate, the key or the web folder cannot be used.
     AccountServer(AccountService& service, const ListenOptions& options, LogSink log);
     ~AccountServer();
 
@@ -69,6 +72,7 @@ private:
     LogSink log;
     std::string certPem;
     std::string keyPem;
+    std::unique_ptr<WebFiles> web;
     std::unique_ptr<RequestDeadlines> deadlines;
     // Logins and registrations wait for password hashing; everything else has a lane of its own
     // so that it never queues behind them.

@@ -23,7 +23,7 @@ const char* ServerOptions::Usage() {
     return "usage: bricks-account-server --cert FILE --key FILE [--port N] [--host ADDR]\n"
            "           [--db FILE | --db postgresql://...] [--challenge-factor N]\n"
            "           [--challenge-offset N] [--threads N] [--hash-ops N]\n"
-           "           [--hash-memory-kib N] [--port-file FILE]\n"
+           "           [--hash-memory-kib N] [--port-file FILE] [--web DIR]\n"
            "           [--max-connections N] [--max-per-address N]\n"
            "       bricks-account-server --make-cert DIR\n";
 }
@@ -84,6 +84,8 @@ std::optional<ServerOptions> ServerOptions::Parse(const std::vector<std::string>
         } else if (flag == "--hash-memory-kib") {
             if (!number(8, 4 * 1024 * 1024)) return std::nullopt;
             o.hashing.memoryKiB = static_cast<size_t>(n);
+        } else if (flag == "--web") {
+            o.listen.webDir = value;
         } else if (flag == "--make-cert") {
             o.makeCertDir = value;
         } else if (flag == "--port-file") {
