@@ -27,16 +27,6 @@ void Log(const std::string& line) {
     std::cerr << stamp << " " << line << std::endl;
 }
 
-// "postgresql://user:secret@host/db" is logged without its password.
-std::string Printable(const std::string& db) {
-    size_t scheme = db.find("://");
-    size_t at = db.find('@');
-    if (scheme == std::string::npos || at == std::string::npos) return db;
-    size_t colon = db.find(':', scheme + 3);
-    if (colon == std::string::npos || colon > at) return db;
-    return db.substr(0, colon + 1) + "***" + db.substr(at);
-}
-
 // Each connection takes a descriptor: the soft limit goes up to the hard one, and the
 // connection limit comes down to what is left of it.
 void FitConnectionsToDescriptors(server::ListenOptions& listen) {
@@ -98,7 +88,7 @@ int main(int argc, char** argv) {
             std::rename(tmp.c_str(), options->portFile.c_str());
         }
         Log("listening on https://" + options->listen.host + ":" + std::to_string(http.Port()) +
-            " with " + Printable(options->db) +
+            " with " + server::MaskDatabasePassword(options->db, options->db) +
             (options->listen.webDir.empty() ? "" : " and the web folder " + options->listen.webDir));
         std::thread serving([&] { http.Run(); });
         int signal = 0;
@@ -108,7 +98,7 @@ int main(int argc, char** argv) {
         serving.join();
         return 0;
     } catch (const std::exception& e) {
-        Log(std::string("cannot start: ") + e.what());
+        Log(server::MaskDatabasePassword(std::string("cannot start: ") + e.what(), options->db));
         return 1;
     }
 }
