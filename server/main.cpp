@@ -89,7 +89,8 @@ int main(int argc, char** argv) {
         }
         Log("listening on https://" + options->listen.host + ":" + std::to_string(http.Port()) +
             " with " + server::MaskDatabasePassword(options->db, options->db) +
-            (options->listen.webDir.empty() ? "" : " and the web folder " + options->listen.webDir));
+            (options->listen.webDir.empty() ? ""
+                                            : " and the web folder " + options->listen.webDir));
         std::thread serving([&] { http.Run(); });
         int signal = 0;
         sigwait(&stopSignals, &signal);

@@ -92,8 +92,7 @@ bool HasHeader(MHD_Connection* c, const char* name) {
 }
 
 std::string PeerAddress(MHD_Connection* c) {
-    const MHD_ConnectionInfo* info =
-        MHD_get_connection_info(c, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
+    const MHD_ConnectionInfo* info = MHD_get_connection_info(c, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
     if (!info || !info->client_addr) return "";
     char text[INET6_ADDRSTRLEN] = "";
     const sockaddr* a = info->client_addr;
@@ -106,8 +105,7 @@ std::string PeerAddress(MHD_Connection* c) {
 }
 
 RequestDeadlines::Connection* Tracked(MHD_Connection* c) {
-    const MHD_ConnectionInfo* info =
-        MHD_get_connection_info(c, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
+    const MHD_ConnectionInfo* info = MHD_get_connection_info(c, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
     return info ? static_cast<RequestDeadlines::Connection*>(info->socket_context) : nullptr;
 }
 
@@ -189,8 +187,8 @@ struct AccountServer::Glue {
                            const std::vector<std::pair<std::string, std::string>>& headers,
                            MHD_ResponseMemoryMode memory) {
         if (auto* t = Tracked(c)) RequestDeadlines::Answering(t);
-        MHD_Response* r = MHD_create_response_from_buffer(
-            body.size(), const_cast<char*>(body.data()), memory);
+        MHD_Response* r =
+            MHD_create_response_from_buffer(body.size(), const_cast<char*>(body.data()), memory);
         if (!r) return MHD_NO;
         if (!type.empty()) MHD_add_response_header(r, "Content-Type", type.c_str());
         for (const auto& [name, value] : headers)
@@ -364,22 +362,18 @@ bool AccountServer::Bind() {
     unsigned flags = MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_EPOLL | MHD_USE_TLS |
                      MHD_ALLOW_SUSPEND_RESUME | MHD_USE_ERROR_LOG | (six ? MHD_USE_IPv6 : 0);
     daemon = MHD_start_daemon(
-        flags, 0, nullptr, nullptr, &Glue::Access, this,
-        MHD_OPTION_SOCK_ADDR, reinterpret_cast<sockaddr*>(&address),
-        MHD_OPTION_THREAD_POOL_SIZE, kIoThreads,
-        MHD_OPTION_CONNECTION_MEMORY_LIMIT, kConnectionMemory,
-        MHD_OPTION_CONNECTION_LIMIT, static_cast<unsigned>(std::max(1, options.maxConnections)),
-        MHD_OPTION_PER_IP_CONNECTION_LIMIT, static_cast<unsigned>(std::max(1, options.maxPerAddress)),
-        MHD_OPTION_CONNECTION_TIMEOUT, static_cast<unsigned>(std::max(1, options.idleSeconds)),
-        MHD_OPTION_LISTEN_BACKLOG_SIZE, kListenBacklog,
-        MHD_OPTION_HTTPS_MEM_KEY, keyPem.c_str(),
-        MHD_OPTION_HTTPS_MEM_CERT, certPem.c_str(),
-        MHD_OPTION_HTTPS_PRIORITIES, kPriorities,
-        MHD_OPTION_URI_LOG_CALLBACK, &Glue::Begin, this,
-        MHD_OPTION_NOTIFY_COMPLETED, &Glue::Completed, this,
-        MHD_OPTION_NOTIFY_CONNECTION, &Glue::Connection, this,
-        MHD_OPTION_EXTERNAL_LOGGER, &Glue::LibraryLog, this,
-        MHD_OPTION_END);
+        flags, 0, nullptr, nullptr, &Glue::Access, this, MHD_OPTION_SOCK_ADDR,
+        reinterpret_cast<sockaddr*>(&address), MHD_OPTION_THREAD_POOL_SIZE, kIoThreads,
+        MHD_OPTION_CONNECTION_MEMORY_LIMIT, kConnectionMemory, MHD_OPTION_CONNECTION_LIMIT,
+        static_cast<unsigned>(std::max(1, options.maxConnections)),
+        MHD_OPTION_PER_IP_CONNECTION_LIMIT,
+        static_cast<unsigned>(std::max(1, options.maxPerAddress)), MHD_OPTION_CONNECTION_TIMEOUT,
+        static_cast<unsigned>(std::max(1, options.idleSeconds)), MHD_OPTION_LISTEN_BACKLOG_SIZE,
+        kListenBacklog, MHD_OPTION_HTTPS_MEM_KEY, keyPem.c_str(), MHD_OPTION_HTTPS_MEM_CERT,
+        certPem.c_str(), MHD_OPTION_HTTPS_PRIORITIES, kPriorities, MHD_OPTION_URI_LOG_CALLBACK,
+        &Glue::Begin, this, MHD_OPTION_NOTIFY_COMPLETED, &Glue::Completed, this,
+        MHD_OPTION_NOTIFY_CONNECTION, &Glue::Connection, this, MHD_OPTION_EXTERNAL_LOGGER,
+        &Glue::LibraryLog, this, MHD_OPTION_END);
     if (!daemon) {
         Log("Cannot listen on " + options.host + ":" + service);
         return false;

@@ -48,8 +48,8 @@ void RequestDeadlines::Close(Connection* c) {
 // lock, so a shut-down never reaches a number the system has already handed to someone else.
 void RequestDeadlines::Sweep() {
     // A tenth of the limit between sweeps: a request is cut at most 10% past its deadline.
-    auto period = std::clamp(limit / 10, std::chrono::milliseconds(10),
-                             std::chrono::milliseconds(1000));
+    auto period =
+        std::clamp(limit / 10, std::chrono::milliseconds(10), std::chrono::milliseconds(1000));
     std::unique_lock lock(mutex);
     while (!wake.wait_for(lock, period, [this] { return stopping; })) {
         int64_t now = Now();

@@ -13,7 +13,8 @@ namespace {
 std::string PercentDecoded(const std::string& text) {
     std::string out;
     for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size() && std::isxdigit(static_cast<unsigned char>(text[i + 1])) &&
+        if (text[i] == '%' && i + 2 < text.size() &&
+            std::isxdigit(static_cast<unsigned char>(text[i + 1])) &&
             std::isxdigit(static_cast<unsigned char>(text[i + 2]))) {
             out += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
             i += 2;
@@ -39,14 +40,16 @@ std::vector<std::string> Passwords(const std::string& db) {
         size_t query = db.find('?');
         while (query != std::string::npos) {
             size_t end = db.find('&', query + 1);
-            std::string pair = db.substr(query + 1, end == std::string::npos ? end : end - query - 1);
+            std::string pair =
+                db.substr(query + 1, end == std::string::npos ? end : end - query - 1);
             if (pair.rfind("password=", 0) == 0) found.push_back(pair.substr(9));
             query = end;
         }
         return found;
     }
     // key=value: password=secret or password = 'quoted secret'
-    for (size_t at = db.find("password"); at != std::string::npos; at = db.find("password", at + 1)) {
+    for (size_t at = db.find("password"); at != std::string::npos;
+         at = db.find("password", at + 1)) {
         size_t i = at + 8;
         while (i < db.size() && db[i] == ' ') ++i;
         if (i >= db.size() || db[i] != '=') continue;

@@ -46,7 +46,8 @@ const Kind& KindOf(const std::string& name) {
     static const Kind packed{"", "application/octet-stream", true};
     for (const Kind& k : kKinds) {
         std::string_view ext = k.extension;
-        if (name.size() > ext.size() && name.compare(name.size() - ext.size(), ext.size(), ext) == 0)
+        if (name.size() > ext.size() &&
+            name.compare(name.size() - ext.size(), ext.size(), ext) == 0)
             return k;
     }
     return packed;
@@ -61,7 +62,8 @@ bool HasHash(std::string_view name) {
         size_t to = name.find_first_of(".-_", from);
         if (to == std::string_view::npos) to = name.size();
         std::string_view part = name.substr(from, to - from);
-        if (part.size() >= 8 && part.find_first_not_of("0123456789abcdef") == std::string_view::npos)
+        if (part.size() >= 8 &&
+            part.find_first_not_of("0123456789abcdef") == std::string_view::npos)
             return true;
         from = to + 1;
     }

@@ -24,8 +24,8 @@ public:
     explicit WebFiles(const std::string& dir);
 
     // `path` is the request's decoded path; the header values are empty when absent.
-    WebReply Serve(std::string_view method, std::string_view path,
-                   std::string_view acceptEncoding, std::string_view ifNoneMatch) const;
+    WebReply Serve(std::string_view method, std::string_view path, std::string_view acceptEncoding,
+                   std::string_view ifNoneMatch) const;
     size_t Count() const { return files.size(); }
 
 private:

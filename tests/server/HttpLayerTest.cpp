@@ -113,8 +113,8 @@ TEST_F(HttpLayer, HeaderTrickledByteByByteIsCutAtTheDeadline) {
     ASSERT_TRUE(slow.Connected());
     // One byte each 100 ms keeps the connection busy enough that no idle time-out ever fires;
     // the header never ends.
-    const std::string header = "GET /api/plinkard/TopTen HTTP/1.1\r\nHost: a\r\nX-Slow: " +
-                               std::string(200, 'x');
+    const std::string header =
+        "GET /api/plinkard/TopTen HTTP/1.1\r\nHost: a\r\nX-Slow: " + std::string(200, 'x');
     bool closed = false;
     size_t sent = 0;
     for (; sent < header.size() && !closed; ++sent) {

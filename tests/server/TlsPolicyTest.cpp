@@ -30,14 +30,15 @@ std::string Output(const std::string& command) {
 }
 
 struct Scan {
-    std::map<std::string, bool> protocols;  // "tls 1.2" -> enabled
+    std::map<std::string, bool> protocols;                    // "tls 1.2" -> enabled
     std::vector<std::pair<std::string, std::string>> suites;  // version, name
 };
 
 Scan ScanServer(int port) {
-    std::string xml = Output("sslscan --no-colour --no-heartbleed --no-compression --xml=- "
-                          "127.0.0.1:" +
-                          std::to_string(port) + " 2>&1");
+    std::string xml = Output(
+        "sslscan --no-colour --no-heartbleed --no-compression --xml=- "
+        "127.0.0.1:" +
+        std::to_string(port) + " 2>&1");
     Scan scan;
     std::regex protocol(R"re(<protocol type="(\w+)" version="([\d.]+)" enabled="(\d)")re");
     for (auto it = std::sregex_iterator(xml.begin(), xml.end(), protocol);
@@ -65,7 +66,7 @@ TEST_P(TlsPolicy, OnlyForwardSecretAeadSuitesOnTls12AndUp) {
         listen.certFile = db.folder + "/rsa.pem";
         listen.keyFile = db.folder + "/rsa.key";
         Output("openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=localhost -keyout " +
-            listen.keyFile + " -out " + listen.certFile + " 2>&1");
+               listen.keyFile + " -out " + listen.certFile + " 2>&1");
     }
     TestServer srv(db.address, db.folder, TestServer::Fast(), listen);
     Scan scan = ScanServer(srv.Port());

@@ -9,7 +9,7 @@
 namespace servertest {
 
 struct RawReply {
-    int status = 0;  // 0: the connection ended without a status line
+    int status = 0;                              // 0: the connection ended without a status line
     std::map<std::string, std::string> headers;  // names in lower case
     std::string body;
 };
