@@ -119,6 +119,7 @@ TEST_F(HttpLayer, HeaderTrickledByteByByteIsCutAtTheDeadline) {
     size_t sent = 0;
     for (; sent < header.size() && !closed; ++sent) {
         slow.Write(header.substr(sent, 1));
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
         closed = slow.ClosedWithin(0);
     }
     EXPECT_TRUE(closed) << "still open after " << sent << " bytes";

@@ -71,7 +71,7 @@ bool TlsProbe::ClosedWithin(int seconds) {
     char buf[4096];
     do {
         pollfd p{fd, POLLIN, 0};
-        if (::poll(&p, 1, 100) > 0) {
+        if (::poll(&p, 1, seconds > 0 ? 100 : 0) > 0) {
             int n = SSL_read(ssl, buf, sizeof buf);
             if (n <= 0) {
                 int e = SSL_get_error(ssl, n);

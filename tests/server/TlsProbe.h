@@ -27,7 +27,7 @@ public:
     bool Write(const std::string& bytes);
     // Everything until the server closes the connection (or `seconds` pass).
     std::string ReadToEnd(int seconds = 10);
-    // True when the server has ended the connection within `seconds`.
+    // True when the server has ended the connection within `seconds` (0: already).
     bool ClosedWithin(int seconds);
 
     // Sends a whole request on a fresh connection and reads the whole reply.
