@@ -361,19 +361,29 @@ bool AccountServer::Bind() {
 
     unsigned flags = MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_EPOLL | MHD_USE_TLS |
                      MHD_ALLOW_SUSPEND_RESUME | MHD_USE_ERROR_LOG | (six ? MHD_USE_IPv6 : 0);
+    const unsigned connections = static_cast<unsigned>(std::max(1, options.maxConnections));
+    const unsigned perAddress = static_cast<unsigned>(std::max(1, options.maxPerAddress));
+    const unsigned idle = static_cast<unsigned>(std::max(1, options.idleSeconds));
+    // clang-format off
     daemon = MHD_start_daemon(
-        flags, 0, nullptr, nullptr, &Glue::Access, this, MHD_OPTION_SOCK_ADDR,
-        reinterpret_cast<sockaddr*>(&address), MHD_OPTION_THREAD_POOL_SIZE, kIoThreads,
-        MHD_OPTION_CONNECTION_MEMORY_LIMIT, kConnectionMemory, MHD_OPTION_CONNECTION_LIMIT,
-        static_cast<unsigned>(std::max(1, options.maxConnections)),
-        MHD_OPTION_PER_IP_CONNECTION_LIMIT,
-        static_cast<unsigned>(std::max(1, options.maxPerAddress)), MHD_OPTION_CONNECTION_TIMEOUT,
-        static_cast<unsigned>(std::max(1, options.idleSeconds)), MHD_OPTION_LISTEN_BACKLOG_SIZE,
-        kListenBacklog, MHD_OPTION_HTTPS_MEM_KEY, keyPem.c_str(), MHD_OPTION_HTTPS_MEM_CERT,
-        certPem.c_str(), MHD_OPTION_HTTPS_PRIORITIES, kPriorities, MHD_OPTION_URI_LOG_CALLBACK,
-        &Glue::Begin, this, MHD_OPTION_NOTIFY_COMPLETED, &Glue::Completed, this,
-        MHD_OPTION_NOTIFY_CONNECTION, &Glue::Connection, this, MHD_OPTION_EXTERNAL_LOGGER,
-        &Glue::LibraryLog, this, MHD_OPTION_END);
+        flags, 0, nullptr, nullptr, &Glue::Access, this,
+        // First, so that even the library's checks of the options below reach our log.
+        MHD_OPTION_EXTERNAL_LOGGER, &Glue::LibraryLog, this,
+        MHD_OPTION_SOCK_ADDR, reinterpret_cast<sockaddr*>(&address),
+        MHD_OPTION_THREAD_POOL_SIZE, kIoThreads,
+        MHD_OPTION_CONNECTION_MEMORY_LIMIT, kConnectionMemory,
+        MHD_OPTION_CONNECTION_LIMIT, connections,
+        MHD_OPTION_PER_IP_CONNECTION_LIMIT, perAddress,
+        MHD_OPTION_CONNECTION_TIMEOUT, idle,
+        MHD_OPTION_LISTEN_BACKLOG_SIZE, kListenBacklog,
+        MHD_OPTION_HTTPS_MEM_KEY, keyPem.c_str(),
+        MHD_OPTION_HTTPS_MEM_CERT, certPem.c_str(),
+        MHD_OPTION_HTTPS_PRIORITIES, kPriorities,
+        MHD_OPTION_URI_LOG_CALLBACK, &Glue::Begin, this,
+        MHD_OPTION_NOTIFY_COMPLETED, &Glue::Completed, this,
+        MHD_OPTION_NOTIFY_CONNECTION, &Glue::Connection, this,
+        MHD_OPTION_END);
+    // clang-format on
     if (!daemon) {
         Log("Cannot listen on " + options.host + ":" + service);
         return false;
