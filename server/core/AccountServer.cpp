@@ -357,10 +357,16 @@ bool AccountServer::Bind() {
     sockaddr_storage address{};
     std::memcpy(&address, found->ai_addr, found->ai_addrlen);
     bool six = found->ai_family == AF_INET6;
+    // "::" means every interface, IPv4 ones included, as it does for most servers.
+    bool anyAddress =
+        six && IN6_IS_ADDR_UNSPECIFIED(&reinterpret_cast<sockaddr_in6*>(&address)->sin6_addr);
     freeaddrinfo(found);
 
     unsigned flags = MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_EPOLL | MHD_USE_TLS |
-                     MHD_ALLOW_SUSPEND_RESUME | MHD_USE_ERROR_LOG | (six ? MHD_USE_IPv6 : 0);
+                     MHD_ALLOW_SUSPEND_RESUME | MHD_USE_ERROR_LOG |
+                     (anyAddress ? MHD_USE_DUAL_STACK
+                      : six      ? MHD_USE_IPv6
+                                 : 0);
     const unsigned connections = static_cast<unsigned>(std::max(1, options.maxConnections));
     const unsigned perAddress = static_cast<unsigned>(std::max(1, options.maxPerAddress));
     const unsigned idle = static_cast<unsigned>(std::max(1, options.idleSeconds));
