@@ -87,8 +87,11 @@ int main(int argc, char** argv) {
             std::ofstream(tmp) << http.Port() << "\n";
             std::rename(tmp.c_str(), options->portFile.c_str());
         }
-        Log("listening on https://" + options->listen.host + ":" + std::to_string(http.Port()) +
-            " with " + server::MaskDatabasePassword(options->db, options->db) +
+        const std::string& host = options->listen.host;
+        bool six = host.find(':') != std::string::npos;
+        Log("listening on https://" + (six ? "[" + host + "]" : host) + ":" +
+            std::to_string(http.Port()) + " with " +
+            server::MaskDatabasePassword(options->db, options->db) +
             (options->listen.webDir.empty() ? ""
                                             : " and the web folder " + options->listen.webDir));
         std::thread serving([&] { http.Run(); });
