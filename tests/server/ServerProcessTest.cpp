@@ -125,6 +125,14 @@ TEST(ServerProcess, UnusableFlagsEndWithStatusTwo) {
         Wait(Spawn({"--cert", dir + "/none.pem", "--key", dir + "/none.pem", "--db", dir + "/a.db"},
                    dir + "/err")),
         1);
+    // So is a web folder that is not there.
+    ASSERT_EQ(Wait(Spawn({"--make-cert", dir + "/cert"}, dir + "/make.log")), 0);
+    EXPECT_EQ(Wait(Spawn({"--cert", dir + "/cert/cert.pem", "--key", dir + "/cert/key.pem", "--db",
+                          dir + "/a.db", "--web", dir + "/no-such-folder"},
+                         dir + "/err")),
+              1);
+    EXPECT_NE(Read(dir + "/err").find("no-such-folder cannot be read"), std::string::npos)
+        << Read(dir + "/err");
     std::filesystem::remove_all(dir);
 }
 
