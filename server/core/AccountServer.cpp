@@ -38,8 +38,9 @@ constexpr size_t kConnectionMemory = 32 * 1024;
 // A body past the limit is read and dropped up to this size before its 413 goes out.
 constexpr uint64_t kMaxDropped = 16u << 20;
 constexpr unsigned kListenBacklog = 1024;
-// Threads that only move bytes through epoll; the workers do the rest.
-constexpr unsigned kIoThreads = 2;
+// Threads that only move bytes through epoll and make TLS handshakes; the workers do the rest.
+// More than one, so that a flood of handshakes on one leaves the others free.
+constexpr unsigned kMaxIoThreads = 4;
 constexpr size_t kQueuedPerWorker = 16;
 // Password hashing is the costly part of a login: never more of it at once than this.
 constexpr int kMaxHashingWorkers = 8;
@@ -367,6 +368,8 @@ bool AccountServer::Bind() {
                      (anyAddress ? MHD_USE_DUAL_STACK
                       : six      ? MHD_USE_IPv6
                                  : 0);
+    const unsigned ioThreads =
+        std::clamp(std::thread::hardware_concurrency(), 1u, kMaxIoThreads);
     const unsigned connections = static_cast<unsigned>(std::max(1, options.maxConnections));
     const unsigned perAddress = static_cast<unsigned>(std::max(1, options.maxPerAddress));
     const unsigned idle = static_cast<unsigned>(std::max(1, options.idleSeconds));
@@ -376,7 +379,7 @@ bool AccountServer::Bind() {
         // First, so that even the library's checks of the options below reach our log.
         MHD_OPTION_EXTERNAL_LOGGER, &Glue::LibraryLog, this,
         MHD_OPTION_SOCK_ADDR, reinterpret_cast<sockaddr*>(&address),
-        MHD_OPTION_THREAD_POOL_SIZE, kIoThreads,
+        MHD_OPTION_THREAD_POOL_SIZE, ioThreads,
         MHD_OPTION_CONNECTION_MEMORY_LIMIT, kConnectionMemory,
         MHD_OPTION_CONNECTION_LIMIT, connections,
         MHD_OPTION_PER_IP_CONNECTION_LIMIT, perAddress,
