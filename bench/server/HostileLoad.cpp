@@ -24,7 +24,9 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <iterator>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -81,6 +83,20 @@ double PeakMiB(pid_t pid) {
         std::getline(f, key);
     }
     return -1;
+}
+
+// CPU time the process has used so far, user and system, in seconds.
+double CpuSeconds(pid_t pid) {
+    std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(f)), {});
+    size_t after = stat.rfind(')');
+    if (after == std::string::npos) return -1;
+    std::istringstream fields(stat.substr(after + 2));
+    std::string skip;
+    for (int i = 3; i < 14; ++i) fields >> skip;  // state .. cmajflt
+    double user = 0, system = 0;
+    fields >> user >> system;
+    return (user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
 void Stop(Server& s) {
@@ -176,14 +192,15 @@ void Scenario(const std::string& name, const std::string& dir, int seconds,
     playerStop = true;
     playing.join();
     double peak = PeakMiB(s.pid);
+    double cpu = CpuSeconds(s.pid);
     stop = true;
     attacker.join();
     Stop(s);
     std::printf(
         "%-10s player: %zu reads, %d failed, p50 %.1f ms, p99 %.1f ms, max %.1f ms; server peak "
-        "%.0f MiB; %s\n",
+        "%.0f MiB, %.1f CPU s; %s\n",
         name.c_str(), player.ms.size(), player.failures, player.Percentile(0.5),
-        player.Percentile(0.99), player.Percentile(1.0), peak, note.c_str());
+        player.Percentile(0.99), player.Percentile(1.0), peak, cpu, note.c_str());
     std::fflush(stdout);
 }
 
@@ -230,7 +247,8 @@ std::string SlowAndIdle(int port, const std::atomic<bool>& stop, std::atomic<boo
            " times";
 }
 
-// 64 connections that send header lines as fast as they can, again whenever they are refused.
+// 64 connections that send header lines as fast as they can, 64 KiB a connection, again
+// whenever they are refused.
 std::string HeaderFlood(int port, const std::atomic<bool>& stop, std::atomic<bool>& ready) {
     ready = true;
     std::atomic<int> refused{0};
@@ -243,12 +261,15 @@ std::string HeaderFlood(int port, const std::atomic<bool>& stop, std::atomic<boo
             while (!stop) {
                 TlsProbe p(port, Hostile(i));
                 p.Write("GET /api/plinkard/TopTen HTTP/1.1\r\nHost: a\r\n");
-                while (!stop && p.Write(lines)) sent += static_cast<long long>(lines.size());
+                // Twice what a connection may hold: past that a refused connection's bytes only
+                // fill socket buffers, which costs this machine and not the server.
+                for (size_t n = 0; !stop && n < 64 * 1024 && p.Write(lines); n += lines.size())
+                    sent += static_cast<long long>(lines.size());
                 if (TlsProbe::Parse(p.ReadToEnd(1)).status == 431) ++refused;
             }
         });
     for (auto& t : flood) t.join();
-    return std::to_string(sent.load() >> 20) + " MiB of header lines written (most into socket buffers of connections already refused), " +
+    return std::to_string(sent.load() >> 20) + " MiB of header lines sent, " +
            std::to_string(refused.load()) + " answered 431";
 }
 
