@@ -48,6 +48,9 @@ constexpr int kMaxHashingWorkers = 8;
 // cannot fill the log with them.
 constexpr int kLibraryLinesPerMinute = 30;
 
+// How long a stop waits for the answers already made to reach their clients.
+constexpr std::chrono::seconds kAnswerGrace{5};
+
 constexpr const char* kText = "text/plain; charset=utf-8";
 
 // What a client put in its request line reaches the log cut short and with control characters
@@ -124,6 +127,7 @@ struct AccountServer::Exchange {
     std::string target;  // the request line's target, query still encoded
     HttpRequest request;
     bool started = false;
+    bool dispatched = false;  // handed to a worker: counted in `answering` until it is sent
     bool dropping = false;  // the body is past the limit: read and thrown away
     uint64_t received = 0;
     std::optional<HttpReply> reply;  // set by the worker that answered it
@@ -137,8 +141,10 @@ struct AccountServer::Glue {
         return e;
     }
 
-    static void Completed(void*, MHD_Connection* c, void** ctx, MHD_RequestTerminationCode) {
-        delete static_cast<Exchange*>(*ctx);
+    static void Completed(void* cls, MHD_Connection* c, void** ctx, MHD_RequestTerminationCode) {
+        auto* e = static_cast<Exchange*>(*ctx);
+        if (e && e->dispatched) static_cast<AccountServer*>(cls)->answering--;
+        delete e;
         *ctx = nullptr;
         if (auto* t = Tracked(c)) RequestDeadlines::NextRequest(t);
     }
@@ -302,6 +308,8 @@ struct AccountServer::Glue {
 
         if (auto* t = Tracked(c)) RequestDeadlines::Answering(t);
         WorkQueue& lane = HashesPassword(e->request.path) ? *self->hashing : *self->general;
+        e->dispatched = true;
+        self->answering++;
         MHD_suspend_connection(c);
         bool taken = lane.Post([self, c, e] {
             try {
@@ -419,7 +427,9 @@ void AccountServer::Stop() {
 }
 
 // The workers finish what they hold first: each resumes its connection, and the library must
-// have no connection left waiting on a worker when it closes them all.
+// have no connection left waiting on a worker when it closes them all. Then the answers they
+// made go out (a client that is told nothing would send the request again), for a few seconds
+// at most.
 void AccountServer::Shutdown() {
     std::lock_guard lock(stopMutex);
     if (shutDown) return;
@@ -428,6 +438,9 @@ void AccountServer::Shutdown() {
     int listening = daemon ? MHD_quiesce_daemon(daemon) : -1;
     general->Stop();
     hashing->Stop();
+    auto giveUp = std::chrono::steady_clock::now() + kAnswerGrace;
+    while (answering > 0 && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     if (daemon) MHD_stop_daemon(daemon);
     daemon = nullptr;
     if (listening >= 0) ::close(listening);

@@ -8,6 +8,7 @@
 //
 // One line a request goes to the log: method, path, status and, for a refusal, why. Queries,
 // headers and bodies are never logged, so no password or token reaches it.
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <memory>
@@ -79,6 +80,7 @@ private:
     std::unique_ptr<WorkQueue> general;
     std::unique_ptr<WorkQueue> hashing;
     MHD_Daemon* daemon = nullptr;
+    std::atomic<int> answering{0};  // requests handed to a worker whose answer is not yet sent
     int port = 0;
 
     std::mutex stopMutex;
