@@ -12,7 +12,8 @@ public:
     static const engine::Sprite* Brick(int tier);
     static const engine::Sprite* BrickShadow();
     static const engine::Sprite* Ball(int skin);
-    // The glow around ball skin `skin` and the streak it leaves in play; alpha 0 for none.
+    // The glow around ball skin `skin` and the streak it leaves in play (from BallSkinTable);
+    // alpha 0 for none.
     static engine::Color BallGlow(int skin);
     static engine::Color BallStreak(int skin);
     static const engine::Sprite* Pickup();
