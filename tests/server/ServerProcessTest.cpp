@@ -48,7 +48,9 @@ std::string Read(const std::string& path) {
 }
 
 TEST(ServerProcess, ServesOnItsOwnCertificateAndStopsOnTerm) {
-    std::string dir = servertest::MakeTempFolder("bricks-server-process");
+    TempFolder folder("bricks-server-process");
+    ASSERT_FALSE(folder.path.empty());
+    const std::string& dir = folder.path;
     ASSERT_EQ(Wait(Spawn({"--make-cert", dir + "/cert"}, dir + "/make.log")), 0);
     EXPECT_EQ(std::filesystem::status(dir + "/cert/key.pem").permissions() &
                   std::filesystem::perms::others_read,
@@ -79,11 +81,12 @@ TEST(ServerProcess, ServesOnItsOwnCertificateAndStopsOnTerm) {
     std::string log = Read(dir + "/server.log");
     EXPECT_NE(log.find("POST /api/tallyvest/register 201"), std::string::npos) << log;
     EXPECT_EQ(log.find("password1"), std::string::npos);
-    std::filesystem::remove_all(dir);
 }
 
 TEST(ServerProcess, UnusableFlagsEndWithStatusTwo) {
-    std::string dir = servertest::MakeTempFolder("bricks-server-flags");
+    TempFolder folder("bricks-server-flags");
+    ASSERT_FALSE(folder.path.empty());
+    const std::string& dir = folder.path;
     const std::vector<std::vector<std::string>> cases = {
         {"--port", "70000", "--cert", "c", "--key", "k"},
         {"--challenge-factor", "x7", "--cert", "c", "--key", "k"},
@@ -101,7 +104,6 @@ TEST(ServerProcess, UnusableFlagsEndWithStatusTwo) {
         Wait(Spawn({"--cert", dir + "/none.pem", "--key", dir + "/none.pem", "--db", dir + "/a.db"},
                    dir + "/err")),
         1);
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -233,7 +233,7 @@ protected:
     }
     std::string Profile() const { return folder / "profile"; }
 
-    TempDir folder;
+    TempFolder folder{"bricks-frame"};
     std::unique_ptr<engine::PrefsStore> file;
     std::unique_ptr<engine::CredentialStore> credentials;
     const std::string password = "pw-" + std::to_string(::getpid()) + "-q7Lx!";
