@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "ServiceSkip.h"
 #include "ShellQuote.h"
 #include "TempFolder.h"
 
@@ -173,7 +174,7 @@ TEST_F(AccountRun, RegisterThenTheNextStartLogsInByItselfShowsTheTopTenAndLogsOu
     json second =
         Game({Wait(0.2), Settle(), Wait(0.5), Click("btnRanking"), Wait(0.5), Settle(), Wait(0.5)});
     if (second["record"]["password"] != "set")
-        GTEST_SKIP() << "no Secret Service here: the password does not outlive a run";
+        SKIP_WITHOUT_SERVICE("no Secret Service here: the password does not outlive a run");
     EXPECT_EQ(Requests(second, "/api/tallyvest/login", 200), 1) << second["requests"].dump();
     EXPECT_FALSE(Toasted(second, " auto Login has failed please login to game"));
     EXPECT_FALSE(Has(second, "Popup_InputName")) << "someone is logged in";
@@ -212,7 +213,7 @@ TEST_F(AccountRun, AGamesRewardReachesTheServerAlsoWhenItWasDownAtFirst) {
     // Server up: the home screen sends it at once.
     json online = Game({Wait(0.2), Settle(), Wait(0.2)});
     if (online["record"]["password"] != "set")
-        GTEST_SKIP() << "no Secret Service here: the password does not outlive a run";
+        SKIP_WITHOUT_SERVICE("no Secret Service here: the password does not outlive a run");
     EXPECT_EQ(online["record"]["notsendcoin"], 0) << online["requests"].dump();
     EXPECT_EQ(Requests(online, "/api/plinkard/addGems", 200), 1);
 
@@ -245,7 +246,7 @@ TEST_F(AccountRun, ASkinBoughtAndAFreeRewardLeaveTheServersBalancesEqualToTheDev
     json funded =
         Game({{{"pref", {{"Coin", 500}, {"notsendcoin", 500}}}}, Wait(0.2), Settle(), Wait(0.3)});
     if (funded["record"]["password"] != "set")
-        GTEST_SKIP() << "no Secret Service here: the password does not outlive a run";
+        SKIP_WITHOUT_SERVICE("no Secret Service here: the password does not outlive a run");
     ASSERT_EQ(funded["record"]["notsendcoin"], 0) << funded["requests"].dump();
     ASSERT_EQ(Requests(funded, "/api/plinkard/addGems", 200), 1) << funded["requests"].dump();
 

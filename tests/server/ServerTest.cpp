@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "ServiceSkip.h"
 #include "TestServer.h"
 
 namespace {
@@ -25,7 +26,7 @@ class ServerTest : public ::testing::TestWithParam<std::string> {
 protected:
     void SetUp() override {
         db = std::make_unique<TestDatabase>(GetParam());
-        if (!db->Available()) GTEST_SKIP() << db->skipReason;
+        if (!db->Available()) SKIP_WITHOUT_SERVICE(db->skipReason);
         Start(TestServer::Fast());
     }
     void Start(server::ServiceOptions options) {

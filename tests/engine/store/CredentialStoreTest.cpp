@@ -10,6 +10,7 @@
 
 #include "Log.h"
 #include "PrefsStore.h"
+#include "ServiceSkip.h"
 #include "TempFolder.h"
 
 using engine::CredentialStore;
@@ -34,9 +35,9 @@ protected:
     void SetUp() override {
         const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
         if (bus == nullptr || bus[0] == '\0')
-            GTEST_SKIP() << "DBUS_SESSION_BUS_ADDRESS is not set: run the tests under "
-                            "tools/with-keyring.sh to "
-                            "use a real Secret Service";
+            SKIP_WITHOUT_SERVICE(
+                "DBUS_SESSION_BUS_ADDRESS is not set: run the tests under tools/with-keyring.sh to "
+                "use a real Secret Service");
         ASSERT_FALSE(folder.path.empty());
         Log::Clear();
     }
