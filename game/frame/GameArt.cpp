@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 
+#include "ArtCache.h"
 #include "ArtGenerator.h"
 #include "BallSkinTable.h"
 #include "FieldArt.h"
@@ -20,7 +21,10 @@ const Sprite* Cached(const std::string& key, float pixelsPerUnit, Make make) {
         slot = std::make_unique<Sprite>();
         slot->name = key;
         slot->pixelsPerUnit = pixelsPerUnit;
-        make(*slot);
+        if (!ArtCache::Load(key, *slot)) {
+            make(*slot);
+            ArtCache::Store(key, *slot);
+        }
     }
     return slot.get();
 }

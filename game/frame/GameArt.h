@@ -1,6 +1,7 @@
 #pragma once
 // The game's sprites, drawn by code on first use and kept for the run: bricks by tier, ball skins,
-// the pickup ring, particles, combo badges, panels and icons.
+// the pickup ring, particles, combo badges, panels and icons. Where the art cache is on (a
+// window), a picture drawn by an earlier run of the same art is read back instead.
 #include <functional>
 #include <string>
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "ArtCache.h"
 #include "BallSkinTable.h"
 
 namespace BallSkins {
@@ -28,7 +29,10 @@ std::vector<const engine::Sprite*> Pictures(const std::vector<BallSkinData>& tab
         if (!slot) {
             slot = std::make_unique<engine::Sprite>();
             slot->name = name;
-            slot->image = BallSkinTable::Picture(static_cast<int>(i));
+            if (!ArtCache::Load(name, *slot)) {
+                slot->image = BallSkinTable::Picture(static_cast<int>(i));
+                ArtCache::Store(name, *slot);
+            }
         }
         pictures.push_back(slot.get());
     }
