@@ -9,7 +9,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "ArtVersion.h"
 #include "Log.h"
@@ -87,9 +86,15 @@ std::string ArtCache::DefaultFolder() {
 
 bool ArtCache::Load(const std::string& key, engine::Sprite& sprite) {
     if (folder.empty()) return false;
-    std::ifstream in(fs::path(folder) / FileName(key), std::ios::binary);
+    std::ifstream in(fs::path(folder) / FileName(key), std::ios::binary | std::ios::ate);
     if (!in) return false;
-    std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    // One read of the whole file: pictures run to megabytes.
+    const std::streamoff size = in.tellg();
+    if (size <= 0 || static_cast<uint64_t>(size) > kHeader + uint64_t{kMaxSide} * kMaxSide * 4)
+        return false;
+    std::string bytes(static_cast<size_t>(size), '\0');
+    in.seekg(0);
+    if (!in.read(bytes.data(), size)) return false;
     return Parse(bytes, sprite);
 }
 
