@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Draws the README's screenshots of the home and result screens with the headless driver, from a
 # made-up player record. Run it after `cmake --build build`.
-#   tools/readme-shots.sh [OUT_DIR]     (docs/ unless named, e.g. a temp folder to compare with)
+#   tools/readme-shots.sh [OUT_DIR]     (docs/ unless named, e.g. a temp folder to compare with:
+#   tools/readme-shots.sh /tmp/shots && tools/compare-png.py docs /tmp/shots)
 set -euo pipefail
 docs=$(realpath -m "${1:-$(dirname "$0")/../docs}")
 cd "$(dirname "$0")/.."
