@@ -285,12 +285,10 @@ void Build(Scene& s) {
     GameObject* row = UiBuild::Node(s, screen, "Panels", {{0.5f, 0.5f}, {0, -540}, {1000, 200}});
     Tile(s, row, "btnMyPage", -360, kViolet, HomeArt::Person(), "PROFILE",
          call(&CtrHome::Click_MyPage));
-    Tile(s, row, "btnBall", -120, {0.2f, 0.55f, 0.9f, 1}, GameArt::Ball(5), "SKINS",
-         call(&CtrHome::Click_Ball));
+    Tile(s, row, "btnBall", -120, kBlue, GameArt::Ball(5), "SKINS", call(&CtrHome::Click_Ball));
     Tile(s, row, "btnRanking", 120, kOrange, GameArt::Icon("trophy"), "RANKING",
          call(&CtrHome::Click_Ranking));
-    Tile(s, row, "btnShop", 360, {0.85f, 0.3f, 0.55f, 1}, GameArt::Icon("gem"), "SHOP",
-         call(&CtrHome::Click_Shop));
+    Tile(s, row, "btnShop", 360, kPink, GameArt::Icon("gem"), "SHOP", call(&CtrHome::Click_Shop));
     FrameTemplates::AddButtonBase(s, screen, "btnSettings", {{0.5f, 0}, {0, 130}, {130, 130}},
                                   kViolet, "settings", "", call(&CtrHome::Click_Settings));
 

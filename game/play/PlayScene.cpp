@@ -20,6 +20,7 @@
 #include "GuideLine.h"
 #include "KeyboardAim.h"
 #include "LineRenderer.h"
+#include "Palette.h"
 #include "ParticleSystem.h"
 #include "PlayField.h"
 #include "PlayTemplates.h"
@@ -41,6 +42,7 @@
 #include "Utility.h"
 
 using namespace engine;
+using namespace Palette;
 using namespace PlayField;
 using UiBuild::Place;
 
@@ -49,11 +51,7 @@ namespace PlayScene {
 bool autoplay = false;
 
 namespace {
-const Color kInk{0.11f, 0.09f, 0.20f, 1};
 const Color kField{0.15f, 0.13f, 0.27f, 1};
-const Color kWhite{1, 1, 1, 1};
-const Color kMuted{0.72f, 0.68f, 0.86f, 1};
-const Color kPopupCard{0.2f, 0.17f, 0.36f, 1};
 const Color kPopupPlate{0.09f, 0.07f, 0.18f, 1};
 
 GameObject* Box(Scene& s, const char* name, Vector2 center, Vector2 size, int layer, bool trigger) {
@@ -401,7 +399,7 @@ void Build(Scene& s) {
     // reads with the music off), the two volume bars with their icons inside the card, and the
     // three buttons.
     GameObject* box = UiBuild::Node(s, pauseObj, "Box", {{0.5f, 0.5f}, {0, 0}, {820, 1060}});
-    UiBuild::AddImage(box, GameArt::Panel(), kPopupCard, true);
+    UiBuild::AddImage(box, GameArt::Panel(), kPopup, true);
     UiBuild::AddText(s, box, "Title", "PAUSED", 80, kWhite, {{0.5f, 1}, {0, -95}, {700, 100}});
     UiBuild::AddText(s, box, "LabelBest", "BEST", 36, kMuted, {{0.5f, 1}, {0, -190}, {700, 50}});
     pause->textBest =

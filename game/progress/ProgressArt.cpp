@@ -8,12 +8,6 @@
 using namespace engine;
 using namespace engine::art;
 
-namespace {
-auto Vertical(Color top, Color bottom, float y0, float y1) {
-    return [=](V p) { return Mix(top, bottom, (p.y - y0) / (y1 - y0)); };
-}
-}  // namespace
-
 namespace ProgressArt {
 
 const Sprite* Ring() {

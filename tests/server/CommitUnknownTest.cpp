@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "AccountService.h"
+#include "ServiceSkip.h"
 #include "TestServer.h"
 
 namespace {
@@ -139,7 +140,7 @@ class CommitUnknownTest : public ::testing::TestWithParam<CommitCutter::Cut> {};
 
 TEST_P(CommitUnknownTest, ResentChangeAppliesOnce) {
     servertest::TestDatabase db("postgresql");
-    if (!db.Available()) GTEST_SKIP() << db.skipReason;
+    if (!db.Available()) SKIP_WITHOUT_SERVICE(db.skipReason);
     ASSERT_NE(db.address.find("host=/"), std::string::npos) << "a cluster on a Unix socket";
     CommitCutter cutter(HostOf(db.address) + "/.s.PGSQL.5432", db.folder);
     auto store = server::AccountStore::Open(WithHost(db.address, db.folder));

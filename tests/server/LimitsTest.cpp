@@ -12,6 +12,7 @@
 #include "AccountService.h"
 #include "HashPool.h"
 #include "LoginLimiter.h"
+#include "ServiceSkip.h"
 #include "TestServer.h"
 
 namespace {
@@ -25,7 +26,7 @@ class LoginLimitTest : public ::testing::TestWithParam<std::string> {
 protected:
     void SetUp() override {
         db = std::make_unique<servertest::TestDatabase>(GetParam());
-        if (!db->Available()) GTEST_SKIP() << db->skipReason;
+        if (!db->Available()) SKIP_WITHOUT_SERVICE(db->skipReason);
         store = server::AccountStore::Open(db->address);
         server::ServiceOptions options = servertest::TestServer::Fast();
         options.clock = [this] { return clock; };

@@ -15,6 +15,8 @@
 #include <thread>
 #include <vector>
 
+#include "ServiceSkip.h"
+#include "TempFolder.h"
 #include "TestServer.h"
 
 extern char** environ;
@@ -49,7 +51,9 @@ std::string Read(const std::string& path) {
 }
 
 TEST(ServerProcess, ServesOnItsOwnCertificateAndStopsOnTerm) {
-    std::string dir = servertest::MakeTempFolder("bricks-server-process");
+    TempFolder folder("bricks-server-process");
+    ASSERT_FALSE(folder.path.empty());
+    const std::string& dir = folder.path;
     ASSERT_EQ(Wait(Spawn({"--make-cert", dir + "/cert"}, dir + "/make.log")), 0);
     EXPECT_EQ(std::filesystem::status(dir + "/cert/key.pem").permissions() &
                   std::filesystem::perms::others_read,
@@ -80,14 +84,15 @@ TEST(ServerProcess, ServesOnItsOwnCertificateAndStopsOnTerm) {
     std::string log = Read(dir + "/server.log");
     EXPECT_NE(log.find("POST /api/tallyvest/register 201"), std::string::npos) << log;
     EXPECT_EQ(log.find("password1"), std::string::npos);
-    std::filesystem::remove_all(dir);
 }
 
 // The address of a database is part of the start-up line; its password is not.
 TEST(ServerProcess, StartUpLineHidesTheDatabasePassword) {
     const char* base = std::getenv("BRICKS_TEST_POSTGRES");
-    if (!base || !*base) GTEST_SKIP() << "BRICKS_TEST_POSTGRES is not set (tools/with-postgres.sh)";
-    std::string dir = servertest::MakeTempFolder("bricks-server-password");
+    if (!base || !*base) SKIP_WITHOUT_SERVICE("BRICKS_TEST_POSTGRES is not set (tools/with-postgres.sh)");
+    TempFolder folder("bricks-server-password");
+    ASSERT_FALSE(folder.path.empty());
+    const std::string& dir = folder.path;
     ASSERT_EQ(Wait(Spawn({"--make-cert", dir + "/cert"}, dir + "/make.log")), 0);
     // The throwaway cluster trusts every local connection, so any password logs in.
     std::string db = std::string(base) + "&password=hunter2-secret";
@@ -101,11 +106,12 @@ TEST(ServerProcess, StartUpLineHidesTheDatabasePassword) {
     std::string log = Read(dir + "/server.log");
     EXPECT_NE(log.find("password=***"), std::string::npos) << log;
     EXPECT_EQ(log.find("hunter2"), std::string::npos) << log;
-    std::filesystem::remove_all(dir);
 }
 
 TEST(ServerProcess, UnusableFlagsEndWithStatusTwo) {
-    std::string dir = servertest::MakeTempFolder("bricks-server-flags");
+    TempFolder folder("bricks-server-flags");
+    ASSERT_FALSE(folder.path.empty());
+    const std::string& dir = folder.path;
     const std::vector<std::vector<std::string>> cases = {
         {"--port", "70000", "--cert", "c", "--key", "k"},
         {"--challenge-factor", "x7", "--cert", "c", "--key", "k"},
@@ -133,7 +139,6 @@ TEST(ServerProcess, UnusableFlagsEndWithStatusTwo) {
               1);
     EXPECT_NE(Read(dir + "/err").find("no-such-folder cannot be read"), std::string::npos)
         << Read(dir + "/err");
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "ServiceSkip.h"
 #include "TestServer.h"
 
 namespace {
@@ -35,7 +36,7 @@ class ServerTest : public ::testing::TestWithParam<std::string> {
 protected:
     void SetUp() override {
         db = std::make_unique<TestDatabase>(GetParam());
-        if (!db->Available()) GTEST_SKIP() << db->skipReason;
+        if (!db->Available()) SKIP_WITHOUT_SERVICE(db->skipReason);
         Start(TestServer::Fast());
     }
     void Start(server::ServiceOptions options) {

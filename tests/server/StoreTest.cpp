@@ -10,6 +10,7 @@
 
 #include "PostgresStore.h"
 #include "SqliteStore.h"
+#include "ServiceSkip.h"
 #include "TestServer.h"
 
 namespace {
@@ -20,7 +21,7 @@ class StoreTest : public ::testing::TestWithParam<std::string> {
 protected:
     void SetUp() override {
         db = std::make_unique<TestDatabase>(GetParam());
-        if (!db->Available()) GTEST_SKIP() << db->skipReason;
+        if (!db->Available()) SKIP_WITHOUT_SERVICE(db->skipReason);
     }
     std::unique_ptr<TestDatabase> db;
 };

@@ -52,14 +52,8 @@ std::string WithDatabase(const std::string& address, const std::string& name) {
 
 }  // namespace
 
-std::string MakeTempFolder(const std::string& name) {
-    std::string pattern = testing::TempDir() + name + "-XXXXXX";
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    return pattern;
-}
-
 TestDatabase::TestDatabase(const std::string& kind) : kind(kind) {
-    folder = MakeTempFolder("bricks-server");
+    if (folder.empty()) throw std::runtime_error("no temporary folder for the database");
     if (kind == "sqlite") {
         address = folder + "/accounts.db";
         return;
@@ -84,8 +78,6 @@ TestDatabase::~TestDatabase() {
         } catch (...) {
         }
     }
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
 }
 
 std::string TestDatabase::Everything() const {

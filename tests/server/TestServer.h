@@ -12,6 +12,7 @@
 #include "AccountServer.h"
 #include "AccountService.h"
 #include "AccountStore.h"
+#include "TempFolder.h"
 
 namespace servertest {
 
@@ -26,7 +27,8 @@ public:
 
     std::string kind;
     std::string address;
-    std::string folder;
+    TempFolder made{"bricks-server"};
+    std::string folder = made.path;
     std::string skipReason;
 
     // Every stored text, for looking for what must not be there.
@@ -66,7 +68,5 @@ private:
     std::mutex logMutex;
     std::vector<std::string> log;
 };
-
-std::string MakeTempFolder(const std::string& name);
 
 }  // namespace servertest

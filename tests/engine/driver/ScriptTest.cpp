@@ -6,6 +6,7 @@
 #include <string>
 
 #include "HeadlessDriver.h"
+#include "TempFolder.h"
 
 using engine::HeadlessDriver;
 
@@ -54,15 +55,15 @@ TEST(ScriptTest, EachLineIsCheckedBeforeAnythingRuns) {
 }
 
 TEST(ScriptTest, AFolderOrAMissingFileIsNoScript) {
-    std::string folder = testing::TempDir() + "bricks-script-XXXXXX";
-    ASSERT_NE(mkdtemp(folder.data()), nullptr);
+    TempFolder made("bricks-script");
+    ASSERT_FALSE(made.path.empty());
+    const std::string& folder = made.path;
     HeadlessDriver driver({}, nullptr);
     std::string error;
     EXPECT_FALSE(driver.LoadScript(folder, &error));
     EXPECT_EQ(error, "the script " + folder + " is a folder");
     EXPECT_FALSE(driver.LoadScript(folder + "/none.jsonl", &error));
     EXPECT_EQ(error, "cannot read the script " + folder + "/none.jsonl");
-    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "Data.h"
 #include "FrameFixture.h"
 #include "GameData.h"
+#include "ServiceSkip.h"
 
 using engine::PlayerPrefs;
 
@@ -233,7 +234,7 @@ protected:
     }
     std::string Profile() const { return folder / "profile"; }
 
-    TempDir folder;
+    TempFolder folder{"bricks-frame"};
     std::unique_ptr<engine::PrefsStore> file;
     std::unique_ptr<engine::CredentialStore> credentials;
     const std::string password = "pw-" + std::to_string(::getpid()) + "-q7Lx!";
@@ -268,8 +269,9 @@ TEST_F(LogoutTest, ClearsEveryKeyAndBothSecretsWhichNeverReachTheFileOrTheLog) {
 TEST_F(LogoutTest, SecretsInTheSecretServiceAreGoneForTheNextRunToo) {
     const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
     if (bus == nullptr || bus[0] == '\0')
-        GTEST_SKIP() << "DBUS_SESSION_BUS_ADDRESS is not set: run under tools/with-keyring.sh for "
-                        "a real Secret Service";
+        SKIP_WITHOUT_SERVICE(
+            "DBUS_SESSION_BUS_ADDRESS is not set: run under tools/with-keyring.sh for a real "
+            "Secret Service");
     ASSERT_TRUE(credentials->IsPersistent());
     // A fresh store has nothing in memory: what it reads comes from the service.
     EXPECT_EQ(engine::CredentialStore(Profile()).Get("password"), password);
