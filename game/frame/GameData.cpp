@@ -126,7 +126,8 @@ void GameData::SaveData() {
     CountBreakBricks(kCount.Add(CountBreakBricks(), pm->countBreakeBrick));
     CountAllClear(kCount.Add(CountAllClear(), pm->countAllClear));
     CountLuckyBonus(kCount.Add(CountLuckyBonus(), pm->countLuckyBonus));
-    CountHighestCombo(kCount.Add(CountHighestCombo(), pm->countHighestCombo));
+    // The best combo of any game, not a sum: a game's own best only replaces a lower one.
+    if (pm->countHighestCombo > CountHighestCombo()) CountHighestCombo(pm->countHighestCombo);
 }
 
 void GameData::DeleteAll() {

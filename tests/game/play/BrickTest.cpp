@@ -158,6 +158,7 @@ TEST_F(BrickTest, ComboStopsAtTenWhileElevenBricksScore650AndOneLuckyBonus) {
         size_t mark = Mark();
         Hit(bricks[static_cast<size_t>(i)]);
         int combo = std::min(i + 1, 10);
+        EXPECT_EQ(manager->countHighestCombo, combo) << "the game's best combo so far";
         EXPECT_EQ(game()->comboCount, combo);
         expectedScore += 10 * combo;
         EXPECT_EQ(game()->turnScore, expectedScore);
@@ -191,6 +192,7 @@ TEST_F(BrickTest, ComboStopsAtTenWhileElevenBricksScore650AndOneLuckyBonus) {
     EXPECT_EQ(ui()->textScore->text, "850");
     EXPECT_FALSE(ui()->isLucky);
     EXPECT_EQ(game()->comboCount, 0);
+    EXPECT_EQ(manager->countHighestCombo, 10) << "the game keeps its best combo across turns";
 }
 
 TEST_F(BrickTest, BreakingTheLastBrickIsNoAllClearWhileAPickupWaits) {
