@@ -24,8 +24,6 @@ public:
     // Cover the screen with the fade image, and uncover it (then the image is hidden).
     void FadeOut(float time);
     void FadeIn(float time);
-    // Called when a scene load ends: a cover held for the next scene is lifted over 0.25 s.
-    void RevealScene();
     // Toast off screen and loading overlay transparent and hidden, at once.
     void UIReset();
     // UI input on or off for the whole game (PlayManager::IsTouch).
@@ -54,8 +52,4 @@ public:
 
 private:
     engine::Routine ToastCo(float time);
-
-    // The shared UI was made to fade in: its cover stays up until the next scene has loaded, so
-    // the screen never shows the wallet over an emptied scene in between.
-    bool coverHeld = false;
 };

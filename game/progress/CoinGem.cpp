@@ -31,6 +31,9 @@ void CoinGem::Awake() {
     };
     SetCoin();
     SetGem();
+    // Hidden until a screen that shows balances shows it (the home screen, the shop): the run
+    // starts on the splash, where a wallet would hang alone over an emptied screen.
+    Hide();
 }
 
 void CoinGem::OnDestroy() {

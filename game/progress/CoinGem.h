@@ -23,7 +23,8 @@ public:
     void SetSmallSize();
     void SetLargeSize();
 
-    // The coin and gem setters of the stored record refresh the figures from now on.
+    // The coin and gem setters of the stored record refresh the figures from now on; the
+    // wallet starts hidden.
     void Awake() override;
     void OnDestroy() override;
 

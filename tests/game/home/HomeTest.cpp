@@ -54,6 +54,26 @@ TEST_F(HomeTest, SetUpShowsTheInfoBoxAndTheWalletAfterAHiddenFirstFrame) {
     EXPECT_EQ(wallet->textCoin->text, "2,500");
 }
 
+// The wallet belongs to the home screen: it never shows alone over the emptied splash, nor over
+// the account popup a guest meets, and comes with the home screen.
+TEST_F(HomeTest, TheWalletWaitsForTheHomeScreenToShowIt) {
+    Open("0_Splash");
+    CoinGem* wallet = CoinGem::Shared();
+    ASSERT_NE(wallet, nullptr);
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            EXPECT_FALSE(wallet->gameObject->activeSelf())
+                << "shown in " << SceneName() << " at " << engine::Time::time() << " s";
+            return SceneName() == "2_Home";
+        },
+        5));
+    Step(0.5);
+    EXPECT_FALSE(wallet->gameObject->activeSelf()) << "behind the account popup";
+    ASSERT_TRUE(Tap("exit"));
+    Step(0.5);
+    EXPECT_TRUE(wallet->gameObject->activeSelf());
+}
+
 TEST_F(HomeTest, StarsLightOnePerNineHundredVideos) {
     struct Case {
         int watch, lit;
