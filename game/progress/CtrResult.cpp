@@ -122,7 +122,6 @@ Routine CtrResult::ShowResultCo() {
     }
 
     if (SoundManager* sm = SoundManager::Instance()) sm->StopEffectLoop();
-    SetADs();
     Show(textBestScore, GameData::BestScore());
 
     if (pm && pm->countBreakeBrick >= 1) {
@@ -135,7 +134,11 @@ Routine CtrResult::ShowResultCo() {
     if (GameObject* b = buttonHome.Get()) Tweens::Scale(b, 1, 0.25f).SetEase(Ease::OutCubic);
     co_await Wait(0.1);
     if (GameObject* b = buttonPlay.Get()) Tweens::Scale(b, 1, 0.25f).SetEase(Ease::OutCubic);
+    // The interstitial waits for the end of the show: the new best, the level bar and the coins
+    // are the player's to see first.
+    co_await Wait(0.25);
     isShow = false;
+    SetADs();
 }
 
 void CtrResult::SetBar(float value) {
