@@ -9,6 +9,8 @@
 #include "CtrHome.h"
 #include "GameData.h"
 #include "GameSettings.h"
+#include "Input.h"
+#include "InputField.h"
 #include "LinkOpener.h"
 #include "Log.h"
 #include "MyInfo.h"
@@ -72,6 +74,55 @@ TEST_F(HomeTest, TheWalletWaitsForTheHomeScreenToShowIt) {
     ASSERT_TRUE(Tap("exit"));
     Step(0.5);
     EXPECT_TRUE(wallet->gameObject->activeSelf());
+}
+
+// Typing on the register form: a click lands in the field drawn under it, also right after the
+// nickname field was used, and the keys move through the form as in any desktop form.
+TEST_F(HomeTest, TheRegisterFormTakesClicksWhereItDrawsAndTabMovesTheFocus) {
+    Open("2_Home");
+    ASSERT_TRUE(Tap("GotoRigester"));
+    Step(0.3);
+    auto field = [this](const char* name) {
+        return Find(name)->GetComponent<engine::InputField>();
+    };
+    auto centre = [this](const char* name) {
+        return Find(name)->GetComponent<engine::RectTransform>()->ScreenCenter();
+    };
+    auto key = [this](const std::string& k) {
+        engine::Input::Queue({engine::PointerAction::Kind::KeyDown, {}, k});
+        engine::Input::Queue({engine::PointerAction::Kind::KeyUp, {}, k});
+        Frames(1);
+    };
+    auto type = [this](const std::string& t) {
+        engine::Input::Queue({engine::PointerAction::Kind::Text, {}, t});
+        Frames(1);
+    };
+    engine::Vector2 password = centre("passwordregestry");
+    ASSERT_TRUE(Tap("textNickInput"));
+    type("mira");
+    Step(0.5);
+    EXPECT_EQ(centre("passwordregestry"), password) << "the form stays where it was drawn";
+    engine::Input::Queue({engine::PointerAction::Kind::Down, password, ""});
+    Frames(1);
+    engine::Input::Queue({engine::PointerAction::Kind::Up, password, ""});
+    Frames(1);
+    ASSERT_TRUE(field("passwordregestry")->isFocused());
+    type("secret12");
+    EXPECT_EQ(field("passwordregestry")->text, "secret12");
+    EXPECT_EQ(field("passwordregestry1")->text, "");
+    EXPECT_EQ(field("textNickInput")->text, "mira");
+
+    key("Tab");
+    EXPECT_TRUE(field("passwordregestry1")->isFocused());
+    type("secret13");
+    engine::Input::Queue({engine::PointerAction::Kind::KeyDown, {}, "Left Shift"});
+    key("Tab");
+    key("Tab");
+    engine::Input::Queue({engine::PointerAction::Kind::KeyUp, {}, "Left Shift"});
+    EXPECT_TRUE(field("textNickInput")->isFocused()) << "two fields back";
+    // Return sends the form, which refuses the two different passwords.
+    key("Return");
+    EXPECT_EQ(Toasts("<color=#404252>Passwords do not match </color>"), 1);
 }
 
 TEST_F(HomeTest, StarsLightOnePerNineHundredVideos) {
