@@ -127,12 +127,14 @@ PanelRanking* BuildRanking(Scene& s, GameObject* canvas) {
     PanelRanking* panel =
         ProgressPanels::PanelFrame<PanelRanking>(s, canvas, "panelRanking", "RANKING");
     GameObject* go = panel->gameObject;
-    UiBuild::AddPicture(s, go, "Clock", GameArt::Icon("retry"), {{0.5f, 1}, {-250, -320}, {56, 56}},
+    // The caption ends and the countdown starts either side of the centre, so the two never
+    // run into each other whatever the countdown's length.
+    UiBuild::AddPicture(s, go, "Clock", GameArt::Icon("retry"), {{0.5f, 1}, {-400, -320}, {56, 56}},
                         kMuted);
     UiBuild::AddText(s, go, "Caption", "Week ends in", 40, kMuted,
-                     {{0.5f, 1}, {-20, -320}, {360, 60}});
+                     {{0.5f, 1}, {-190, -320}, {340, 60}}, TextAnchor::MiddleRight);
     panel->timer = UiBuild::AddText(s, go, "timer", "", 44, kWhite,
-                                    {{0.5f, 1}, {260, -320}, {360, 60}}, TextAnchor::MiddleLeft);
+                                    {{0.5f, 1}, {190, -320}, {340, 60}}, TextAnchor::MiddleLeft);
     GameObject* content = UiBuild::Node(s, go, "content", {{0.5f, 1}, {0, -950}, {1080, 1240}});
     for (int i = 0; i < 10; ++i)
         panel->rankingLists.push_back(BuildRankingRow(s, content, "Rank" + std::to_string(i + 1),
@@ -141,6 +143,9 @@ PanelRanking* BuildRanking(Scene& s, GameObject* canvas) {
     content->SetActive(false);
     panel->content = content;
     panel->myRankingList = BuildRankingRow(s, go, "myRankingList", -1680, "ME", kOrange);
+    panel->textNotice = UiBuild::AddText(s, go, "textNotice", "", 48, kWhite,
+                                         {{0.5f, 0.5f}, {0, 0}, {900, 200}});
+    panel->textNotice->gameObject->SetActive(false);
     panel->loadingAnim =
         FrameTemplates::AddLoading(s, go, "Loading", {{0.5f, 0.5f}, {0, 0}, {160, 160}}, 0);
     go->SetActive(false);
