@@ -74,6 +74,8 @@ INT_PROPERTY(CountBreakBricks, "CountBreakBricks", 0, kCount)
 INT_PROPERTY(CountAllClear, "CountAllClear", 0, kCount)
 INT_PROPERTY(CountLuckyBonus, "CountLuckyBonus", 0, kCount)
 INT_PROPERTY(CountHighestCombo, "CountHighestCombo", 0, kCount)
+BOOL_PROPERTY(HintAimShown, "HintAimShown")
+BOOL_PROPERTY(HintRocketShown, "HintRocketShown")
 
 // The two secrets live in the credential store, never in the preferences file.
 #define SECRET_PROPERTY(Name, Key)                                    \
