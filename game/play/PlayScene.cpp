@@ -115,8 +115,11 @@ void BuildHints(Scene& s, GameObject* canvas) {
     FirstRunHint* hint = root->AddComponent<FirstRunHint>();
     GameObject* aim = UiBuild::Stretch(s, canvas, "hintAim");
     // Nothing of the hints takes the pointer: the field under them stays the player's.
-    UiBuild::AddText(s, aim, "Caption", FirstRunHint::kAimText, 52, kWhite,
-                     {{0.5f, 0.5f}, {0, -40}, {1000, 80}})
+    GameObject* plate = UiBuild::Node(s, aim, "Plate", {{0.5f, 0.5f}, {0, -560}, {860, 100}});
+    UiBuild::AddImage(plate, GameArt::Panel(), {0.1f, 0.08f, 0.2f, 0.85f}, true)->raycastTarget =
+        false;
+    UiBuild::AddText(s, plate, "Caption", FirstRunHint::kAimText, 48, kWhite,
+                     {{0.5f, 0.5f}, {0, 0}, {840, 80}})
         ->raycastTarget = false;
     ui::Image* hand = UiBuild::AddPicture(s, aim, "Hand", GameArt::Drawn("hint_hand", PaintHand),
                                           {{0.5f, 0.5f}, {0, 0}, {170, 170}});

@@ -19,7 +19,7 @@ TEST_F(FirstRunHintTest, TheHandShowsTheAimUntilTheFirstShotAndNeverAgain) {
     Frames(1);
     hint = run->Find("hintAim");
     ASSERT_NE(hint, nullptr);
-    EXPECT_EQ(run->Find("hintAim/Caption")->GetComponent<Text>()->text, FirstRunHint::kAimText);
+    EXPECT_EQ(run->Find("hintAim/Plate/Caption")->GetComponent<Text>()->text, FirstRunHint::kAimText);
     RectTransform* hand = run->Find("hintAim/Hand")->GetComponent<RectTransform>();
     Vector2 before = hand->anchoredPosition;
     Step(0.8);
