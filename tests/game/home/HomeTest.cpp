@@ -30,6 +30,11 @@ protected:
     CtrHome* home() const { return engine::FindObjectOfType<CtrHome>(); }
     PanelStart* start() const { return home()->panelStart.Get(); }
     float HomeAlpha() const { return home()->canvasGroupHome->alpha; }
+    // The start panel's line for a saved game: its captions and the grouped figures.
+    static std::string Shown(const char* turn, const char* score) {
+        return std::string(PanelStart::kCaptionOpen) + "TURN" + PanelStart::kCaptionClose + turn +
+               "   " + PanelStart::kCaptionOpen + "SCORE" + PanelStart::kCaptionClose + score;
+    }
     bool HomeShown() const {
         return home()->canvasGroupHome->gameObject->activeSelf() && HomeAlpha() == 1;
     }
@@ -149,7 +154,7 @@ TEST_F(HomeTest, TheStartPanelHalvesTheSavedGameOnEveryOpening) {
     ASSERT_TRUE(Tap("btnPlay"));
     Step(0.3);
     EXPECT_TRUE(start()->gameObject->activeSelf());
-    EXPECT_EQ(start()->textTurnScore->text, "<size=18>TURN</size> 60 <size=18>SCORE</size> 1500");
+    EXPECT_EQ(start()->textTurnScore->text, Shown("60", "1,500"));
     EXPECT_FLOAT_EQ(start()->canvasGroup->alpha, 1);
     EXPECT_FLOAT_EQ(home()->canvasGroupHome->transform().localScale.x, 0.9f) << "shrunk behind it";
     ASSERT_TRUE(Tap("btnClose"));
@@ -159,7 +164,7 @@ TEST_F(HomeTest, TheStartPanelHalvesTheSavedGameOnEveryOpening) {
 
     ASSERT_TRUE(Tap("btnPlay"));
     Step(0.3);
-    EXPECT_EQ(start()->textTurnScore->text, "<size=18>TURN</size> 30 <size=18>SCORE</size> 750");
+    EXPECT_EQ(start()->textTurnScore->text, Shown("30", "750"));
     // A video that is not ready leaves the panel open and usable.
     ASSERT_TRUE(Tap("btnReplay"));
     EXPECT_FALSE(start()->isClick);
@@ -180,13 +185,13 @@ TEST_F(HomeTest, ABadSavedTurnNeverOffersAResumeItCannotShow) {
     struct Case {
         int stored;
         bool opens;
-        const char* shown;
+        std::string shown;
     } cases[] = {
         {49, false, ""},
         {-5, false, ""},
         {INT32_MIN, false, ""},
         // Beyond the turns a game can reach: read as the last of them, 9,999, halved.
-        {INT32_MAX, true, "<size=18>TURN</size> 4999 <size=18>SCORE</size> 0"},
+        {INT32_MAX, true, Shown("4,999", "0")},
     };
     for (const Case& c : cases) {
         engine::PlayerPrefs::SetInt("Save_Turn", c.stored);
