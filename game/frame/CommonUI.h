@@ -15,9 +15,10 @@
 
 class CommonUI : public engine::Component {
 public:
-    // Anchored y of the toast panel: above the top edge, and in place.
+    // Anchored y of the toast panel: above the top edge, and in place under the top row of the
+    // screen, so it never hides the wallet (a reward counting up in it) or the info box.
     static constexpr float kToastHidden = 200;
-    static constexpr float kToastShown = 0;
+    static constexpr float kToastShown = -240;
 
     // Show `info` (rich text) for `time` seconds of real time, replacing any toast on screen.
     void SetToast(const std::string& info, float time);
