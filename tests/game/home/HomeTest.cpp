@@ -130,6 +130,14 @@ TEST_F(HomeTest, TheRegisterFormTakesClicksWhereItDrawsAndTabMovesTheFocus) {
     EXPECT_EQ(Toasts("<color=#404252>Passwords do not match </color>"), 1);
 }
 
+TEST_F(HomeTest, ATapOnTheStarsSaysWhatTheyAreFor) {
+    GameData::Watch(1900);
+    Home();
+    ASSERT_TRUE(Tap("btnStars"));
+    EXPECT_EQ(Toasts("A star for every 900 videos watched (1,900 so far)"), 1);
+    EXPECT_EQ(Find("Popup_InputName(Clone)"), nullptr) << "not the box's own tap";
+}
+
 TEST_F(HomeTest, StarsLightOnePerNineHundredVideos) {
     struct Case {
         int watch, lit;
