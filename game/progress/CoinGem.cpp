@@ -89,6 +89,13 @@ void CoinGem::SetSmallSize() {
     Tweens::Scale(gameObject, 0.9f, 0.25f).SetEase(Ease::OutCubic);
 }
 
+void CoinGem::SetDimmed(bool dimmed) {
+    if (CanvasGroup* group = gameObject->GetComponent<CanvasGroup>()) {
+        Tweens::Kill(group);
+        UiTweens::Fade(group, dimmed ? 0.25f : 1.f, 0.2f).SetEase(Ease::OutSine);
+    }
+}
+
 void CoinGem::SetLargeSize() {
     if (CanvasGroup* group = gameObject->GetComponent<CanvasGroup>()) {
         Tweens::Kill(group);

@@ -78,6 +78,7 @@ void PanelMyPageScrollContent::BuyItem() {
                 ok->AddListener([self] {
                     if (PanelMyPageScrollContent* c = self.Get()) c->BuySuccess();
                 });
+            popup->SetPrice(costType == CostType::Gem, cost);
             popup->SetIcon(id);
             break;
         }

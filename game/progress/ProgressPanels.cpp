@@ -51,10 +51,13 @@ GameObject* BuildSkinSlot(Scene& s) {
     }
     e->imageBall =
         UiBuild::AddPicture(s, go, "imageBall", nullptr, {{0.5f, 0.5f}, {0, 44}, {100, 100}});
+    e->lockBadge = UiBuild::AddPicture(s, go, "lock", ProgressArt::Lock(),
+                                       {{0.5f, 0.5f}, {40, 14}, {46, 46}}, kGold)
+                       ->gameObject;
     e->textName =
-        UiBuild::AddText(s, go, "textName", "", 30, kWhite, {{0.5f, 0.5f}, {0, -22}, {236, 40}});
+        UiBuild::AddText(s, go, "textName", "", 30, kWhite, {{0.5f, 0.5f}, {0, -22}, {222, 40}});
 
-    GameObject* cost = UiBuild::Node(s, go, "objCost", {{0.5f, 0}, {0, 32}, {230, 46}});
+    GameObject* cost = UiBuild::Node(s, go, "objCost", {{0.5f, 0}, {0, 32}, {220, 46}});
     for (const char* icon : {"coin", "gem"})
         e->costIcon.push_back(UiBuild::AddPicture(s, cost, icon, GameArt::Icon(icon),
                                                   {{0.5f, 0.5f}, {-72, 0}, {44, 44}})
@@ -63,13 +66,13 @@ GameObject* BuildSkinSlot(Scene& s) {
                                    {{0.5f, 0.5f}, {28, 0}, {150, 46}}, TextAnchor::MiddleLeft);
     e->objCost = cost;
 
-    GameObject* ads = UiBuild::Node(s, go, "objAds", {{0.5f, 0}, {0, 44}, {230, 56}});
-    UiBuild::AddPicture(s, ads, "Video", GameArt::Icon("video"), {{0.5f, 0.5f}, {-62, 0}, {50, 50}},
+    GameObject* ads = UiBuild::Node(s, go, "objAds", {{0.5f, 0}, {0, 52}, {220, 48}});
+    UiBuild::AddPicture(s, ads, "Video", GameArt::Icon("video"), {{0.5f, 0.5f}, {-90, 0}, {38, 38}},
                         kOrange);
-    e->textAdsFree = UiBuild::AddText(s, ads, "textAdsFree", "", 24, kOrange,
-                                      {{0.5f, 0.5f}, {24, 0}, {140, 56}});
-    // The videos still to watch, as a draining bar along the tile's foot.
-    GameObject* track = UiBuild::Node(s, ads, "Track", {{0.5f, 0}, {0, -17}, {190, 8}});
+    e->textAdsFree = UiBuild::AddText(s, ads, "textAdsFree", "", 25, kOrange,
+                                      {{0.5f, 0.5f}, {24, 0}, {176, 48}}, TextAnchor::MiddleLeft);
+    // The videos watched, as a bar that fills along the tile's foot, inside its edge.
+    GameObject* track = UiBuild::Node(s, ads, "Track", {{0.5f, 0}, {0, -12}, {190, 10}});
     UiBuild::AddImage(track, nullptr, kTrack)->raycastTarget = false;
     GameObject* fill = UiBuild::Stretch(s, track, "sliderAds");
     ui::Image* fillImage = UiBuild::AddImage(fill, nullptr, kOrange, false);
@@ -78,8 +81,8 @@ GameObject* BuildSkinSlot(Scene& s) {
     e->sliderAds = fillImage;
     e->objAds = ads;
 
-    GameObject* owned = UiBuild::Node(s, go, "select", {{0.5f, 0}, {0, 32}, {230, 46}});
-    UiBuild::AddText(s, owned, "Label", "OWNED", 28, kMuted, {{0.5f, 0.5f}, {0, 0}, {230, 46}});
+    GameObject* owned = UiBuild::Node(s, go, "select", {{0.5f, 0}, {0, 32}, {220, 46}});
+    UiBuild::AddText(s, owned, "Label", "OWNED", 28, kMuted, {{0.5f, 0.5f}, {0, 0}, {220, 46}});
     e->select = owned;
 
     GameObject* inUse = UiBuild::Stretch(s, go, "selected");
@@ -287,8 +290,8 @@ PopupBuy* BuildPopupBuy(Scene& s, GameObject* canvas) {
     GameObject* box = UiBuild::Node(s, go, "popup", {{0.5f, 0.5f}, {0, 0}, {760, 820}});
     UiBuild::AddImage(box, GameArt::Panel(), kCard, true);
     popup->popup = box;
-    popup->textTitle = UiBuild::AddText(s, box, "textTitle", "Get?", 80, kWhite,
-                                        {{0.5f, 1}, {0, -100}, {600, 110}});
+    popup->textTitle = UiBuild::AddText(s, box, "textTitle", "Get?", 64, kWhite,
+                                        {{0.5f, 1}, {0, -100}, {700, 110}});
     UiBuild::AddPicture(s, box, "Glow", ProgressArt::Haze(), {{0.5f, 0.5f}, {0, 40}, {560, 560}},
                         {1, 0.85f, 0.4f, 0.4f});
     GameObject* ball = UiBuild::Node(s, box, "ballSkinGroup", {{0.5f, 0.5f}, {0, 40}, {300, 300}});
@@ -301,12 +304,13 @@ PopupBuy* BuildPopupBuy(Scene& s, GameObject* canvas) {
         popup->spriteIcon.push_back(ProfileIcons::Picture(i));
     popup->spriteCoin.push_back(GameArt::Icon("coin"));
     popup->spriteGem.push_back(GameArt::Icon("gem"));
+    // The price between the picture and the buttons: the currency's icon and the figure.
     GameObject* coins = UiBuild::Node(s, box, "coinGroup", {{0.5f, 0}, {0, 250}, {400, 80}});
     popup->coinGroup = coins;
     popup->imageCoin = UiBuild::AddPicture(s, coins, "imageCoin", GameArt::Icon("coin"),
-                                           {{0, 0.5f}, {40, 0}, {70, 70}});
-    popup->textValue =
-        UiBuild::AddText(s, coins, "textValue", "", 50, kGold, {{0.5f, 0.5f}, {30, 0}, {300, 80}});
+                                           {{0.5f, 0.5f}, {-70, 0}, {70, 70}});
+    popup->textValue = UiBuild::AddText(s, coins, "textValue", "", 56, kGold,
+                                        {{0.5f, 0.5f}, {90, 0}, {240, 80}}, TextAnchor::MiddleLeft);
     Ref<PopupBuy> self = popup;
     FrameTemplates::AddButtonBase(s, box, "btnCancel", {{0.5f, 0}, {-180, 120}, {320, 130}},
                                   kViolet, "", "CANCEL", [self] {
