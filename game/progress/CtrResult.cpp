@@ -61,6 +61,8 @@ void CtrResult::Awake() {
     ScaleNow(buttonPlay, 0);
     ScaleNow(coinObject, 0);
     if (Text* t = levelupText.Get()) t->color.a = 0;
+    ScaleNow(levelUpBurst, 0);
+    if (GameObject* b = levelUpBurst.Get()) b->SetActive(false);
     SetBar(Level::Share(GameData::PlayerExp(), GameData::PlayerMaxExp()));
     if (Text* t = textLv.Get()) t->text = std::to_string(GameData::PlayerLevel());
     bestScore = GameData::BestScore();
@@ -191,7 +193,22 @@ void CtrResult::LevelUp() {
     if (Text* t = levelupText.Get(); t && !t->gameObject->activeSelf()) {
         t->gameObject->SetActive(true);
         Tweens::Kill(t);
-        UiTweens::Fade(t, 1, 0.25f).SetEase(Ease::Linear).SetLoops(-1, LoopType::Yoyo);
+        UiTweens::Fade(t, 1, 0.2f).SetEase(Ease::OutCubic);
+        // It lands: in large, settling to its place.
+        t->gameObject->transform.localScale = {1.8f, 1.8f, 1};
+        Tweens::Scale(t->gameObject, 1, 0.45f).SetEase(Ease::OutBack);
+    }
+    if (GameObject* burst = levelUpBurst.Get()) {
+        burst->SetActive(true);
+        Tweens::Kill(burst);
+        burst->transform.localScale = {0.2f, 0.2f, 1};
+        Tweens::Scale(burst, 1, 0.45f).SetEase(Ease::OutBack);
+    }
+    if (GameObject* m = medal.Get()) {
+        // A punch: up and back, once per level gained.
+        Tweens::Kill(m);
+        m->transform.localScale = {1, 1, 1};
+        Tweens::Scale(m, 1.3f, 0.15f).SetEase(Ease::OutQuad).SetLoops(2, LoopType::Yoyo);
     }
     GameData::PlayerLevel(GameData::PlayerLevel() + 1);
     GameData::PlayerExp(0.f);

@@ -91,6 +91,11 @@ TEST_F(ResultTest, ANewBestIsCelebratedStoredAndPaidWithALevelUp) {
     EXPECT_NEAR(result()->slideExpBar->value, 346.f / 5002.f, 1e-4);
     EXPECT_EQ(CountSounds("sound_result_sfx_levelup", mark), 1);
     EXPECT_TRUE(result()->levelupText->gameObject->activeSelf());
+    // The level-up's moment: the burst behind the medal, and everything settled at full size.
+    EXPECT_TRUE(result()->levelUpBurst->activeSelf());
+    EXPECT_FLOAT_EQ(Scale(result()->levelUpBurst.Get()), 1);
+    EXPECT_FLOAT_EQ(Scale(result()->medal.Get()), 1);
+    EXPECT_FLOAT_EQ(Scale(result()->levelupText->gameObject), 1);
 
     EXPECT_EQ(GameData::Coin(), 155);
     EXPECT_EQ(result()->textCoin->text, "55");
