@@ -57,6 +57,10 @@ void PanelMyPageScrollContent::Deselect() {
     OffSelectFrame();
 }
 
+void PanelMyPageScrollContent::RefreshBadge() {
+    if (GameObject* b = badge.Get()) b->SetActive(!GameData::IconUnlock(id));
+}
+
 void PanelMyPageScrollContent::OnSelectFrame() {
     if (GameObject* f = selectFrame.Get()) f->SetActive(true);
 }

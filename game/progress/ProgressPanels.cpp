@@ -15,6 +15,7 @@
 #include "ProgressArt.h"
 #include "Template.h"
 #include "UiBuild.h"
+#include "Utility.h"
 
 using namespace engine;
 using namespace Palette;
@@ -199,6 +200,24 @@ PanelMyPage* BuildMyPage(Scene& s, GameObject* canvas, std::function<void()> ref
         sel->SetActive(false);
         UiBuild::AddPicture(s, icon, "Picture", ProfileIcons::Picture(static_cast<int>(i)),
                             {{0.5f, 0.5f}, {0, 0}, {290, 290}});
+        // What is not owned yet carries a padlock and its price on its foot.
+        GameObject* badge = UiBuild::Node(s, icon, "badge", {{0.5f, 0}, {0, 10}, {230, 64}});
+        UiBuild::AddImage(badge, GameArt::Panel(), {0.06f, 0.05f, 0.13f, 0.88f}, true)
+            ->raycastTarget = false;
+        UiBuild::AddPicture(s, badge, "lock", ProgressArt::Lock(),
+                            {{0.5f, 0.5f}, {-78, 0}, {44, 44}}, kGold);
+        const char* currency = offers[i].costType == CostType::Gem   ? "gem"
+                               : offers[i].costType == CostType::Ads ? "video"
+                                                                     : "coin";
+        UiBuild::AddPicture(s, badge, "currency", GameArt::Icon(currency),
+                            {{0.5f, 0.5f}, {-30, 0}, {40, 40}});
+        UiBuild::AddText(s, badge, "price",
+                         offers[i].costType == CostType::Ads
+                             ? std::string("FREE")
+                             : Utility::ChangeThousandsSeparator(offers[i].cost),
+                         36, kGold, {{0.5f, 0.5f}, {52, 0}, {120, 60}}, TextAnchor::MiddleLeft)
+            ->raycastTarget = false;
+        c->badge = badge;
         c->costType = offers[i].costType;
         c->cost = offers[i].cost;
         scroll->contents.push_back(c);
@@ -225,11 +244,12 @@ PanelMyPage* BuildMyPage(Scene& s, GameObject* canvas, std::function<void()> ref
                                    onScroll(&PanelMyPageScroll::Click_Buy));
     for (auto [btn, iconName] :
          {std::pair{scroll->btnBuyCoin.Get(), "coin"}, {scroll->btnBuyGem.Get(), "gem"}}) {
+        // The currency's icon, then the figure, with air between them.
         UiBuild::AddPicture(s, btn, "Icon", GameArt::Icon(iconName),
-                            {{0.5f, 0.5f}, {-120, 0}, {90, 90}});
+                            {{0.5f, 0.5f}, {-135, 0}, {84, 84}});
         Ref<Text> label =
             UiBuild::AddText(s, btn, "textCost", "", 56, kWhite,
-                             {{0.5f, 0.5f}, {40, 0}, {260, 100}}, TextAnchor::MiddleLeft);
+                             {{0.5f, 0.5f}, {50, 0}, {240, 100}}, TextAnchor::MiddleLeft);
         (iconName[0] == 'c' ? scroll->textCostCoin : scroll->textCostGem) = label;
     }
     scroll->btnBuyAds = IconButton(s, buttons, "btnBuyAds", kOrange, "video", "FREE",
@@ -240,8 +260,8 @@ PanelMyPage* BuildMyPage(Scene& s, GameObject* canvas, std::function<void()> ref
                      {{0.5f, 0.5f}, {0, -110}, {800, 50}});
 
     page->btnChange =
-        FrameTemplates::AddButtonBase(s, go, "btnChange", {{0.5f, 1}, {0, -745}, {400, 100}},
-                                      kViolet, "settings", "CHANGE",
+        FrameTemplates::AddButtonBase(s, go, "btnChange", {{0.5f, 1}, {0, -728}, {360, 90}},
+                                      kViolet, "", "CHANGE ICON",
                                       [self] {
                                           if (PanelMyPage* p = self.Get()) p->Click_ChangeIcon();
                                       })
@@ -250,8 +270,9 @@ PanelMyPage* BuildMyPage(Scene& s, GameObject* canvas, std::function<void()> ref
     // Info mode: the name, the level, the best game and the statistics.
     GameObject* info = UiBuild::Node(s, go, "myInfoGroup", {{0.5f, 0}, {0, 565}, {1080, 1130}});
     page->myInfoGroup = info->AddComponent<CanvasGroup>();
+    // Clear of the change button above it.
     page->textName = UiBuild::AddText(s, info, "textName", "Guest", 70, kWhite,
-                                      {{0.5f, 1}, {0, -50}, {900, 90}});
+                                      {{0.5f, 1}, {0, -64}, {900, 90}});
     UiBuild::AddPicture(s, info, "Medal", ProgressArt::LevelMedal(),
                         {{0.5f, 1}, {-300, -150}, {100, 100}});
     page->textLevel = UiBuild::AddText(s, info, "textLevel", "1", 44, kWhite,

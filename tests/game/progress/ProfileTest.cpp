@@ -96,6 +96,29 @@ TEST_F(ProfileTest, AVideoIconsButtonHidesOnAnOwnedIcon) {
     EXPECT_TRUE(Shown(strip()->btnSelect));
 }
 
+// A tap on the icon beside the centre brings it there; a tap on the centre one moves nothing.
+TEST_F(ProfileTest, ATapOnANeighbouringIconBringsItToTheCentre) {
+    OpenPage();
+    IconMode();
+    SwipeTo(2);
+    auto tap = [this](int num) {
+        engine::Vector2 at = strip()->contents[static_cast<size_t>(num)]
+                                 ->gameObject->GetComponent<engine::RectTransform>()
+                                 ->ScreenCenter();
+        engine::Input::Queue({engine::PointerAction::Kind::Down, at, ""});
+        Frames(1);
+        engine::Input::Queue({engine::PointerAction::Kind::Up, at, ""});
+        Frames(1);
+        Step(0.3);
+    };
+    tap(3);
+    EXPECT_EQ(strip()->selectNum, 3);
+    tap(2);
+    EXPECT_EQ(strip()->selectNum, 2);
+    tap(2);
+    EXPECT_EQ(strip()->selectNum, 2);
+}
+
 TEST_F(ProfileTest, BuyingDoesNotSelectUntilSelectIsPressed) {
     GameData::Coin(1000);
     OpenPage();
@@ -104,12 +127,14 @@ TEST_F(ProfileTest, BuyingDoesNotSelectUntilSelectIsPressed) {
     int cost = ProfileIcons::Offers()[1].cost;
     SwipeTo(1);
     EXPECT_EQ(strip()->textCostCoin->text, std::to_string(cost));
+    EXPECT_TRUE(Shown(strip()->contents[1]->badge)) << "a padlock and the price until bought";
     ASSERT_TRUE(Tap("btnBuyCoin"));
     Step(0.3);
     ASSERT_TRUE(Tap("buttonOK"));
     Step(0.3);
     EXPECT_EQ(GameData::Coin(), 1000 - cost);
     EXPECT_TRUE(GameData::IconUnlock(1));
+    EXPECT_FALSE(Shown(strip()->contents[1]->badge));
     EXPECT_EQ(GameData::Select_Icon(), 0);
     EXPECT_TRUE(Shown(strip()->btnSelect));
     ASSERT_TRUE(Tap("btnSelect"));
