@@ -271,13 +271,15 @@ PanelMyPage* BuildMyPage(Scene& s, GameObject* canvas, std::function<void()> ref
     GameObject* info = UiBuild::Node(s, go, "myInfoGroup", {{0.5f, 0}, {0, 565}, {1080, 1130}});
     page->myInfoGroup = info->AddComponent<CanvasGroup>();
     // Clear of the change button above it.
-    page->textName = UiBuild::AddText(s, info, "textName", "Guest", 70, kWhite,
+    GameObject* who = UiBuild::Stretch(s, info, "identity");
+    page->identityGroup = who->AddComponent<CanvasGroup>();
+    page->textName = UiBuild::AddText(s, who, "textName", "Guest", 70, kWhite,
                                       {{0.5f, 1}, {0, -64}, {900, 90}});
-    UiBuild::AddPicture(s, info, "Medal", ProgressArt::LevelMedal(),
+    UiBuild::AddPicture(s, who, "Medal", ProgressArt::LevelMedal(),
                         {{0.5f, 1}, {-300, -150}, {100, 100}});
-    page->textLevel = UiBuild::AddText(s, info, "textLevel", "1", 44, kWhite,
+    page->textLevel = UiBuild::AddText(s, who, "textLevel", "1", 44, kWhite,
                                        {{0.5f, 1}, {-300, -152}, {90, 60}});
-    page->sliderExpBar = UiBuild::AddBar(s, info, "sliderExpBar",
+    page->sliderExpBar = UiBuild::AddBar(s, who, "sliderExpBar",
                                          {{0.5f, 1}, {60, -150}, {560, 36}}, kTrack, kExp, 5);
     GameObject* best = UiBuild::Node(s, info, "Best", {{0.5f, 1}, {0, -265}, {920, 120}});
     UiBuild::AddImage(best, GameArt::Panel(), kCard, true)->raycastTarget = false;

@@ -4,6 +4,7 @@
 
 #include "HomePanelsFixture.h"
 #include "MyInfo.h"
+#include "PanelMyPage.h"
 #include "ProfileIcons.h"
 
 namespace {
@@ -49,6 +50,13 @@ TEST_F(ProfileTest, AFreshStoreShowsIconZeroOwnedAndInUse) {
          {&strip()->btnSelect, &strip()->btnBuyCoin, &strip()->btnBuyGem, &strip()->btnBuyAds})
         EXPECT_FALSE(Shown(*b));
     EXPECT_TRUE(CoinGem::Shared()->gameObject->activeSelf());
+    // The record stays in view under the icons, dimmed and out of the pointer's way; the name
+    // and level give way to the buttons.
+    PanelMyPage* page = dynamic_cast<PanelMyPage*>(home()->panelMyPage.Get());
+    ASSERT_NE(page, nullptr);
+    EXPECT_FLOAT_EQ(page->myInfoGroup->alpha, PanelMyPage::kIconModeInfoAlpha);
+    EXPECT_FALSE(page->myInfoGroup->blocksRaycasts);
+    EXPECT_FLOAT_EQ(page->identityGroup->alpha, 0);
 }
 
 TEST_F(ProfileTest, ASwipeMovesOneIconOnlyPastFiftyPixelsAndNeverPastTheEnds) {
