@@ -15,7 +15,7 @@ public:
     // Seconds the rocket's line stays up, unless the rocket is used first.
     static constexpr float kRocketHintSeconds = 5;
     static constexpr const char* kAimText = "Drag to aim, release to fire";
-    static constexpr const char* kRocketText = "Rocket charged! Tap it, then pick a column";
+    static constexpr const char* kRocketText = "Rocket ready! Tap it, then pick a column";
 
     // The shooter has fired: the aim hint is done with for good.
     void Fired();

@@ -128,11 +128,12 @@ void BuildHints(Scene& s, GameObject* canvas) {
     rt->pivot = {0.45f, 0.86f};
     hint->hand = rt;
     hint->hintAim = aim;
-    GameObject* rocket = UiBuild::Node(s, canvas, "hintRocket", {{0, 0}, {420, 330}, {760, 90}});
+    // Just above the floor, over the rocket button's corner.
+    GameObject* rocket = UiBuild::Node(s, canvas, "hintRocket", {{0, 0}, {450, 400}, {820, 90}});
     UiBuild::AddImage(rocket, GameArt::Panel(), {0.1f, 0.08f, 0.2f, 0.85f}, true)->raycastTarget =
         false;
-    UiBuild::AddText(s, rocket, "Caption", FirstRunHint::kRocketText, 38, {1, 0.8f, 0.4f, 1},
-                     {{0.5f, 0.5f}, {0, 0}, {740, 80}})
+    UiBuild::AddText(s, rocket, "Caption", FirstRunHint::kRocketText, 33, {1, 0.8f, 0.4f, 1},
+                     {{0.5f, 0.5f}, {0, 0}, {800, 80}})
         ->raycastTarget = false;
     hint->hintRocket = rocket;
     aim->SetActive(false);
