@@ -313,6 +313,29 @@ TEST_F(Headless, RecordedAutoplayGameReplaysToTheSameDump) {
     EXPECT_TRUE(a == b) << "the replay's dump differs from the recorded run's";
 }
 
+// The consent given in one run is stored: the next start, from the splash, loads its ads from
+// the home screen on, so the shop's free buttons are live and its first interstitial shows.
+TEST_F(Headless, ASecondStartFindsTheShopsFreeButtonsLive) {
+    const std::string toShop =
+        "{\"wait\": 4.5}\n{\"click\": \"exit\"}\n{\"wait\": 1}\n{\"click\": \"btnShop\"}\n"
+        "{\"wait\": 1}\n";
+    RunResult first = Bricks("--ads always", toShop + "{\"click\": \"btnFree\"}\n{\"wait\": 6}\n");
+    ASSERT_EQ(first.status, 0) << first.output;
+    RunResult second = Bricks("--ads always --dump " + Path("d.json"), toShop);
+    ASSERT_EQ(second.status, 0) << second.output;
+    json d = Load("d.json");
+    int live = 0;
+    for (const json& o : d["objects"])
+        if (o["path"].get<std::string>().find("panelShop/Free") != std::string::npos &&
+            o["name"] == "btnFree") {
+            const json& group = o["components"]["CanvasGroup"];
+            EXPECT_EQ(group["alpha"], 1.0) << o["path"];
+            EXPECT_TRUE(group["interactable"].get<bool>()) << o["path"];
+            ++live;
+        }
+    EXPECT_EQ(live, 2);
+}
+
 // A window dragged smaller than a thumbnail or wider than a wall of screens is recorded as it
 // was, and the recording replays to the same state.
 TEST_F(Headless, ARecordingOfATinyAndAHugeWindowReplays) {
