@@ -1,6 +1,7 @@
 #include "InputField.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "CanvasGroup.h"
 #include "Engine.h"
@@ -194,19 +195,29 @@ InputField* InputField::Neighbour(bool backwards) const {
     for (InputField* f : all)
         if (f == this || (f->IsInteractable() && Root(f->gameObject) == root)) fields.push_back(f);
     if (fields.size() < 2) return nullptr;
-    // Reading order on screen: rows from the top, then from the left.
-    auto place = [](const InputField* f) {
-        const RectTransform* rt = f->gameObject->GetComponent<RectTransform>();
-        return rt ? rt->ScreenCenter() : Vector2{};
+    // Reading order on screen: rows from the top, then from the left; fields in one place keep
+    // the order they were made in.
+    struct Placed {
+        InputField* field;
+        Vector2 at;
+        size_t made;
     };
-    std::stable_sort(fields.begin(), fields.end(), [&](const InputField* a, const InputField* b) {
-        Vector2 pa = place(a), pb = place(b);
-        if (std::abs(pa.y - pb.y) > 1) return pa.y < pb.y;
-        return pa.x < pb.x;
+    std::vector<Placed> order;
+    for (size_t k = 0; k < fields.size(); ++k) {
+        const RectTransform* rt = fields[k]->gameObject->GetComponent<RectTransform>();
+        order.push_back({fields[k], rt ? rt->ScreenCenter() : Vector2{}, k});
+    }
+    // Whole pixels, so that fields on one row compare equal in height.
+    std::sort(order.begin(), order.end(), [](const Placed& a, const Placed& b) {
+        long ay = std::lround(a.at.y), by = std::lround(b.at.y);
+        if (ay != by) return ay < by;
+        long ax = std::lround(a.at.x), bx = std::lround(b.at.x);
+        if (ax != bx) return ax < bx;
+        return a.made < b.made;
     });
-    size_t i = static_cast<size_t>(std::find(fields.begin(), fields.end(), this) - fields.begin());
-    size_t n = fields.size();
-    return fields[backwards ? (i + n - 1) % n : (i + 1) % n];
+    size_t i = 0, n = order.size();
+    while (i < n && order[i].field != this) ++i;
+    return order[backwards ? (i + n - 1) % n : (i + 1) % n].field;
 }
 
 void InputField::OnDisable() {
