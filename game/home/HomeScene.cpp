@@ -157,6 +157,9 @@ PanelRanking* BuildRanking(Scene& s, GameObject* canvas) {
     content->SetActive(false);
     panel->content = content;
     panel->myRankingList = BuildRankingRow(s, go, "myRankingList", -1680, "ME", kOrange);
+    // Gold would sink into the orange card: the player's own row is written in white.
+    for (Text* t : {panel->myRankingList->textRank.Get(), panel->myRankingList->textScore.Get()})
+        if (t) t->color = kWhite;
     panel->textNotice = UiBuild::AddText(s, go, "textNotice", "", 48, kWhite,
                                          {{0.5f, 0.5f}, {0, 0}, {900, 200}});
     panel->textNotice->gameObject->SetActive(false);
