@@ -34,6 +34,8 @@ namespace {
 // for hours, and 1e300 would round to no frames at all.
 constexpr double kMaxWaitSeconds = 24 * 60 * 60;
 constexpr uint64_t kMaxFrames = 24 * 60 * 60 * 60;
+// The largest window side the display servers allow.
+constexpr long kMaxWindowSide = 32767;
 
 bool IsPoint(const json& a) {
     return a.is_array() && a.size() == 2 && a[0].is_number() && a[1].is_number();
@@ -262,13 +264,14 @@ const HeadlessDriver::CommandRow* HeadlessDriver::FindCommand(const std::string&
              d.quit = true;
              return "";
          }},
+        // Any size a window can take, since a recorded window run notes the window as it was.
         {"screen", false,
          [](const std::string&, const json& a) -> std::string {
              return IsPoint(a) && a[0].is_number_integer() && a[1].is_number_integer() &&
-                            a[0].get<long>() >= 64 && a[1].get<long>() >= 64 &&
-                            a[0].get<long>() <= 8192 && a[1].get<long>() <= 8192
+                            a[0].get<long>() >= 1 && a[1].get<long>() >= 1 &&
+                            a[0].get<long>() <= kMaxWindowSide && a[1].get<long>() <= kMaxWindowSide
                         ? ""
-                        : "screen takes [width, height] in whole pixels, 64 to 8192 each";
+                        : "screen takes [width, height] in whole pixels, 1 to 32767 each";
          },
          [](HeadlessDriver&, const Command& c, Step) -> std::string {
              ScreenFit::SetWindowSize(c.arg[0].get<int>(), c.arg[1].get<int>());

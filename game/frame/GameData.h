@@ -81,6 +81,10 @@ public:
     BRICKS_INT_PROPERTY(CountAllClear)
     BRICKS_INT_PROPERTY(CountLuckyBonus)
     BRICKS_INT_PROPERTY(CountHighestCombo)
+    // The first-run hints of the field, each shown once: aiming (done once the player has
+    // fired) and the charged rocket.
+    BRICKS_BOOL_PROPERTY(HintAimShown)
+    BRICKS_BOOL_PROPERTY(HintRocketShown)
 #undef BRICKS_INT_PROPERTY
 #undef BRICKS_FLOAT_PROPERTY
 #undef BRICKS_STRING_PROPERTY

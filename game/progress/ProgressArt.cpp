@@ -18,6 +18,19 @@ const Sprite* Ring() {
     });
 }
 
+const Sprite* Lock() {
+    return GameArt::Drawn("lock", [] {
+        ArtCanvas cv(96, 96);
+        cv.Fill([](V p) { return std::fabs(Arc(p, {48, 40}, 20, 180, 360)) - 6; },
+                Color{1, 1, 1, 1});
+        cv.Fill([](V p) { return engine::art::Box(p, {48, 62}, {30, 24}, 7); }, Color{1, 1, 1, 1});
+        cv.Erase([](V p) {
+            return Union(Circle(p, {48, 58}, 6), engine::art::Box(p, {48, 68}, {3, 8}, 2));
+        });
+        return cv.ToImage();
+    });
+}
+
 const Sprite* Ribbon() {
     return GameArt::Drawn("ribbon", [] {
         ArtCanvas cv(640, 200);

@@ -86,7 +86,7 @@ TEST_F(Headless, BadInputEndsWithStatusTwoAndSaysWhy) {
         {"--scene 3_Play --seed -4", "", "--seed"},
         {"--scene 3_Play --screen 10x", "", "--screen"},
         {"--scene 3_Play", "{\"screen\": [1200]}\n", "screen takes [width, height]"},
-        {"--scene 3_Play", "{\"screen\": [20, 700]}\n", "line 1"},
+        {"--scene 3_Play", "{\"screen\": [0, 700]}\n", "line 1"},
         {"--scene 3_Play", "{\"seed\": -1}\n", "seed takes"},
         {"", "{\"wait\": 1}\n{\"scene\": \"3_Play\"}\n", "before the first wait"},
         {"", "{\"scene\": \"Nowhere\"}\n", "unknown scene Nowhere"},
@@ -306,6 +306,45 @@ TEST_F(Headless, RecordedAutoplayGameReplaysToTheSameDump) {
     json a = Load("a.json"), b = Load("b.json");
     EXPECT_EQ(a["scene"], "3_Play");
     EXPECT_GT((*Component(a, "CtrGame"))["turnCount"].get<int>(), 3) << "a game was played";
+    EXPECT_EQ(a["frame"], b["frame"]);
+    EXPECT_TRUE(a == b) << "the replay's dump differs from the recorded run's";
+}
+
+// The consent given in one run is stored: the next start, from the splash, loads its ads from
+// the home screen on, so the shop's free buttons are live and its first interstitial shows.
+TEST_F(Headless, ASecondStartFindsTheShopsFreeButtonsLive) {
+    const std::string toShop =
+        "{\"wait\": 4.5}\n{\"click\": \"exit\"}\n{\"wait\": 1}\n{\"click\": \"btnShop\"}\n"
+        "{\"wait\": 1}\n";
+    RunResult first = Bricks("--ads always", toShop + "{\"click\": \"btnFree\"}\n{\"wait\": 6}\n");
+    ASSERT_EQ(first.status, 0) << first.output;
+    RunResult second = Bricks("--ads always --dump " + Path("d.json"), toShop);
+    ASSERT_EQ(second.status, 0) << second.output;
+    json d = Load("d.json");
+    int live = 0;
+    for (const json& o : d["objects"])
+        if (o["path"].get<std::string>().find("panelShop/Free") != std::string::npos &&
+            o["name"] == "btnFree") {
+            const json& group = o["components"]["CanvasGroup"];
+            EXPECT_EQ(group["alpha"], 1.0) << o["path"];
+            EXPECT_TRUE(group["interactable"].get<bool>()) << o["path"];
+            ++live;
+        }
+    EXPECT_EQ(live, 2);
+}
+
+// A window dragged smaller than a thumbnail or wider than a wall of screens is recorded as it
+// was, and the recording replays to the same state.
+TEST_F(Headless, ARecordingOfATinyAndAHugeWindowReplays) {
+    RunResult rec = Bricks("--autoplay --seed 8 --record " + Path("rec.jsonl") + " --dump " +
+                               Path("a.json"),
+                           "{\"wait\": 5}\n{\"screen\": [40, 30]}\n{\"wait\": 3}\n"
+                           "{\"screen\": [9000, 1200]}\n{\"wait\": 3}\n");
+    ASSERT_EQ(rec.status, 0) << rec.output;
+    fs::rename(dir / "data", dir / "recorded-data");
+    RunResult play = Bricks("--dump " + Path("b.json") + " --script " + Path("rec.jsonl"));
+    ASSERT_EQ(play.status, 0) << play.output;
+    json a = Load("a.json"), b = Load("b.json");
     EXPECT_EQ(a["frame"], b["frame"]);
     EXPECT_TRUE(a == b) << "the replay's dump differs from the recorded run's";
 }

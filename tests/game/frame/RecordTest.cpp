@@ -69,6 +69,7 @@ TEST_F(RecordTest, LastGameAndSavedGameShareOneKeyEach) {
     EXPECT_EQ(keys, (std::vector<std::string>{"Save_Score", "Save_Turn"}));
 }
 
+// The totals add up; the top combo is the best of any game, so only a higher one replaces it.
 TEST_F(RecordTest, SaveDataAddsTheCountersEachTimeWithoutResettingThem) {
     PlayManager* pm = PlayManager::Instance();
     ASSERT_NE(pm, nullptr);
@@ -84,8 +85,14 @@ TEST_F(RecordTest, SaveDataAddsTheCountersEachTimeWithoutResettingThem) {
     EXPECT_EQ(GameData::CountBreakBricks(), 180);
     EXPECT_EQ(GameData::CountAllClear(), 4);
     EXPECT_EQ(GameData::CountLuckyBonus(), 6);
-    EXPECT_EQ(GameData::CountHighestCombo(), 14);
+    EXPECT_EQ(GameData::CountHighestCombo(), 7);
     EXPECT_EQ(pm->countBreakeBrick, 40);
+    pm->countHighestCombo = 4;
+    GameData::SaveData();
+    EXPECT_EQ(GameData::CountHighestCombo(), 7);
+    pm->countHighestCombo = 9;
+    GameData::SaveData();
+    EXPECT_EQ(GameData::CountHighestCombo(), 9);
 }
 
 // Lines of the log that name `key`.
