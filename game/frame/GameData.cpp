@@ -8,6 +8,7 @@
 #include "Log.h"
 #include "PlayManager.h"
 #include "PlayerPrefs.h"
+#include "WalletLedger.h"
 
 using engine::PlayerPrefs;
 
@@ -46,6 +47,16 @@ int GameData::Gem() {
 void GameData::Gem(int value) {
     PlayerPrefs::SetInt("Gem", value, kBalance);
     GameDataHooks::GemChanged();
+}
+void GameData::AddCoin(int change, const std::string& cause) {
+    int before = Coin();
+    Coin(kBalance.Add(before, change));
+    WalletLedger::Write("coin", Coin() - before, cause);
+}
+void GameData::AddGem(int change, const std::string& cause) {
+    int before = Gem();
+    Gem(kBalance.Add(before, change));
+    WalletLedger::Write("gem", Gem() - before, cause);
 }
 INT_PROPERTY(BestScore, "BestScore", 0, kScore)
 INT_PROPERTY(BestTurn, "BestTurn", 0, kTurn)

@@ -198,7 +198,7 @@ void CtrResult::LevelUp() {
 
 void CtrResult::GetCoin(int value) {
     Show(textCoin, value);
-    GameData::Coin(GameData::kBalance.Add(GameData::Coin(), value));
+    GameData::AddCoin(value, "game");
     StartCoroutine(sendcoin(value));
     if (GameObject* badge = coinObject.Get()) {
         Tweens::Kill(badge);

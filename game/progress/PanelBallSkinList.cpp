@@ -160,7 +160,8 @@ void PanelBallSkinList::BuySuccess() {
 
 void PanelBallSkinList::Pay() {
     // The balance was checked when the popup opened.
-    ProgressUi::Pay(ballSkinData.costType, ballSkinData.cost);
+    ProgressUi::Pay(ballSkinData.costType, ballSkinData.cost,
+                    "skin " + std::to_string(ballSkinData.id));
     ProgressUi::Effect(SoundList::sound_common_sfx_get_skinmp3);
     BallUnlockByID();
     SetList();

@@ -70,9 +70,9 @@ void PanelShop::Click_Free(int type) {
             else if (fly)
                 fly->GetCoin(shop->freeCoinValue, from);
             else if (gem)  // a screen without the shared UI still pays
-                GameData::Gem(GameData::kBalance.Add(GameData::Gem(), shop->freeGemValue));
+                GameData::AddGem(shop->freeGemValue, "reward");
             else
-                GameData::Coin(GameData::kBalance.Add(GameData::Coin(), shop->freeCoinValue));
+                GameData::AddCoin(shop->freeCoinValue, "reward");
             if (ProgressUi::LoggedIn()) shop->StartCoroutine(shop->senddata(gem ? 0 : 1));
             ProgressUi::Toast(gem ? "Gem added" : "coin added");
             if (shop->refreshMyInfo) shop->refreshMyInfo();
