@@ -469,9 +469,37 @@ void PrefsStore::DeleteAll() {
 void PrefsStore::Run(sqlite3_stmt* statement, const std::string& what) {
     // Outside a transaction each statement commits on its own: when step returns DONE the
     // change is on disk.
-    if (sqlite3_step(statement) != SQLITE_DONE)
-        Log::Error("preferences " + location + ": cannot " + what + ": " +
-                   sqlite3_errmsg(db.get()));
+    if (sqlite3_step(statement) == SQLITE_DONE) return;
+    Log::Error("preferences " + location + ": cannot " + what + ": " + sqlite3_errmsg(db.get()));
+    if (batchDepth > 0) batchFailed = true;
+}
+
+void PrefsStore::BeginBatch() {
+    if (batchDepth++ > 0) return;
+    batchFailed = false;
+    std::string error;
+    if (!Exec(db.get(), "BEGIN IMMEDIATE", &error)) {
+        Log::Error("preferences " + location + ": cannot start a batch: " + error);
+        batchFailed = true;
+    }
+}
+
+bool PrefsStore::CommitBatch() {
+    if (batchDepth == 0) {
+        Log::Error("preferences: a batch was committed that was never begun");
+        return false;
+    }
+    if (--batchDepth > 0) return !batchFailed;
+    std::string error;
+    if (!batchFailed && Exec(db.get(), "COMMIT", &error)) return true;
+    if (!batchFailed)
+        Log::Error("preferences " + location + ": cannot commit a batch: " + error);
+    std::string ignored;
+    Exec(db.get(), "ROLLBACK", &ignored);
+    // What this store remembers of the batch's writes never reached the file.
+    cache.clear();
+    batchFailed = false;
+    return false;
 }
 
 std::vector<PrefsEntry> PrefsStore::All() const {

@@ -54,6 +54,13 @@ public:
     void DeleteKey(const std::string& key);
     void DeleteAll();
 
+    // The writes between BeginBatch and CommitBatch form one transaction: all of them reach the
+    // file or none does (a crash in between keeps none). Pairs nest; the outermost commits. A
+    // batch whose write or commit fails keeps nothing of it, is logged, and CommitBatch returns
+    // false. See also PrefsBatch.
+    void BeginBatch();
+    bool CommitBatch();
+
     // Every entry, sorted by key (byte order).
     std::vector<PrefsEntry> All() const;
     // A file this run may read but not write: its values are shown, changes last for the run.
@@ -93,6 +100,8 @@ private:
     Database db;
     std::string location;
     bool readOnly = false;
+    int batchDepth = 0;
+    bool batchFailed = false;
     Statement selectOne;
     Statement upsert;
     Statement deleteOne;
