@@ -168,21 +168,26 @@ void PanelBallSkinList::Pay() {
 }
 
 Routine PanelBallSkinList::senddata(int, int gem, int coin) {
+    // The server debits and records the skin in one step; the device pays and unlocks only on
+    // its yes, and the owner's part is the sound and the refresh.
     Ref<PanelBallSkinList> self = this;
-    return Sync::ReportSkinPurchase(gem, coin, [self] {
-        if (PanelBallSkinList* e = self.Get()) e->Pay();
+    return Sync::BuySkin(ballSkinData.id, -coin, -gem, [self] {
+        ProgressUi::Effect(SoundList::sound_common_sfx_get_skinmp3);
+        if (CoinGem* wallet = CoinGem::Shared()) {
+            wallet->SetCoin();
+            wallet->SetGem();
+        }
+        if (PanelBallSkinList* e = self.Get()) e->SetList();
     });
 }
 
 void PanelBallSkinList::BallUnlockByID() {
     int id = ballSkinData.id;
     GameData::BallUnlock(id, true);
-    PanelBallSkin* p = panel.Get();
-    std::optional<std::string> skins =
-        PanelBallSkin::Recorded(GameData::Getskin(), id, p ? p->OwnershipString() : std::string());
-    if (!skins) return;  // never synced: the device's flag is the whole record
-    GameData::Getskin(*skins);
-    StartCoroutine(User::sendSkin(*skins));
+    // The whole ownership, never a string the server might read as owning nothing else.
+    std::string skins = Sync::OwnershipString();
+    GameData::Getskin(skins);
+    StartCoroutine(User::sendSkin(skins));
 }
 
 void PanelBallSkinList::Fields(FieldVisitor& v) {

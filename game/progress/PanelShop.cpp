@@ -6,6 +6,7 @@
 #include "GameObject.h"
 #include "GetItem.h"
 #include "Log.h"
+#include "PrefsBatch.h"
 #include "ProgressUi.h"
 #include "Sync.h"
 #include "Time.h"
@@ -65,6 +66,7 @@ void PanelShop::Click_Free(int type) {
             // The reward is stored by the fly-in before the report starts, so a report that
             // fails leaves it granted (and pending).
             GetItem* fly = GetItem::Shared();
+            PrefsBatch batch;  // the reward and its report's entry together
             if (gem && fly)
                 fly->GetGem(shop->freeGemValue, from);
             else if (fly)
@@ -83,7 +85,9 @@ void PanelShop::Click_Free(int type) {
 
 Routine PanelShop::senddata(int type) {
     // What the device granted, so the next login's balances from the server agree with it.
-    return Sync::ReportFreeReward(type, type == 0 ? freeGemValue : freeCoinValue);
+    if (type != 0 && type != 1) return {};
+    return type == 0 ? Sync::ReportFreeReward(Currency::Gems, freeGemValue)
+                     : Sync::ReportFreeReward(Currency::Coins, freeCoinValue);
 }
 
 void PanelShop::Fields(FieldVisitor& v) {
