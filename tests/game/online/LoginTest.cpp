@@ -41,11 +41,19 @@ protected:
         Frames(1);
     }
     void Press(const std::string& button) { ASSERT_TRUE(Tap(button)) << button; }
+    void SetText(const char* input, const char* text) {
+        GameObject* go = Find(input);
+        InputField* field = go ? go->GetComponent<InputField>() : nullptr;
+        if (field)
+            field->text = text;
+        else
+            ADD_FAILURE() << "no input " << input << " shown";
+    }
     void FillRegistration(const char* email, const char* nick, const char* pw) {
-        Find("emailRegester")->GetComponent<InputField>()->text = email;
-        Find("textNickInput")->GetComponent<InputField>()->text = nick;
-        Find("passwordregestry")->GetComponent<InputField>()->text = pw;
-        Find("passwordregestry1")->GetComponent<InputField>()->text = pw;
+        SetText("emailRegester", email);
+        SetText("textNickInput", nick);
+        SetText("passwordregestry", pw);
+        SetText("passwordregestry1", pw);
     }
     std::vector<std::string> Paths() const {
         std::vector<std::string> out;
@@ -437,7 +445,7 @@ TEST_F(LoginTest, AGuestsRecordSurvivesEveryPathThroughTheAccountPopup) {
          }},
         {"refused login",
          [&] {
-             Find("Emailtext")->GetComponent<InputField>()->text = "mira@example.com";
+             SetText("Emailtext", "mira@example.com");
              Press("Login");
              SettleRequests();
              Press("exit");
@@ -451,7 +459,10 @@ TEST_F(LoginTest, AGuestsRecordSurvivesEveryPathThroughTheAccountPopup) {
              Press("GotoLogin");
              Press("exit");
          }},
-        {"a log-out asked for", [&] { Popup()->ClickLogout(); }},
+        {"a log-out asked for",
+         [&] {
+             if (PopupInputName* p = Popup()) p->ClickLogout();
+         }},
     };
     for (const Path& p : paths) {
         SCOPED_TRACE(p.name);
