@@ -19,11 +19,9 @@ struct Name {
     What what;
     std::string_view word;
 };
-constexpr Name kNames[] = {{What::Coins, "coins"},
-                           {What::Gems, "gems"},
-                           {What::BestScore, "best"},
-                           {What::Skins, "skins"},
-                           {What::Purchase, "buy"}};
+constexpr Name kNames[] = {{What::Coins, "coins"},    {What::Gems, "gems"},
+                           {What::BestScore, "best"}, {What::Skins, "skins"},
+                           {What::Purchase, "buy"},   {What::AdViews, "ads"}};
 
 std::string_view WordOf(What what) {
     for (const Name& n : kNames)
@@ -64,6 +62,9 @@ bool ReadLine(std::string_view line, JournalEntry* e) {
             return Number(a, &e->amount) && line.empty();
         case What::BestScore:
             return Number(a, &e->amount) && GameData::kScore.Contains(e->amount) && line.empty();
+        case What::AdViews:
+            return Number(a, &e->amount) && e->amount > 0 &&
+                   e->amount <= JournalEntry::kMaxAdViews && line.empty();
         case What::Skins:
             e->skins = std::string(a);
             return User::IsSkinString(e->skins) && line.empty();
@@ -144,6 +145,14 @@ std::vector<JournalEntry> Journal::Entries() {
     };
     explain(What::Coins, GameData::notsendcoin());
     explain(What::Gems, GameData::notsendgem());
+    // Views counted by an older game, in reports the server takes.
+    for (int64_t views = GameData::watchNotsended() - Sum(entries, What::AdViews); views > 0;
+         views -= JournalEntry::kMaxAdViews) {
+        int32_t n = static_cast<int32_t>(std::min<int64_t>(views, JournalEntry::kMaxAdViews));
+        entries.push_back(JournalEntry::Of(What::AdViews, n));
+        entries.back().id = WireFormat::NewKey();
+        changed = true;
+    }
     if (GameData::highscorenotsend() && !LatestIn(entries, What::BestScore)) {
         entries.push_back(JournalEntry::Of(What::BestScore, GameData::BestScore()));
         entries.back().id = WireFormat::NewKey();
@@ -196,4 +205,5 @@ void Journal::Store(const std::vector<JournalEntry>& entries) {
     GameData::notsendcoin(GameData::kPending.Clamp(Sum(entries, What::Coins)));
     GameData::notsendgem(GameData::kPending.Clamp(Sum(entries, What::Gems)));
     GameData::highscorenotsend(LatestIn(entries, What::BestScore) != nullptr);
+    GameData::watchNotsended(GameData::kCount.Clamp(Sum(entries, What::AdViews)));
 }

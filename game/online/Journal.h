@@ -5,8 +5,9 @@
 // so a reply lost, a game killed mid-request or a re-send never loses or doubles a change: each
 // re-send carries the entry's id and the server applies an id once.
 //
-// `notsendcoin` and `notsendgem` stay the sums of the unsent coin and gem changes and
-// `highscorenotsend` says whether a best score waits. A record that has only those (written by
+// `notsendcoin` and `notsendgem` stay the sums of the unsent coin and gem changes,
+// `watchNotsended` the number of unsent ad views, and `highscorenotsend` says whether a best
+// score waits. A record that has only those (written by
 // an older game, or by hand) reads right: a sum the entries do not explain becomes an entry of
 // its own the first time the journal is read.
 #include <optional>

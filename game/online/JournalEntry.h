@@ -5,16 +5,20 @@
 #include <utility>
 
 struct JournalEntry {
-    enum class What { Coins, Gems, BestScore, Skins, Purchase };
+    enum class What { Coins, Gems, BestScore, Skins, Purchase, AdViews };
     std::string id;  // 32 lowercase hexadecimal digits, made before the request first leaves
     What what = What::Coins;
-    // Coins, Gems: the change. BestScore: the score. Purchase: the skin's id.
+    // Coins, Gems: the change. BestScore: the score. Purchase: the skin's id. AdViews: how many
+    // (at most kMaxAdViews).
     int32_t amount = 0;
     // Purchase: the price, in both currencies (one of them 0).
     int32_t coins = 0;
     int32_t gems = 0;
     // Skins: the ownership string.
     std::string skins;
+
+    // The most ad views one report carries; more go in several.
+    static constexpr int32_t kMaxAdViews = 1000;
 
     // Entries without their id yet (Journal::Add gives it).
     static JournalEntry Of(What what, int32_t amount) {

@@ -1,6 +1,8 @@
 #include "Sync.h"
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -29,7 +31,8 @@ struct Outcome {
 // of sending it twice.
 std::unordered_map<std::string, std::shared_ptr<Outcome>> onTheWay;
 
-HttpRequest RequestFor(const JournalEntry& e) {
+// `answer`: the ad-view challenge's answer, for the one report that needs it.
+HttpRequest RequestFor(const JournalEntry& e, int32_t answer) {
     const std::string username = GameData::username(), token = GameData::token();
     HttpRequest r;
     switch (e.what) {
@@ -48,6 +51,9 @@ HttpRequest RequestFor(const JournalEntry& e) {
         case What::Purchase:
             r = WireFormat::BuySkin(username, e.amount, e.coins, e.gems, token);
             break;
+        case What::AdViews:
+            r = WireFormat::AdsWatched(username, e.amount, answer, token);
+            break;
     }
     WireFormat::WithKey(&r, e.id);
     return r;
@@ -61,6 +67,8 @@ const char* ToastFor(What what) {
             return "Send gem";
         case What::BestScore:
             return "high Score Sended";
+        case What::AdViews:
+            return "Send watch is Success";
         case What::Skins:
         case What::Purchase:
             break;
@@ -100,10 +108,15 @@ void ApplyPurchase(const JournalEntry& e, const HttpResult& result) {
 void Settled(const JournalEntry& e, const HttpResult& result, bool delivered) {
     if (e.what == What::Skins) GameData::skinsended(WireFormat::Reached(result));
     if (delivered) {
-        if (e.what == What::Purchase)
+        if (e.what == What::Purchase) {
             ApplyPurchase(e, result);
-        else
+        } else if (e.what == What::AdViews) {
+            // One more, whatever the number of views the report carried.
+            PrefsBatch batch;
+            if (Journal::Remove(e.id)) GameData::Watch(GameData::kCount.Add(GameData::Watch(), 1));
+        } else {
             Journal::Remove(e.id);
+        }
         return;
     }
     // A purchase the server refused is over: nothing was charged, nothing is applied. Anything
@@ -114,6 +127,20 @@ void Settled(const JournalEntry& e, const HttpResult& result, bool delivered) {
 }
 
 Routine Settle(HttpOperation op, JournalEntry e, uint64_t sentIn, std::shared_ptr<Outcome> out) {
+    if (e.what == What::AdViews) {
+        // The report answers a challenge asked for just before it.
+        co_await op;
+        std::optional<int32_t> challenge = WireFormat::ReadChallenge(op.result().body);
+        HttpClient* http = HttpClient::Current();
+        if (!challenge || !http || sentIn != session) {
+            Log::Warning("Sync: the ad-view challenge is not a number; the views wait");
+            onTheWay.erase(e.id);
+            out->result = op.result();
+            out->done = true;
+            co_return;
+        }
+        op = http->Start(RequestFor(e, WireFormat::ChallengeKey(*challenge)));
+    }
     co_await op;
     onTheWay.erase(e.id);
     out->result = op.result();
@@ -135,7 +162,9 @@ std::shared_ptr<Outcome> Dispatch(const JournalEntry& e) {
         out->done = true;
         return out;
     }
-    HttpOperation op = http->Start(RequestFor(e));
+    HttpOperation op = http->Start(
+        e.what == What::AdViews ? WireFormat::AskForKey(GameData::username(), GameData::token())
+                                : RequestFor(e, 0));
     onTheWay[e.id] = out;
     // The scene-flow manager outlives every scene: the answer settles the entry even when the
     // screen that made the change is gone.
@@ -247,6 +276,21 @@ Routine Sync::ReportSkins(const std::string& skins) {
     if (GameData::username().empty()) return {};
     JournalEntry e = Journal::Add(JournalEntry::OfSkins(skins));
     return AwaitSkins(Dispatch(e));
+}
+
+Routine Sync::ReportAdViews(int views) {
+    // Nobody logged in: the views are neither reported nor remembered.
+    if (GameData::username().empty() || views <= 0) return OneFrame();
+    std::vector<std::shared_ptr<Outcome>> outcomes;
+    std::vector<JournalEntry> entries;
+    {
+        PrefsBatch batch;
+        for (; views > 0; views -= JournalEntry::kMaxAdViews)
+            entries.push_back(Journal::Add(
+                JournalEntry::Of(What::AdViews, std::min(views, JournalEntry::kMaxAdViews))));
+    }
+    for (const JournalEntry& e : entries) outcomes.push_back(Dispatch(e));
+    return Await(std::move(outcomes), "Send watch is Success", "ad-view report");
 }
 
 Routine Sync::BuySkin(int skin, int32_t coins, int32_t gems, std::function<void()> onApplied) {

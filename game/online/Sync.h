@@ -39,6 +39,11 @@ public:
     // says whether it reached the server.
     static engine::Routine ReportSkins(const std::string& skins);
 
+    // Rewarded videos and interstitials watched, while logged in: journaled in reports of at most
+    // JournalEntry::kMaxAdViews, each answering a fresh challenge from the server. Each delivered
+    // report counts one more in `Watch`. Nothing while logged out.
+    static engine::Routine ReportAdViews(int views);
+
     // A skin bought while logged in, for `coins` or `gems`. The server debits and records the
     // skin in one step; only once it answered 2xx does the device pay (when the server charged)
     // and unlock the skin, then `onApplied` runs (the owner's sound and refresh). A refusal shows
