@@ -292,3 +292,26 @@ TEST_F(AccountRun, ASkinBoughtAndAFreeRewardLeaveTheServersBalancesEqualToTheDev
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AccountRun, AGuestWhoRegistersKeepsTheGuestsProgressOnTheServer) {
+    std::vector<json> script = {{{"pref", {{"Coin", 19}, {"Gem", 3}, {"BestScore", 1140}}}}};
+    Append(script, Register("di@example.com", "Dina"));
+    json joined = Game(script);
+    ASSERT_EQ(joined["record"]["username"], "di@example.com") << Log();
+    EXPECT_EQ(joined["record"]["Coin"], 19);
+    EXPECT_EQ(joined["record"]["notsendcoin"], 0) << joined["requests"].dump();
+    EXPECT_EQ(joined["record"]["notsendgem"], 0);
+
+    // The next start's login brings it all back from the server.
+    json again = Game({Wait(0.2), Settle(), Wait(0.3)});
+    if (again["record"]["password"] != "set")
+        GTEST_SKIP() << "no Secret Service here: the password does not outlive a run";
+    EXPECT_EQ(Requests(again, "/api/tallyvest/login", 200), 1) << again["requests"].dump();
+    EXPECT_EQ(again["record"]["Coin"], 19);
+    EXPECT_EQ(again["record"]["Gem"], 3);
+    EXPECT_EQ(again["record"]["BestScore"], 1140);
+}
+
+}  // namespace
