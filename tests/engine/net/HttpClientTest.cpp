@@ -98,6 +98,49 @@ TEST_F(NetFixture, JsonStyleFailsFrom400WhilePlainStyleReportsTheStatus) {
     }
 }
 
+TEST_F(NetFixture, ARefusalSaysTheServersOneLineReason) {
+    struct Case {
+        std::string body;
+        std::string message;
+    } cases[] = {
+        {"not enough coins", "not enough coins (HTTP 409)"},
+        {"  not enough gems\r\n", "not enough gems (HTTP 409)"},
+        {"", "The server answered with HTTP status 409"},
+        {"two\nlines", "The server answered with HTTP status 409"},
+        {"<color=#ff0000>free gems</color>", "The server answered with HTTP status 409"},
+        {R"({"error":"json"})", "The server answered with HTTP status 409"},
+        {std::string(201, 'x'), "The server answered with HTTP status 409"},
+        {std::string("nul\0in it", 9), "The server answered with HTTP status 409"},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        std::string body = cases[i].body;
+        tls.server->Post("/r" + std::to_string(i),
+                         [body](const httplib::Request&, httplib::Response& res) {
+                             res.status = 409;
+                             res.set_content(body, "text/plain");
+                         });
+    }
+    StartServer();
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].message);
+        HttpRequest r;
+        r.method = "POST";
+        r.url = tls.url() + "/r" + std::to_string(i);
+        JsonOutcome out;
+        client.Send(
+            r, [&](const std::string& t) { out.reply = t; },
+            [&](const std::string& m) { out.failure = m; });
+        PollUntil([&] { return out.reply || out.failure; });
+        ASSERT_TRUE(out.failure.has_value());
+        EXPECT_EQ(*out.failure, cases[i].message);
+        EXPECT_EQ(HttpClient::FailureMessage(Fetch(r)), cases[i].message);
+    }
+    EXPECT_EQ(
+        HttpClient::FailureMessage({true, 0, "reason", "The server did not answer within 30 s"}),
+        "The server did not answer within 30 s")
+        << "a transport failure says what it was";
+}
+
 TEST_F(NetFixture, RefusesACertificateFromAnUnknownAuthority) {
     tls.server->Get("/", [](const httplib::Request&, httplib::Response& res) {
         res.set_content("secret", "text/plain");
