@@ -3,6 +3,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <optional>
 #include <string>
 
@@ -60,6 +61,38 @@ TEST_F(NetFixture, SendsMethodPathHeadersAndBodyExactly) {
                   "Content-Length: " +
                   std::to_string(r.body.size()) + "\r\n\r\n");
     EXPECT_EQ(seen[0].body, r.body);
+}
+
+// The network library sends a POST again on its own when the kept-alive connection it reused dies
+// before any answer. The request goes out again byte for byte, so the id the game gave the
+// change travels with it and the server takes the change once.
+TEST_F(NetFixture, APostResentOnAFreshConnectionCarriesTheSameId) {
+    std::atomic<int> n{0};
+    TlsCaptureServer capture([&n](const std::string&) {
+        TlsCaptureServer::Reply reply{200, "ok"};
+        int request = ++n;
+        reply.keepAlive = request == 1;
+        reply.cut = request == 2;  // the second request finds its connection gone
+        return reply;
+    });
+    ASSERT_TRUE(capture.Start());
+    HttpConfig config;
+    config.caFile = capture.certificates.caFile;
+    client.Configure(config);
+    HttpRequest r;
+    r.method = "POST";
+    r.url = capture.url() + "/api/plinkard/addGems";
+    r.headers = {{"Idempotency-Key", "0123456789abcdef0123456789abcdef"}};
+    r.body = "username=a&gemAmount=0&coinAmount=19";
+    EXPECT_EQ(Fetch(r).status, 200);
+    HttpResult second = Fetch(r);
+    auto seen = capture.Requests();
+    ASSERT_EQ(seen.size(), 3u) << second.error;
+    EXPECT_EQ(second.status, 200) << "answered on the fresh connection";
+    EXPECT_EQ(seen[2].head, seen[1].head);
+    EXPECT_EQ(seen[2].body, seen[1].body);
+    EXPECT_NE(seen[2].head.find("Idempotency-Key: 0123456789abcdef0123456789abcdef\r\n"),
+              std::string::npos);
 }
 
 TEST_F(NetFixture, JsonStyleFailsFrom400WhilePlainStyleReportsTheStatus) {
