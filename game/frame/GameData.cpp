@@ -49,14 +49,14 @@ void GameData::Gem(int value) {
     GameDataHooks::GemChanged();
 }
 void GameData::AddCoin(int change, const std::string& cause) {
-    int before = Coin();
-    Coin(kBalance.Add(before, change));
-    WalletLedger::Write("coin", Coin() - before, cause);
+    // The ledger has the change the player made, also where the balance stops at its ends: that
+    // is the change the server is told of.
+    Coin(kBalance.Add(Coin(), change));
+    WalletLedger::Write("coin", change, cause);
 }
 void GameData::AddGem(int change, const std::string& cause) {
-    int before = Gem();
-    Gem(kBalance.Add(before, change));
-    WalletLedger::Write("gem", Gem() - before, cause);
+    Gem(kBalance.Add(Gem(), change));
+    WalletLedger::Write("gem", change, cause);
 }
 INT_PROPERTY(BestScore, "BestScore", 0, kScore)
 INT_PROPERTY(BestTurn, "BestTurn", 0, kTurn)
