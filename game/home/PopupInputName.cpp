@@ -119,7 +119,11 @@ void PopupInputName::SendLogin() {
             GameData::password(typedPassword);
             auto finish = [self, email, guest] {
                 GameData::username(email);
-                if (guest) Sync::CarryOverGuest(guest->coins, guest->gems, guest->bestScore);
+                // What waits in the journal goes now, under the account just opened.
+                if (guest)
+                    Sync::CarryOverGuest(guest->coins, guest->gems, guest->bestScore);
+                else
+                    Sync::PushAll();
                 if (PopupInputName* p = self.Get()) p->senddta();
             };
             if (GameData::havebreak() == "bricks") {
