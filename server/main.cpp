@@ -26,16 +26,6 @@ void Log(const std::string& line) {
     std::cerr << stamp << " " << line << std::endl;
 }
 
-// "postgresql://user:secret@host/db" is logged without its password.
-std::string Printable(const std::string& db) {
-    size_t scheme = db.find("://");
-    size_t at = db.find('@');
-    if (scheme == std::string::npos || at == std::string::npos) return db;
-    size_t colon = db.find(':', scheme + 3);
-    if (colon == std::string::npos || colon > at) return db;
-    return db.substr(0, colon + 1) + "***" + db.substr(at);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -67,7 +57,11 @@ int main(int argc, char** argv) {
         signal(SIGPIPE, SIG_IGN);
 
         auto store = server::AccountStore::Open(options->db);
-        server::AccountService service(*store, {options->challenge, options->hashing, nullptr});
+        server::ServiceOptions serviceOptions;
+        serviceOptions.challenge = options->challenge;
+        serviceOptions.hashing = options->hashing;
+        serviceOptions.tokenDays = options->tokenDays;
+        server::AccountService service(*store, serviceOptions);
         server::AccountServer http(service, options->listen, Log);
         if (!http.Bind()) return 1;
         if (!options->portFile.empty()) {
@@ -76,7 +70,7 @@ int main(int argc, char** argv) {
             std::rename(tmp.c_str(), options->portFile.c_str());
         }
         Log("listening on https://" + options->listen.host + ":" + std::to_string(http.Port()) +
-            " with " + Printable(options->db));
+            " with " + server::MaskPassword(options->db));
         std::thread serving([&] { http.Run(); });
         int signal = 0;
         sigwait(&stopSignals, &signal);

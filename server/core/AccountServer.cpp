@@ -42,10 +42,15 @@ AccountServer::AccountServer(AccountService& service, const ListenOptions& optio
         request.contentType = req.get_header_value("Content-Type");
         request.hasAuthorization = req.has_header("Authorization");
         request.authorization = req.get_header_value("Authorization");
+        request.hasIdempotencyKey = req.has_header("Idempotency-Key");
+        request.idempotencyKey = req.get_header_value("Idempotency-Key");
+        request.peerAddress = req.remote_addr;
         request.body = req.body;
         HttpReply reply = this->service.Handle(request);
         res.status = reply.status;
-        res.set_content(reply.body, reply.contentType.c_str());
+        if (reply.retryAfter > 0) res.set_header("Retry-After", std::to_string(reply.retryAfter));
+        if (!reply.body.empty() || !reply.contentType.empty())
+            res.set_content(reply.body, reply.contentType.c_str());
     };
     const char* everything = R"(/.*)";
     http->Get(everything, handle);

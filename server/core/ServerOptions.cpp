@@ -23,7 +23,8 @@ const char* ServerOptions::Usage() {
     return "usage: bricks-account-server --cert FILE --key FILE [--port N] [--host ADDR]\n"
            "           [--db FILE | --db postgresql://...] [--challenge-factor N]\n"
            "           [--challenge-offset N] [--threads N] [--hash-ops N]\n"
-           "           [--hash-memory-kib N] [--port-file FILE]\n"
+           "           [--hash-memory-kib N] [--hash-threads N] [--hash-queue N]\n"
+           "           [--token-days N] [--port-file FILE]\n"
            "       bricks-account-server --make-cert DIR\n";
 }
 
@@ -76,6 +77,15 @@ std::optional<ServerOptions> ServerOptions::Parse(const std::vector<std::string>
         } else if (flag == "--hash-memory-kib") {
             if (!number(8, 4 * 1024 * 1024)) return std::nullopt;
             o.hashing.memoryKiB = static_cast<size_t>(n);
+        } else if (flag == "--hash-threads") {
+            if (!number(1, 64)) return std::nullopt;
+            o.hashing.threads = static_cast<int>(n);
+        } else if (flag == "--hash-queue") {
+            if (!number(1, 4096)) return std::nullopt;
+            o.hashing.queue = static_cast<int>(n);
+        } else if (flag == "--token-days") {
+            if (!number(1, 3650)) return std::nullopt;
+            o.tokenDays = static_cast<int>(n);
         } else if (flag == "--make-cert") {
             o.makeCertDir = value;
         } else if (flag == "--port-file") {

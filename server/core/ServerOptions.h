@@ -15,6 +15,7 @@ struct ServerOptions {
     std::string db = "accounts.db";
     AdChallenge challenge;
     HashLimits hashing;
+    int tokenDays = 30;
     std::string makeCertDir;  // set: write a certificate there and exit
     std::string portFile;     // set: write the bound port there once listening
     bool help = false;
