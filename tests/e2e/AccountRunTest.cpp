@@ -188,7 +188,8 @@ TEST_F(AccountRun, RegisterThenTheNextStartLogsInByItselfShowsTheTopTenAndLogsOu
     EXPECT_TRUE(named);
 
     json third = Game({Wait(0.2), Settle(), Wait(0.5), Click("_MyInfo"), Wait(0.5),
-                       Click("Logoutbtn"), Wait(0.5)});
+                       Click("Logoutbtn"), Settle(), Wait(0.5)});
+    EXPECT_EQ(Requests(third, "/api/tallyvest/logout", 204), 1) << "the token is revoked";
     EXPECT_EQ(third["record"]["username"], "");
     EXPECT_EQ(third["record"]["password"], "unset");
     EXPECT_EQ(third["record"]["token"], "unset");
@@ -271,8 +272,6 @@ TEST_F(AccountRun, ASkinBoughtAndAFreeRewardLeaveTheServersBalancesEqualToTheDev
                        Settle(),
                        Wait(1)});
     EXPECT_EQ(Requests(spent, "/api/tallyvest/login", 200), 1) << spent["requests"].dump();
-    if (Requests(spent, "/api/plinkard/buySkin", 404) > 0)
-        GTEST_SKIP() << "this account server has no purchase route yet";
     EXPECT_EQ(Requests(spent, "/api/plinkard/buySkin", 200), 1)
         << "the purchase: " << spent["requests"].dump() << "\n"
         << spent["toasts"].dump() << "\n"
@@ -284,11 +283,35 @@ TEST_F(AccountRun, ASkinBoughtAndAFreeRewardLeaveTheServersBalancesEqualToTheDev
     EXPECT_EQ(coins, 500 - 300 + 19) << "the skin paid, the free coins granted";
     EXPECT_EQ(spent["record"]["notsendcoin"], 0);
 
-    // The next login puts the server's balances on the device: they equal the device's.
-    json again = Game({Wait(0.2), Settle(), Wait(0.3)});
+    // The next login puts the server's balances on the device: they equal the device's. The
+    // first skin this new account bought stays owned when the skin list reads the server's
+    // string.
+    json again = Game({Wait(0.2), Settle(), Wait(0.3), Click("btnBall"), Wait(0.5)});
     EXPECT_EQ(Requests(again, "/api/tallyvest/login", 200), 1) << again["requests"].dump();
     EXPECT_EQ(again["record"]["Coin"], coins) << again["requests"].dump();
     EXPECT_EQ(again["record"]["Gem"], spent["record"]["Gem"]);
+    EXPECT_EQ(again["prefs"]["ball 1"], 1) << again["prefs"].dump();
+
+    // A purchase whose answer never came is sent again under its id at the next start: the
+    // server charges it once, however often it arrives.
+    const std::string waiting = "0123456789abcdef0123456789abcdef buy 2 50 0\n";
+    for (int start = 0; start < 2; ++start) {
+        json resent = Game({{{"pref", {{"journal", waiting}}}}, Wait(0.2), Settle(), Wait(0.3)});
+        EXPECT_EQ(Requests(resent, "/api/plinkard/buySkin", 200), 1) << resent["requests"].dump();
+    }
+    json charged = Game({Wait(0.2), Settle(), Wait(0.3)});
+    EXPECT_EQ(charged["record"]["Coin"], coins - 50) << charged["requests"].dump();
+
+    // One the server refuses (more than the balance) is over: nothing charged, nothing applied.
+    json refused =
+        Game({{{"pref", {{"journal", "0123456789abcdef0123456789abcde0 buy 3 99999 0\n"}}}},
+              Wait(0.2),
+              Settle(),
+              Wait(0.3)});
+    EXPECT_EQ(Requests(refused, "/api/plinkard/buySkin", 409), 1) << refused["requests"].dump();
+    EXPECT_EQ(refused["prefs"]["journal"], "");
+    EXPECT_EQ(refused["prefs"].value("ball 3", 0), 0);
+    EXPECT_EQ(refused["record"]["Coin"], coins - 50);
 }
 
 }  // namespace
