@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -392,7 +393,8 @@ TEST_F(PrefsStoreTest, ADamagedFileIsSetAsideAndANewRecordKeepsLaterProgress) {
                 aside.push_back(e.path());
         ASSERT_EQ(aside.size(), 1u);
         // prefs.db.damaged-YYYYMMDD-HHMMSS, byte for byte the file it was.
-        EXPECT_EQ(aside[0].filename().string().size(), std::string("prefs.db.damaged-").size() + 15);
+        EXPECT_EQ(aside[0].filename().string().size(),
+                  std::string("prefs.db.damaged-").size() + 15);
         EXPECT_TRUE(ReadBytes(aside[0].string()) == before);
         bool said = false;
         for (const auto& e : Log::Entries())
@@ -428,6 +430,30 @@ TEST_F(PrefsStoreTest, ALockedFileIsShownReadOnly) {
     EXPECT_TRUE(store->ReadOnly());
     EXPECT_EQ(store->GetInt("Coin"), 1234);
     EXPECT_EQ(CountErrors(), 0);
+}
+
+TEST_F(PrefsStoreTest, ADiskFullAtStartShowsTheRecordReadOnly) {
+    const std::string path = folder / "prefs.db";
+    {
+        auto store = OpenOrFail(path);
+        ASSERT_NE(store, nullptr);
+        store->SetInt("Coin", 1234);
+    }
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        // No gtest in here. Not one more byte may be written: the disk is full.
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit none{0, 0};
+        if (setrlimit(RLIMIT_FSIZE, &none) != 0) _exit(3);
+        auto store = PrefsStore::Open(path, nullptr);
+        if (!store) _exit(4);
+        if (!store->ReadOnly()) _exit(5);
+        _exit(store->GetInt("Coin") == 1234 ? 0 : 6);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
 }
 
 TEST_F(PrefsStoreTest, ABatchReachesTheFileWholeOrNotAtAll) {
