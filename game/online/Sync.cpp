@@ -37,10 +37,10 @@ HttpRequest RequestFor(const JournalEntry& e, int32_t answer) {
     HttpRequest r;
     switch (e.what) {
         case What::Coins:
-            r = WireFormat::AddGems(username, 0, e.amount, token);
+            r = WireFormat::AddToBalance(username, Currency::Coins, e.amount, token);
             break;
         case What::Gems:
-            r = WireFormat::AddGems(username, e.amount, 0, token);
+            r = WireFormat::AddToBalance(username, Currency::Gems, e.amount, token);
             break;
         case What::BestScore:
             r = WireFormat::AddHighScore(username, e.amount, token);

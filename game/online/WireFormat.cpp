@@ -103,12 +103,13 @@ HttpRequest WireFormat::AddBricks(const std::string& username, const std::string
     return r;
 }
 
-HttpRequest WireFormat::AddGems(const std::string& username, int32_t gemAmount, int32_t coinAmount,
-                                const std::string& authorization) {
+HttpRequest WireFormat::AddToBalance(const std::string& username, Currency currency, int32_t amount,
+                                     const std::string& authorization) {
+    const bool coins = currency == Currency::Coins;
     return FormRequest("/api/plinkard/addGems",
                        {{"username", username},
-                        {"gemAmount", std::to_string(gemAmount)},
-                        {"coinAmount", std::to_string(coinAmount)}},
+                        {"gemAmount", std::to_string(coins ? 0 : amount)},
+                        {"coinAmount", std::to_string(coins ? amount : 0)}},
                        authorization);
 }
 

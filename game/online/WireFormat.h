@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Currency.h"
 #include "HttpRequest.h"
 #include "JustLogin.h"
 #include "LoginReply.h"
@@ -35,8 +36,9 @@ public:
     static engine::HttpRequest Register(const User& user);
     static engine::HttpRequest AddBricks(const std::string& username,
                                          const std::string& authorization);
-    static engine::HttpRequest AddGems(const std::string& username, int32_t gemAmount,
-                                       int32_t coinAmount, const std::string& authorization);
+    // A change to one balance ("addGems" on the wire carries both; the other goes as "0").
+    static engine::HttpRequest AddToBalance(const std::string& username, Currency currency,
+                                            int32_t amount, const std::string& authorization);
     static engine::HttpRequest AddHighScore(const std::string& username, int32_t highscore,
                                             const std::string& authorization);
     static engine::HttpRequest SetSkins(const std::string& skins, const std::string& username,

@@ -83,7 +83,8 @@ TEST_F(WireFixture, EveryRequestGoesOutByteForByte) {
          "\"level\":0,\"bricks\":{\"highScore\":0,\"gems\":0}}"},
         {WireFormat::AddBricks(email, token),
          "POST /api/plinkard/addBricks?username=ann.lee%2Bbricks%40mail.com", json + auth, ""},
-        {WireFormat::AddGems("ann@x.io", 0, -50, token), "POST /api/plinkard/addGems", form + auth,
+        {WireFormat::AddToBalance("ann@x.io", Currency::Coins, -50, token),
+         "POST /api/plinkard/addGems", form + auth,
          "username=ann%40x.io&gemAmount=0&coinAmount=-50"},
         {WireFormat::AddHighScore("ann@x.io", 123456, token), "POST /api/plinkard/addhighscore",
          form + auth, "username=ann%40x.io&highscore=123456"},
@@ -99,10 +100,11 @@ TEST_F(WireFixture, EveryRequestGoesOutByteForByte) {
         {WireFormat::BuySkin("ann@x.io", 26, 0, 40, token), "POST /api/plinkard/buySkin",
          form + auth, "username=ann%40x.io&skin=26&coinAmount=0&gemAmount=40"},
         {WireFormat::Logout(token), "POST /api/tallyvest/logout", json + auth, ""},
-        {Keyed(WireFormat::AddGems("ann@x.io", 0, 7, token), "0123456789abcdef0123456789abcdef"),
+        {Keyed(WireFormat::AddToBalance("ann@x.io", Currency::Gems, 7, token),
+               "0123456789abcdef0123456789abcdef"),
          "POST /api/plinkard/addGems",
          form + auth + "Idempotency-Key: 0123456789abcdef0123456789abcdef\r\n",
-         "username=ann%40x.io&gemAmount=0&coinAmount=7"},
+         "username=ann%40x.io&gemAmount=7&coinAmount=0"},
     };
     for (const Case& c : cases) Fetch(c.request);
     auto seen = server.Requests();
