@@ -31,6 +31,11 @@ struct Outcome {
 // of sending it twice.
 std::unordered_map<std::string, std::shared_ptr<Outcome>> onTheWay;
 
+// The server heard the change and said no (4xx): it applied nothing.
+bool Refused(const HttpResult& r) {
+    return WireFormat::Reached(r) && r.status >= 400 && r.status < 500;
+}
+
 // `answer`: the ad-view challenge's answer, for the one report that needs it.
 HttpRequest RequestFor(const JournalEntry& e, int32_t answer) {
     const std::string username = GameData::username(), token = GameData::token();
@@ -121,9 +126,7 @@ void Settled(const JournalEntry& e, const HttpResult& result, bool delivered) {
     }
     // A purchase the server refused is over: nothing was charged, nothing is applied. Anything
     // else waits: the server may not have heard of it, or may take it later (a token renewed).
-    if (e.what == What::Purchase && WireFormat::Reached(result) && result.status >= 400 &&
-        result.status < 500)
-        Journal::Remove(e.id);
+    if (e.what == What::Purchase && Refused(result)) Journal::Remove(e.id);
 }
 
 Routine Settle(HttpOperation op, JournalEntry e, uint64_t sentIn, std::shared_ptr<Outcome> out) {
@@ -189,6 +192,16 @@ Routine Await(std::vector<std::shared_ptr<Outcome>> outcomes, std::string toast,
     }
 }
 
+// Purchases sent again: the player hears of one the server refused, not of one still waiting.
+Routine AwaitRefusals(std::vector<std::shared_ptr<Outcome>> outcomes) {
+    for (const auto& out : outcomes) {
+        const Outcome* o = out.get();
+        WaitAwaiter answered = WaitUntil([o] { return o->done; });
+        co_await answered;
+        if (Refused(out->result)) Sync::Toast(HttpClient::FailureMessage(out->result), 3);
+    }
+}
+
 Routine OneFrame() {
     co_await NextFrame();
 }
@@ -212,8 +225,7 @@ Routine AwaitPurchase(std::shared_ptr<Outcome> out, std::function<void()> onAppl
     }
     const HttpResult& r = out->result;
     std::string message = HttpClient::FailureMessage(r);
-    bool refused = WireFormat::Reached(r) && r.status >= 400 && r.status < 500;
-    Sync::Toast(refused ? message : message + "\nThe purchase is sent again later", 3);
+    Sync::Toast(Refused(r) ? message : message + "\nThe purchase is sent again later", 3);
 }
 }  // namespace
 
@@ -242,6 +254,7 @@ Routine Sync::PushPending(What what) {
     for (const JournalEntry& e : Journal::Entries())
         if (e.what == what) outcomes.push_back(Dispatch(e));
     if (outcomes.empty()) return {};
+    if (what == What::Purchase) return AwaitRefusals(std::move(outcomes));
     return Await(std::move(outcomes), ToastFor(what), "");
 }
 

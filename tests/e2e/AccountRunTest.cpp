@@ -309,6 +309,7 @@ TEST_F(AccountRun, ASkinBoughtAndAFreeRewardLeaveTheServersBalancesEqualToTheDev
               Settle(),
               Wait(0.3)});
     EXPECT_EQ(Requests(refused, "/api/plinkard/buySkin", 409), 1) << refused["requests"].dump();
+    EXPECT_TRUE(Toasted(refused, "not enough coins (HTTP 409)")) << refused["toasts"].dump();
     EXPECT_EQ(refused["prefs"]["journal"], "");
     EXPECT_EQ(refused["prefs"].value("ball 3", 0), 0);
     EXPECT_EQ(refused["record"]["Coin"], coins - 50);
