@@ -136,7 +136,12 @@ Routine Settle(HttpOperation op, JournalEntry e, uint64_t sentIn, std::shared_pt
         std::optional<int32_t> challenge = WireFormat::ReadChallenge(op.result().body);
         HttpClient* http = HttpClient::Current();
         if (!challenge || !http || sentIn != session) {
-            Log::Warning("Sync: the ad-view challenge is not a number; the views wait");
+            if (sentIn == session)
+                Log::Warning("Sync: no ad-view challenge to answer (" +
+                             (WireFormat::Reached(op.result())
+                                  ? std::string("not a number")
+                                  : HttpClient::FailureMessage(op.result())) +
+                             "); the views wait");
             onTheWay.erase(e.id);
             out->result = op.result();
             out->done = true;
