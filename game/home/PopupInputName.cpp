@@ -133,8 +133,11 @@ void PopupInputName::SendLogin() {
             // The account has no record of this game yet: make one first.
             HttpClient* client = HttpClient::Current();
             if (!client) return;
+            // Making the record twice is harmless on the server; the id says so all the same.
+            HttpRequest create = WireFormat::AddBricks(email, GameData::token());
+            WireFormat::WithKey(&create, WireFormat::NewKey());
             client->Send(
-                WireFormat::AddBricks(email, GameData::token()),
+                std::move(create),
                 [session, finish](const std::string&) {
                     if (session != Sync::Session()) return;
                     GameData::havebreak("bricks");

@@ -508,6 +508,7 @@ TEST_F(LoginTest, ARegistrationFromAGuestStartsTheAccountWithTheGuestsProgress) 
     EXPECT_EQ(GameData::BestScore(), 1140);
     EXPECT_TRUE(GameData::BallUnlock(4));
     EXPECT_TRUE(WireFormat::IsKey(Seen("/api/tallyvest/register").at(0).Header("Idempotency-Key")));
+    EXPECT_TRUE(WireFormat::IsKey(Seen("/api/plinkard/addBricks").at(0).Header("Idempotency-Key")));
     // The server is told, so that the next login brings it all back.
     std::vector<std::string> sent;
     for (const auto& s : tls.Requests())
