@@ -5,6 +5,7 @@
 #include "GameArt.h"
 #include "GameData.h"
 #include "PanelBallSkin.h"
+#include "PrefsBatch.h"
 #include "ProgressUi.h"
 #include "SoundList.h"
 #include "Sync.h"
@@ -159,11 +160,14 @@ void PanelBallSkinList::BuySuccess() {
 }
 
 void PanelBallSkinList::Pay() {
-    // The balance was checked when the popup opened.
-    ProgressUi::Pay(ballSkinData.costType, ballSkinData.cost,
-                    "skin " + std::to_string(ballSkinData.id));
+    {
+        // Paid and owned together, or neither. The balance was checked when the popup opened.
+        PrefsBatch batch;
+        ProgressUi::Pay(ballSkinData.costType, ballSkinData.cost,
+                        "skin " + std::to_string(ballSkinData.id));
+        BallUnlockByID();
+    }
     ProgressUi::Effect(SoundList::sound_common_sfx_get_skinmp3);
-    BallUnlockByID();
     SetList();
 }
 
@@ -182,8 +186,9 @@ Routine PanelBallSkinList::senddata(int, int gem, int coin) {
 }
 
 void PanelBallSkinList::BallUnlockByID() {
-    int id = ballSkinData.id;
-    GameData::BallUnlock(id, true);
+    // The flag, the string and its report's entry are kept together.
+    PrefsBatch batch;
+    GameData::BallUnlock(ballSkinData.id, true);
     // The whole ownership, never a string the server might read as owning nothing else.
     std::string skins = Sync::OwnershipString();
     GameData::Getskin(skins);
