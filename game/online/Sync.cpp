@@ -129,26 +129,43 @@ void Settled(const JournalEntry& e, const HttpResult& result, bool delivered) {
     if (e.what == What::Purchase && Refused(result)) Journal::Remove(e.id);
 }
 
-Routine Settle(HttpOperation op, JournalEntry e, uint64_t sentIn, std::shared_ptr<Outcome> out) {
+// Ends an outcome that never got an answer to settle.
+void Unanswered(const JournalEntry& e, Outcome* out, HttpResult result) {
+    onTheWay.erase(e.id);
+    out->result = std::move(result);
+    out->done = true;
+}
+
+Routine Settle(JournalEntry e, uint64_t sentIn, std::shared_ptr<Outcome> out) {
+    // The request leaves a frame later: by then the entry, written in the same batch as the
+    // change that made it, is in the file, so no request ever leaves ahead of its entry.
+    co_await NextFrame();
+    HttpClient* http = HttpClient::Current();
+    // A logout since: the entry went with the record.
+    if (sentIn != session || !http) {
+        Unanswered(e, out.get(), {true, 0, "", "Logged out before the request left"});
+        co_return;
+    }
+    int32_t answer = 0;
     if (e.what == What::AdViews) {
         // The report answers a challenge asked for just before it.
-        co_await op;
-        std::optional<int32_t> challenge = WireFormat::ReadChallenge(op.result().body);
-        HttpClient* http = HttpClient::Current();
-        if (!challenge || !http || sentIn != session) {
+        HttpOperation ask =
+            http->Start(WireFormat::AskForKey(GameData::username(), GameData::token()));
+        co_await ask;
+        std::optional<int32_t> challenge = WireFormat::ReadChallenge(ask.result().body);
+        if (!challenge || sentIn != session) {
             if (sentIn == session)
                 Log::Warning("Sync: no ad-view challenge to answer (" +
-                             (WireFormat::Reached(op.result())
+                             (WireFormat::Reached(ask.result())
                                   ? std::string("not a number")
-                                  : HttpClient::FailureMessage(op.result())) +
+                                  : HttpClient::FailureMessage(ask.result())) +
                              "); the views wait");
-            onTheWay.erase(e.id);
-            out->result = op.result();
-            out->done = true;
+            Unanswered(e, out.get(), ask.result());
             co_return;
         }
-        op = http->Start(RequestFor(e, WireFormat::ChallengeKey(*challenge)));
+        answer = WireFormat::ChallengeKey(*challenge);
     }
+    HttpOperation op = http->Start(RequestFor(e, answer));
     co_await op;
     onTheWay.erase(e.id);
     out->result = op.result();
@@ -170,13 +187,10 @@ std::shared_ptr<Outcome> Dispatch(const JournalEntry& e) {
         out->done = true;
         return out;
     }
-    HttpOperation op = http->Start(
-        e.what == What::AdViews ? WireFormat::AskForKey(GameData::username(), GameData::token())
-                                : RequestFor(e, 0));
     onTheWay[e.id] = out;
     // The scene-flow manager outlives every scene: the answer settles the entry even when the
     // screen that made the change is gone.
-    pm->StartCoroutine(Settle(op, e, session, out));
+    pm->StartCoroutine(Settle(e, session, out));
     return out;
 }
 
