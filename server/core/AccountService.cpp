@@ -12,6 +12,7 @@ constexpr int kTokensKept = 16;
 constexpr int kChallengesKept = 16;
 constexpr int64_t kChallengeLife = 10LL * 60 * 1000000;  // ten minutes, in microseconds
 constexpr size_t kMaxSkins = 64;
+constexpr int64_t kPruneEvery = 60LL * 60 * 1000000;  // an hour
 
 HttpReply Refuse(const Refusal& r) {
     return HttpReply{r.status, "text/plain; charset=utf-8", r.message};
@@ -21,8 +22,6 @@ HttpReply Json(const nlohmann::ordered_json& j, int status = 200) {
     return HttpReply{status, "application/json",
                      j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace)};
 }
-
-constexpr int64_t kPruneEvery = 60LL * 60 * 1000000;  // an hour
 
 // Takes the value out of a Parsed<T>, or returns its refusal from the calling route.
 #define TAKE(name, expr)                                                                          \
@@ -48,8 +47,12 @@ HttpReply Unchanged(Change c) {
             return Refuse({409, "not enough coins"});
         case Change::ShortOfGems:
             return Refuse({409, "not enough gems"});
-        case Change::Repeated:
-            return Refuse({503, "The same change is being applied; try again"});
+        case Change::Repeated: {
+            // Its twin's answer was not found after all (pruned, or that account is gone).
+            HttpReply again = Refuse({503, "The same change is being applied; try again"});
+            again.retryAfter = 1;
+            return again;
+        }
         default:
             return Refuse({409, "The change would take a figure out of its range"});
     }
@@ -254,6 +257,7 @@ HttpReply AccountService::Register(const HttpRequest& r) {
     TAKE(body, ParseRegisterBody(r.body));
     Key keyed{key, r.path};
     auto existing = [&]() -> std::optional<HttpReply> {
+        if (!key) return std::nullopt;
         auto login = store.FindLogin(body.username);
         return login ? Repeat(login->id, keyed) : std::nullopt;
     };

@@ -179,8 +179,9 @@ TEST(HashPool, AFullPoolAnswersBusy) {
     };
     Gate gate;
     std::thread holder([&] { pool->Run([&] { gate.Pass(); }); });
+    while (gate.inside < 1) std::this_thread::yield();
     std::thread waiter([&] { pool->Run([] {}); });
-    while (gate.inside < 1 || pool->Waiting() < 1) std::this_thread::yield();
+    while (pool->Waiting() < 1) std::this_thread::yield();
     for (const char* path : {"/api/tallyvest/login", "/api/tallyvest/register"}) {
         HttpReply busy = send(path);
         EXPECT_EQ(busy.status, 503) << path;
