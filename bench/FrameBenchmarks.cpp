@@ -229,7 +229,7 @@ void Register(const char* name, F f, std::vector<std::vector<int64_t>> args, boo
 
 void RegisterFrameBenchmarks() {
     // Grouped by rig, so that each volley is set up once per screen size.
-    for (int balls : {300, 1000, 3000}) {
+    for (int balls : {300, 1000, 3000, 10000, 30000}) {
         Register("WholeFrame", WholeFrame, {{balls, 540}});
         Register("SweptPhysicsSecond", SweptPhysicsSecond, {{balls}});
         if (balls == 1000) {
@@ -238,7 +238,8 @@ void RegisterFrameBenchmarks() {
             Register("WindowFrame", WindowFrame, {{balls}});
         }
         Register("WholeFrame", WholeFrame, {{balls, 1080}});
-        Register("Box2DBallsSecond", Box2DBallsSecond, {{balls}});
+        // Box2D bodies past a few thousand take seconds a second: nothing to learn there.
+        if (balls <= 3000) Register("Box2DBallsSecond", Box2DBallsSecond, {{balls}});
     }
 }
 
@@ -246,14 +247,15 @@ void PrintResultTables() {
     BenchResults& r = Results();
     std::printf("\nwhole frame (physics, logic, drawing in software), best ms a frame:\n");
     std::printf("%8s %10s %10s   %s\n", "balls", "540x960", "1080x1920", "goal");
-    for (int balls : {300, 1000, 3000}) {
+    for (int balls : {300, 1000, 3000, 10000, 30000}) {
         auto at = [&](int w) {
             auto f = r.frameMs.find({balls, w});
             return f == r.frameMs.end() ? -1.0 : f->second;
         };
-        const char* goal = balls == 1000   ? "under 4 ms at 540x960"
-                           : balls == 3000 ? "under 8 ms at 540x960"
-                                           : "";
+        const char* goal = balls == 1000    ? "under 1.2 ms at 540x960, 2.5 ms at 1080x1920"
+                           : balls == 10000 ? "under 5 ms at 540x960, 8 ms at 1080x1920"
+                           : balls == 30000 ? "under 12 ms at 540x960, 16.7 ms at 1080x1920"
+                                            : "";
         std::printf("%8d %10.2f %10.2f   %s\n", balls, at(540), at(1080), goal);
     }
     std::printf("\nphysics alone, best ms a simulated second (50 steps):\n");
