@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "Log.h"
+#include "PixelBlend.h"
 #include "sdl/ScaledCopy.h"
 #include "sdl/SdlHandles.h"
 #include "sdl/TextPainter.h"
@@ -221,51 +222,6 @@ struct Painter::Impl {
         return &copyPixels.emplace(copy, MakeStraight(std::move(pixels), w, h)).first->second;
     }
 
-    // Untinted, as SDL's blitter for 32-bit pixels with alpha does it: each channel of both sides
-    // weighted and shifted down apart, the frame's alpha counting the image's as opaque; two
-    // channels a multiply, each product in its own 16 bits.
-    static void BlendPixels(const uint32_t* s, uint32_t* d, int n) {
-        for (int i = 0; i < n; ++i) {
-            uint32_t sp = s[i], sa = sp >> 24;
-            if (sa == 0) continue;
-            if (sa == 255) {
-                d[i] = sp;
-                continue;
-            }
-            uint32_t dp = d[i], ia = 255 - sa, sp2 = sp | 0xff000000;
-            uint32_t rb =
-                ((sp2 & 0xff00ff) * sa >> 8 & 0xff00ff) + ((dp & 0xff00ff) * ia >> 8 & 0xff00ff);
-            uint32_t ga = ((sp2 >> 8 & 0xff00ff) * sa >> 8 & 0xff00ff) +
-                          ((dp >> 8 & 0xff00ff) * ia >> 8 & 0xff00ff);
-            d[i] = rb | ga << 8;
-        }
-    }
-
-    // Tinted, as SDL's general blitter does it: each channel times the tint over 255,
-    // premultiplied by alpha, then blended, all over 255.
-    static void BlendTintedPixels(const uint32_t* s, uint32_t* d, int n, SDL_Color tint) {
-        const unsigned tr = tint.r, tg = tint.g, tb = tint.b, ta = tint.a;
-        for (int i = 0; i < n; ++i) {
-            uint32_t sp = s[i];
-            unsigned sa = (sp >> 24) * ta / 255;
-            if (sa == 0) continue;
-            unsigned sr = (sp & 0xff) * tr / 255, sg = (sp >> 8 & 0xff) * tg / 255,
-                     sb = (sp >> 16 & 0xff) * tb / 255;
-            if (sa < 255) {
-                sr = sr * sa / 255;
-                sg = sg * sa / 255;
-                sb = sb * sa / 255;
-            }
-            uint32_t dp = d[i];
-            unsigned dr = dp & 0xff, dg = dp >> 8 & 0xff, db = dp >> 16 & 0xff, da = dp >> 24;
-            dr = sr + (255 - sa) * dr / 255;
-            dg = sg + (255 - sa) * dg / 255;
-            db = sb + (255 - sa) * db / 255;
-            da = sa + (255 - sa) * da / 255;
-            d[i] = dr | dg << 8 | db << 16 | da << 24;
-        }
-    }
-
     // Blends the image at the whole pixel (x, y) straight into the software frame, with the
     // very arithmetic of SDL's own blended copy but without its set-up for every copy: a
     // thousand balls are a thousand small copies. False where only SDL can draw it (a window, a
@@ -303,12 +259,12 @@ struct Painter::Impl {
             int a = clamp(span.first), b = clamp(span.opaqueFirst), c = clamp(span.opaqueLast),
                 e = clamp(span.last);
             if (tinted) {
-                BlendTintedPixels(s + a, d + a, e - a, tint);
+                PixelBlend::OverTinted(s + a, d + a, e - a, {tint.r, tint.g, tint.b, tint.a});
                 continue;
             }
-            BlendPixels(s + a, d + a, b - a);
+            PixelBlend::Over(s + a, d + a, b - a);
             std::memcpy(d + b, s + b, sizeof(uint32_t) * static_cast<size_t>(c - b));
-            BlendPixels(s + c, d + c, e - c);
+            PixelBlend::Over(s + c, d + c, e - c);
         }
         return true;
     }
