@@ -241,10 +241,31 @@ BRICKS_AVX512 inline __m512i Div255x16(__m512i x) {
         _mm512_add_epi16(_mm512_add_epi16(x, _mm512_set1_epi16(1)), _mm512_srli_epi16(x, 8)), 8);
 }
 
-BRICKS_AVX512 void OverAvx512(const uint32_t* s, uint32_t* d, int n) {
-    const __m512i zero = _mm512_setzero_si512(), full = _mm512_set1_epi32(255),
+BRICKS_AVX512 inline __m512i Blend16(__m512i sp, __m512i dp, __mmask16 clear, __mmask16 solid) {
+    const __m512i zero = _mm512_setzero_si512(),
                   opaque = _mm512_set1_epi32(static_cast<int>(0xff000000u)),
                   c255 = _mm512_set1_epi16(255);
+    __m512i a32 = _mm512_srli_epi32(sp, 24);
+    __m512i sp2 = _mm512_or_si512(sp, opaque);
+    __m512i a2 = _mm512_or_si512(a32, _mm512_slli_epi32(a32, 16));
+    __m512i alo = _mm512_unpacklo_epi32(a2, a2), ahi = _mm512_unpackhi_epi32(a2, a2);
+    __m512i lo = _mm512_add_epi16(
+        _mm512_srli_epi16(_mm512_mullo_epi16(_mm512_unpacklo_epi8(sp2, zero), alo), 8),
+        _mm512_srli_epi16(
+            _mm512_mullo_epi16(_mm512_unpacklo_epi8(dp, zero), _mm512_sub_epi16(c255, alo)), 8));
+    __m512i hi = _mm512_add_epi16(
+        _mm512_srli_epi16(_mm512_mullo_epi16(_mm512_unpackhi_epi8(sp2, zero), ahi), 8),
+        _mm512_srli_epi16(
+            _mm512_mullo_epi16(_mm512_unpackhi_epi8(dp, zero), _mm512_sub_epi16(c255, ahi)), 8));
+    __m512i blended = _mm512_packus_epi16(lo, hi);
+    blended = _mm512_mask_blend_epi32(clear, blended, dp);
+    return _mm512_mask_blend_epi32(solid, blended, sp);
+}
+
+// A sprite's rim is a few pixels a row, so the last part block is done with masked loads and
+// stores, which never touch the pixels past the end.
+BRICKS_AVX512 void OverAvx512(const uint32_t* s, uint32_t* d, int n) {
+    const __m512i zero = _mm512_setzero_si512(), full = _mm512_set1_epi32(255);
     int i = 0;
     for (; i + 16 <= n; i += 16) {
         __m512i sp = _mm512_loadu_si512(s + i);
@@ -256,26 +277,17 @@ BRICKS_AVX512 void OverAvx512(const uint32_t* s, uint32_t* d, int n) {
             _mm512_storeu_si512(d + i, sp);
             continue;
         }
-        __m512i dp = _mm512_loadu_si512(d + i);
-        __m512i sp2 = _mm512_or_si512(sp, opaque);
-        __m512i a2 = _mm512_or_si512(a32, _mm512_slli_epi32(a32, 16));
-        __m512i alo = _mm512_unpacklo_epi32(a2, a2), ahi = _mm512_unpackhi_epi32(a2, a2);
-        __m512i lo = _mm512_add_epi16(
-            _mm512_srli_epi16(_mm512_mullo_epi16(_mm512_unpacklo_epi8(sp2, zero), alo), 8),
-            _mm512_srli_epi16(
-                _mm512_mullo_epi16(_mm512_unpacklo_epi8(dp, zero), _mm512_sub_epi16(c255, alo)),
-                8));
-        __m512i hi = _mm512_add_epi16(
-            _mm512_srli_epi16(_mm512_mullo_epi16(_mm512_unpackhi_epi8(sp2, zero), ahi), 8),
-            _mm512_srli_epi16(
-                _mm512_mullo_epi16(_mm512_unpackhi_epi8(dp, zero), _mm512_sub_epi16(c255, ahi)),
-                8));
-        __m512i blended = _mm512_packus_epi16(lo, hi);
-        blended = _mm512_mask_blend_epi32(clear, blended, dp);
-        blended = _mm512_mask_blend_epi32(solid, blended, sp);
-        _mm512_storeu_si512(d + i, blended);
+        _mm512_storeu_si512(d + i, Blend16(sp, _mm512_loadu_si512(d + i), clear, solid));
     }
-    OverAvx2(s + i, d + i, n - i);
+    if (i == n) return;
+    const auto part = static_cast<__mmask16>((1u << (n - i)) - 1);
+    __m512i sp = _mm512_maskz_loadu_epi32(part, s + i);
+    __m512i a32 = _mm512_srli_epi32(sp, 24);
+    __mmask16 clear = _mm512_cmpeq_epi32_mask(a32, zero),
+              solid = _mm512_cmpeq_epi32_mask(a32, full);
+    if ((clear & part) == part) return;
+    __m512i dp = _mm512_maskz_loadu_epi32(part, d + i);
+    _mm512_mask_storeu_epi32(d + i, part, Blend16(sp, dp, clear, solid));
 }
 
 BRICKS_AVX512 inline __m512i TintedHalf16(__m512i s16, __m512i d16, __m512i t16, __m512i rgb,
@@ -298,18 +310,18 @@ BRICKS_AVX512 void OverTintedAvx512(const uint32_t* s, uint32_t* d, int n, Tint 
     const __m512i t16 = _mm512_set1_epi64(lane(tint.r, tint.g, tint.b, tint.a));
     const __m512i rgb = _mm512_set1_epi64(lane(0xffff, 0xffff, 0xffff, 0));
     const __m512i alphaOne = _mm512_set1_epi64(lane(0, 0, 0, 255));
-    int i = 0;
-    for (; i + 16 <= n; i += 16) {
-        __m512i sp = _mm512_loadu_si512(s + i);
-        if (_mm512_cmpeq_epi32_mask(_mm512_srli_epi32(sp, 24), zero) == 0xffff) continue;
-        __m512i dp = _mm512_loadu_si512(d + i);
+    for (int i = 0; i < n; i += 16) {
+        const auto part = static_cast<__mmask16>(n - i >= 16 ? 0xffff : (1u << (n - i)) - 1);
+        __m512i sp = _mm512_maskz_loadu_epi32(part, s + i);
+        // A clear pixel leaves the frame as it is, so a block of them is skipped.
+        if ((_mm512_cmpeq_epi32_mask(_mm512_srli_epi32(sp, 24), zero) & part) == part) continue;
+        __m512i dp = _mm512_maskz_loadu_epi32(part, d + i);
         __m512i lo = TintedHalf16(_mm512_unpacklo_epi8(sp, zero), _mm512_unpacklo_epi8(dp, zero),
                                   t16, rgb, alphaOne);
         __m512i hi = TintedHalf16(_mm512_unpackhi_epi8(sp, zero), _mm512_unpackhi_epi8(dp, zero),
                                   t16, rgb, alphaOne);
-        _mm512_storeu_si512(d + i, _mm512_packus_epi16(lo, hi));
+        _mm512_mask_storeu_epi32(d + i, part, _mm512_packus_epi16(lo, hi));
     }
-    OverTintedAvx2(s + i, d + i, n - i, tint);
 }
 #pragma GCC diagnostic pop
 

@@ -79,6 +79,28 @@ TEST_P(PixelBlendPaths, MatchTheScalarCodeToTheBit) {
     }
 }
 
+// A sprite's rim: rows of a few pixels, each a call of its own. The pixels past the end of the
+// row are never touched.
+TEST_P(PixelBlendPaths, ShortRowsStopAtTheirEnd) {
+    Rows rows = EveryAlphaPair(4);
+    for (int n = 0; n <= 40; ++n)
+        for (int at = 0; at + 48 <= 65536; at += 4093) {
+            std::vector<uint32_t> want(rows.dst.begin() + at, rows.dst.begin() + at + 48);
+            std::vector<uint32_t> got = want;
+            const uint32_t* src = rows.src.data() + at;
+            PixelBlend::OverScalar(src, want.data(), n);
+            PixelBlend::Over(src, got.data(), n);
+            ASSERT_EQ(got, want) << "untinted, " << n << " pixels at " << at;
+            for (Tint t : kTints) {
+                want.assign(rows.dst.begin() + at, rows.dst.begin() + at + 48);
+                got = want;
+                PixelBlend::OverTintedScalar(src, want.data(), n, t);
+                PixelBlend::OverTinted(src, got.data(), n, t);
+                ASSERT_EQ(got, want) << "tinted, " << n << " pixels at " << at;
+            }
+        }
+}
+
 INSTANTIATE_TEST_SUITE_P(All, PixelBlendPaths,
                          ::testing::Values(Path::Scalar, Path::Sse2, Path::Avx2, Path::Avx512),
                          [](const auto& info) { return std::string(PixelBlend::Name(info.param)); });
