@@ -200,6 +200,7 @@ struct Painter::Impl {
             return nullptr;
         }
         if (scaled.size() >= kMaxScaledCopies) {  // sizes that never settle
+            FlushStraight();  // the queue may still point at their pixels
             scaled.clear();
             copyPixels.clear();
         }
@@ -245,8 +246,93 @@ struct Painter::Impl {
         SDL_Rect frame{0, 0, surface->w, surface->h}, at{x + view.x, y + view.y, w, h}, part;
         if (!SDL_IntersectRect(&clip, &frame, &clip) || !SDL_IntersectRect(&at, &clip, &part))
             return true;
-        SDL_RenderFlush(r);  // what was drawn before lies under this
+        pending.push_back({&image, w, at, part, tint});
+        return true;
+    }
+
+    // Straight blends wait in a queue until anything else is drawn (every other call of the
+    // painter empties it first), so that a run of them can drop the copies that later ones hide
+    // entirely: in a volley of thousands, most balls lie under the opaque middles of balls drawn
+    // after them, and a pixel an opaque pixel lands on does not depend on what was under it.
+    struct Pending {
+        const Straight* image;
+        int w;
+        SDL_Rect at, part;
+        SDL_Color tint;
+    };
+    std::vector<Pending> pending;
+    std::vector<uint8_t> shown;
+    // One bit a frame pixel: covered by the opaque middle of a copy later in the queue.
+    std::vector<uint64_t> covered;
+    static constexpr size_t kFewToCull = 32;
+
+    void FlushStraight() {
+        if (pending.empty()) return;
+        SDL_RenderFlush(renderer.get());  // what was drawn before lies under these
+        shown.assign(pending.size(), 1);
+        if (pending.size() >= kFewToCull) Cull();
+        for (size_t i = 0; i < pending.size(); ++i)
+            if (shown[i]) Blend(pending[i]);
+        pending.clear();
+    }
+
+    // From the last copy back: a copy every pixel of which lies under the opaque middle of a
+    // later untinted one is never seen.
+    void Cull() {
+        const int words = (surface->w + 63) / 64;
+        covered.resize(static_cast<size_t>(words) * static_cast<size_t>(surface->h));
+        int top = surface->h, bottom = 0;
+        auto rowBits = [&](int y) { return covered.data() + static_cast<size_t>(y) * words; };
+        auto all = [](const uint64_t* bits, int x0, int x1) {
+            for (int x = x0; x < x1;) {
+                int bit = x & 63, n = std::min(64 - bit, x1 - x);
+                uint64_t mask = (n == 64 ? ~0ull : ((1ull << n) - 1)) << bit;
+                if ((bits[x >> 6] & mask) != mask) return false;
+                x += n;
+            }
+            return true;
+        };
+        auto set = [](uint64_t* bits, int x0, int x1) {
+            for (int x = x0; x < x1;) {
+                int bit = x & 63, n = std::min(64 - bit, x1 - x);
+                bits[x >> 6] |= (n == 64 ? ~0ull : ((1ull << n) - 1)) << bit;
+                x += n;
+            }
+        };
+        for (size_t i = pending.size(); i-- > 0;) {
+            const Pending& p = pending[i];
+            const int from = p.part.x - p.at.x, to = from + p.part.w;
+            auto clamp = [&](int v) { return std::clamp(v, from, to) + p.at.x; };
+            bool hidden = true;
+            for (int row = p.part.y; row < p.part.y + p.part.h && hidden; ++row) {
+                const Straight::Row& span = p.image->rows[static_cast<size_t>(row - p.at.y)];
+                hidden = all(rowBits(row), clamp(span.first), clamp(span.last));
+            }
+            if (hidden) {
+                shown[i] = 0;
+                continue;
+            }
+            const SDL_Color t = p.tint;
+            if (t.r != 255 || t.g != 255 || t.b != 255 || t.a != 255) continue;
+            for (int row = p.part.y; row < p.part.y + p.part.h; ++row) {
+                const Straight::Row& span = p.image->rows[static_cast<size_t>(row - p.at.y)];
+                set(rowBits(row), clamp(span.opaqueFirst), clamp(span.opaqueLast));
+            }
+            top = std::min(top, p.part.y);
+            bottom = std::max(bottom, p.part.y + p.part.h);
+        }
+        if (bottom > top)
+            std::fill(covered.begin() + static_cast<long>(top) * words,
+                      covered.begin() + static_cast<long>(bottom) * words, 0);
+    }
+
+    void Blend(const Pending& p) {
+        const Straight& image = *p.image;
+        const SDL_Rect at = p.at, part = p.part;
+        const int w = p.w;
+        const SDL_Color tint = p.tint;
         const bool tinted = tint.r != 255 || tint.g != 255 || tint.b != 255 || tint.a != 255;
+        const bool vectorBlend = PixelBlend::Active() != PixelBlend::Path::Scalar;
         const int from = part.x - at.x, to = from + part.w;
         auto* base = static_cast<uint8_t*>(surface->pixels);
         for (int row = part.y; row < part.y + part.h; ++row) {
@@ -262,11 +348,16 @@ struct Painter::Impl {
                 PixelBlend::OverTinted(s + a, d + a, e - a, {tint.r, tint.g, tint.b, tint.a});
                 continue;
             }
+            // The vector code copies whole blocks of opaque pixels itself, so a short row is
+            // best done in one call; plain code copies the opaque run faster apart.
+            if (vectorBlend) {
+                PixelBlend::Over(s + a, d + a, e - a);
+                continue;
+            }
             PixelBlend::Over(s + a, d + a, b - a);
             std::memcpy(d + b, s + b, sizeof(uint32_t) * static_cast<size_t>(c - b));
             PixelBlend::Over(s + c, d + c, e - c);
         }
-        return true;
     }
 
     void Quad(int a, int b, int c, int d) {  // a-b along one side, c-d along the other
@@ -335,6 +426,7 @@ TextureId Painter::CreateTexture(int w, int h, const std::vector<uint32_t>& rgba
 }
 
 void Painter::DestroyTexture(TextureId id) {
+    impl->FlushStraight();
     impl->textures.erase(id);
     std::erase_if(impl->scaled, [id](const auto& entry) { return entry.first.id == id; });
     impl->copyPixels.clear();
@@ -348,6 +440,7 @@ Vector2 Painter::TextureSize(TextureId id) const {
 }
 
 void Painter::Clear(Color color) {
+    impl->FlushStraight();
     SDL_Color c = ToSdl(color);
     SDL_SetRenderDrawColor(impl->renderer.get(), c.r, c.g, c.b, c.a);
     SDL_RenderClear(impl->renderer.get());
@@ -363,6 +456,7 @@ void ApplyTint(SDL_Texture* texture, Color tint) {
 
 void Painter::DrawTexture(TextureId id, Vector2 center, Vector2 size, float angleDegrees,
                           Color tint) {
+    impl->FlushStraight();
     Impl::Texture* t = impl->Find(id);
     if (!t || tint.a <= 0.f || !Finite(center) || !Finite(size) || !std::isfinite(angleDegrees))
         return;
@@ -421,12 +515,14 @@ void Painter::DrawTextureScaledOnce(TextureId id, Vector2 center, Vector2 size, 
         const Impl::Straight* image = impl->PixelsOf(copy, w, h);
         if (image && impl->BlendStraight(*image, w, h, dst.x, dst.y, ToSdl(tint))) return;
     }
+    impl->FlushStraight();
     ApplyTint(copy, tint);
     SDL_RenderCopy(impl->renderer.get(), copy, nullptr, &dst);
 }
 
 void Painter::DrawTextureSliced(TextureId id, Vector2 center, Vector2 size, SliceBorder border,
                                 float borderScale, Color tint) {
+    impl->FlushStraight();
     Impl::Texture* t = impl->Find(id);
     if (!t || tint.a <= 0.f || !Finite(center) || !Finite(size) || size.x <= 0 || size.y <= 0)
         return;
@@ -531,6 +627,7 @@ void Painter::DrawTextureSliced(TextureId id, Vector2 center, Vector2 size, Slic
 
 void Painter::DrawTextureFilled(TextureId id, Vector2 center, Vector2 size, float fillAmount,
                                 FillMethod method, Color tint) {
+    impl->FlushStraight();
     Impl::Texture* t = impl->Find(id);
     if (!t || tint.a <= 0.f || !Finite(center) || !Finite(size) || !std::isfinite(fillAmount))
         return;
@@ -592,6 +689,7 @@ void Painter::DrawTextureFilled(TextureId id, Vector2 center, Vector2 size, floa
 }
 
 void Painter::FillRect(Vector2 center, Vector2 size, Color color, float angleDegrees) {
+    impl->FlushStraight();
     if (color.a <= 0.f || !Finite(center) || !Finite(size) || !std::isfinite(angleDegrees)) return;
     if (size.x <= 0 || size.y <= 0) return;
     SDL_Color c = ToSdl(color);
@@ -617,6 +715,7 @@ void Painter::FillRect(Vector2 center, Vector2 size, Color color, float angleDeg
 
 void Painter::DrawPolyline(const std::vector<Vector2>& points, float width, Color start,
                            Color end) {
+    impl->FlushStraight();
     if (points.size() < 2 || !std::isfinite(width) || width <= 0) return;
     // Points closer than this add nothing but would break the joins' normals.
     std::vector<Vector2> pts;
@@ -680,6 +779,7 @@ void Painter::DrawPolyline(const std::vector<Vector2>& points, float width, Colo
 }
 
 void Painter::FillCircle(Vector2 center, float radius, Color color) {
+    impl->FlushStraight();
     if (color.a <= 0.f || !Finite(center) || !std::isfinite(radius) || radius <= 0) return;
     int segments = std::clamp(static_cast<int>(2 * kPi * radius / 4.f), 12, 128);
     float core = std::max(radius - 0.5f, 0.f), outer = radius + 0.5f;
@@ -708,6 +808,7 @@ void Painter::FillCircle(Vector2 center, float radius, Color color) {
 
 void Painter::DrawText(const std::string& utf8, Vector2 pos, float pixelSize, Color color,
                        TextAlign align, TextVAlign valign, float wrapWidth) {
+    impl->FlushStraight();
     if (!Finite(pos)) return;
     impl->text->Draw(utf8, pos, pixelSize, color, align, valign, wrapWidth);
 }
@@ -717,6 +818,7 @@ Vector2 Painter::MeasureText(const std::string& utf8, float pixelSize, float wra
 }
 
 void Painter::SetClip(Vector2 topLeft, Vector2 size) {
+    impl->FlushStraight();
     if (!Finite(topLeft) || !Finite(size)) return;
     int x0 = static_cast<int>(std::lround(topLeft.x)),
         y0 = static_cast<int>(std::lround(topLeft.y));
@@ -729,10 +831,12 @@ void Painter::SetClip(Vector2 topLeft, Vector2 size) {
 }
 
 void Painter::ClearClip() {
+    impl->FlushStraight();
     SDL_RenderSetClipRect(impl->renderer.get(), nullptr);
 }
 
 void Painter::SetViewport(Vector2 topLeft, Vector2 size) {
+    impl->FlushStraight();
     if (!Finite(topLeft) || !Finite(size)) return;
     SDL_Rect rect{static_cast<int>(std::lround(topLeft.x)),
                   static_cast<int>(std::lround(topLeft.y)),
@@ -742,10 +846,12 @@ void Painter::SetViewport(Vector2 topLeft, Vector2 size) {
 }
 
 void Painter::ClearViewport() {
+    impl->FlushStraight();
     SDL_RenderSetViewport(impl->renderer.get(), nullptr);
 }
 
 Image Painter::ReadPixels() {
+    impl->FlushStraight();
     Image image;
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(impl->renderer.get(), &w, &h) != 0 || w <= 0 || h <= 0) {
@@ -777,6 +883,7 @@ bool Painter::SavePng(const std::string& path) {
 }
 
 void Painter::Present() {
+    impl->FlushStraight();
     SDL_RenderPresent(impl->renderer.get());
 }
 

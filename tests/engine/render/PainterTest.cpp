@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <random>
 
 #include "Log.h"
 
@@ -294,6 +295,51 @@ TEST_F(PainterTest, ImagesBlendedStraightMatchSdlsOwnCopy) {
                     different += drawn[0].rgba[i] != drawn[1].rgba[i];
                 EXPECT_EQ(different, 0);
             }
+}
+
+// A crowd of copies (a volley) drops the ones later opaque copies hide: the frame must be the
+// one every copy drawn in turn gives, with tinted and see-through copies among them (which hide
+// nothing), a clip over part of the run, and copies past the frame's edge.
+TEST_F(PainterTest, ACrowdOfStraightCopiesLooksAsEachDrawnInTurn) {
+    TextureId id = Texture(12, 12, [](int x, int y) {
+        float d = std::hypot(x - 5.5f, y - 5.5f);
+        float alpha = d < 3.5f ? 1.f : d < 6 ? (6 - d) / 2.5f : 0.f;
+        return Color{x / 11.f, 0.4f, y / 11.f, alpha};
+    });
+    std::mt19937 random(5);
+    struct Copy {
+        Vector2 at;
+        Color tint;
+        bool clipped;
+    };
+    std::vector<Copy> copies;
+    for (int i = 0; i < 3000; ++i) {
+        Color tint = random() % 8 == 0   ? Color{1, 1, 1, 0.6f}
+                     : random() % 8 == 0 ? Color{0.5f, 1, 0.8f, 1}
+                                         : Color{1, 1, 1, 1};
+        copies.push_back({{static_cast<float>(random() % 76) - 6, static_cast<float>(random() % 76) - 6},
+                          tint, i > 1000 && i < 1600});
+    }
+    Image drawn[2];
+    for (int crowd = 0; crowd < 2; ++crowd) {
+        painter->Clear({0.1f, 0.2f, 0.3f, 1});
+        bool clipped = false;
+        for (const Copy& c : copies) {
+            if (c.clipped != clipped) {
+                if (c.clipped)
+                    painter->SetClip({10, 5}, {30, 40});
+                else
+                    painter->ClearClip();
+                clipped = c.clipped;
+            }
+            painter->DrawTextureScaledOnce(id, c.at, {12, 12}, c.tint);
+            // Anything else drawn, even nothing, lets each copy land before the next.
+            if (!crowd) painter->FillRect({0, 0}, {1, 1}, {0, 0, 0, 0});
+        }
+        painter->ClearClip();
+        drawn[crowd] = painter->ReadPixels();
+    }
+    EXPECT_EQ(drawn[0].rgba, drawn[1].rgba);
 }
 
 TEST_F(PainterTest, SlicedImageSmallerThanItsBordersShrinksThem) {
