@@ -280,10 +280,18 @@ struct Painter::Impl {
     // later untinted one is never seen.
     void Cull() {
         const int words = (surface->w + 63) / 64;
-        covered.resize(static_cast<size_t>(words) * static_cast<size_t>(surface->h));
+        // A word more, for the last row's unaligned reads.
+        covered.resize(static_cast<size_t>(words) * static_cast<size_t>(surface->h) + 1);
         int top = surface->h, bottom = 0;
         auto rowBits = [&](int y) { return covered.data() + static_cast<size_t>(y) * words; };
+        // A ball's row fits one unaligned 64-bit word read from the byte it starts in.
         auto all = [](const uint64_t* bits, int x0, int x1) {
+            if (x1 - x0 <= 56) {
+                uint64_t word;
+                std::memcpy(&word, reinterpret_cast<const uint8_t*>(bits) + (x0 >> 3), 8);
+                uint64_t mask = ((1ull << (x1 - x0)) - 1) << (x0 & 7);
+                return (word & mask) == mask;
+            }
             for (int x = x0; x < x1;) {
                 int bit = x & 63, n = std::min(64 - bit, x1 - x);
                 uint64_t mask = (n == 64 ? ~0ull : ((1ull << n) - 1)) << bit;
@@ -293,6 +301,14 @@ struct Painter::Impl {
             return true;
         };
         auto set = [](uint64_t* bits, int x0, int x1) {
+            if (x1 - x0 <= 56) {
+                uint64_t word;
+                auto* at = reinterpret_cast<uint8_t*>(bits) + (x0 >> 3);
+                std::memcpy(&word, at, 8);
+                word |= ((1ull << (x1 - x0)) - 1) << (x0 & 7);
+                std::memcpy(at, &word, 8);
+                return;
+            }
             for (int x = x0; x < x1;) {
                 int bit = x & 63, n = std::min(64 - bit, x1 - x);
                 bits[x >> 6] |= (n == 64 ? ~0ull : ((1ull << n) - 1)) << bit;
