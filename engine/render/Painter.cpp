@@ -52,7 +52,10 @@ struct Painter::Impl {
         std::vector<uint32_t> pixels;
         std::vector<Row> rows;
     };
-    static Straight MakeStraight(std::vector<uint32_t> pixels, int w, int h) {
+    // `swapRedBlue` for a frame whose bytes go B, G, R (a window's surface).
+    static Straight MakeStraight(std::vector<uint32_t> pixels, int w, int h, bool swapRedBlue) {
+        if (swapRedBlue)
+            for (uint32_t& p : pixels) p = (p & 0xff00ff00u) | (p >> 16 & 0xffu) | (p & 0xffu) << 16;
         Straight image;
         image.rows.resize(static_cast<size_t>(h));
         for (int y = 0; y < h; ++y) {
@@ -220,7 +223,8 @@ struct Painter::Impl {
         int read = SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), w * 4);
         SDL_SetRenderTarget(r, before);
         if (read != 0) return nullptr;
-        return &copyPixels.emplace(copy, MakeStraight(std::move(pixels), w, h)).first->second;
+        return &copyPixels.emplace(copy, MakeStraight(std::move(pixels), w, h, swapRedBlue))
+                    .first->second;
     }
 
     // Blends the image at the whole pixel (x, y) straight into the software frame, with the
@@ -229,7 +233,8 @@ struct Painter::Impl {
     // target texture, a render scale).
     bool BlendStraight(const Straight& image, int w, int h, int x, int y, SDL_Color tint) {
         SDL_Renderer* r = renderer.get();
-        if (!surface || SDL_GetRenderTarget(r)) return false;
+        frame = Frame();
+        if (!frame || SDL_GetRenderTarget(r)) return false;
         float scaleX = 1, scaleY = 1;
         SDL_RenderGetScale(r, &scaleX, &scaleY);
         if (scaleX != 1.f || scaleY != 1.f) return false;
@@ -243,9 +248,10 @@ struct Painter::Impl {
             c.y += view.y;
             if (!SDL_IntersectRect(&c, &view, &clip)) return true;
         }
-        SDL_Rect frame{0, 0, surface->w, surface->h}, at{x + view.x, y + view.y, w, h}, part;
-        if (!SDL_IntersectRect(&clip, &frame, &clip) || !SDL_IntersectRect(&at, &clip, &part))
+        SDL_Rect whole{0, 0, frame->w, frame->h}, at{x + view.x, y + view.y, w, h}, part;
+        if (!SDL_IntersectRect(&clip, &whole, &clip) || !SDL_IntersectRect(&at, &clip, &part))
             return true;
+        if (swapRedBlue) std::swap(tint.r, tint.b);
         pending.push_back({&image, w, at, part, tint});
         return true;
     }
@@ -266,6 +272,25 @@ struct Painter::Impl {
     std::vector<uint64_t> covered;
     static constexpr size_t kFewToCull = 32;
 
+    // The pixels straight blends land in: the software painter's own surface, or the surface of
+    // the window a software renderer draws into (fetched anew, since a resize replaces it). Null
+    // where only SDL can draw: a GPU window, or a frame in a byte order the blend does not know.
+    SDL_Window* window = nullptr;
+    SDL_Surface* frame = nullptr;  // the one the queued blends go to
+    bool swapRedBlue = false;
+    SDL_Surface* Frame() {
+        SDL_Surface* f = surface ? surface.get() : window ? SDL_GetWindowSurface(window) : nullptr;
+        if (!f || f->format->BytesPerPixel != 4 || SDL_MUSTLOCK(f)) return nullptr;
+        const Uint32 format = f->format->format;
+        if (format == SDL_PIXELFORMAT_ABGR8888 && !swapRedBlue) return f;
+        // B, G, R in memory, and alpha (or nothing) last: the images are kept swapped to match.
+        const bool bgr = format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888;
+        if (bgr && swapRedBlue) return f;
+        return nullptr;
+    }
+
+    bool BlendsStraight() { return Frame() != nullptr; }
+
     void FlushStraight() {
         if (pending.empty()) return;
         SDL_RenderFlush(renderer.get());  // what was drawn before lies under these
@@ -279,10 +304,10 @@ struct Painter::Impl {
     // From the last copy back: a copy every pixel of which lies under the opaque middle of a
     // later untinted one is never seen.
     void Cull() {
-        const int words = (surface->w + 63) / 64;
+        const int words = (frame->w + 63) / 64;
         // A word more, for the last row's unaligned reads.
-        covered.resize(static_cast<size_t>(words) * static_cast<size_t>(surface->h) + 1);
-        int top = surface->h, bottom = 0;
+        covered.resize(static_cast<size_t>(words) * static_cast<size_t>(frame->h) + 1);
+        int top = frame->h, bottom = 0;
         auto rowBits = [&](int y) { return covered.data() + static_cast<size_t>(y) * words; };
         // A ball's row fits one unaligned 64-bit word read from the byte it starts in.
         auto all = [](const uint64_t* bits, int x0, int x1) {
@@ -350,12 +375,12 @@ struct Painter::Impl {
         const bool tinted = tint.r != 255 || tint.g != 255 || tint.b != 255 || tint.a != 255;
         const bool vectorBlend = PixelBlend::Active() != PixelBlend::Path::Scalar;
         const int from = part.x - at.x, to = from + part.w;
-        auto* base = static_cast<uint8_t*>(surface->pixels);
+        auto* base = static_cast<uint8_t*>(frame->pixels);
         for (int row = part.y; row < part.y + part.h; ++row) {
             const Straight::Row& span = image.rows[static_cast<size_t>(row - at.y)];
             const uint32_t* s = image.pixels.data() + static_cast<size_t>(row - at.y) * w;
             auto* d =
-                reinterpret_cast<uint32_t*>(base + static_cast<size_t>(row) * surface->pitch) +
+                reinterpret_cast<uint32_t*>(base + static_cast<size_t>(row) * frame->pitch) +
                 at.x;
             auto clamp = [&](int v) { return std::clamp(v, from, to); };
             int a = clamp(span.first), b = clamp(span.opaqueFirst), c = clamp(span.opaqueLast),
@@ -405,10 +430,16 @@ std::unique_ptr<Painter> Painter::CreateSoftware(int width, int height) {
         new Painter(std::make_unique<Impl>(std::move(surface), std::move(renderer))));
 }
 
-std::unique_ptr<Painter> Painter::ForRenderer(SDL_Renderer* renderer) {
+std::unique_ptr<Painter> Painter::ForRenderer(SDL_Renderer* renderer, SDL_Window* software) {
     if (!renderer) return nullptr;
-    return std::unique_ptr<Painter>(
-        new Painter(std::make_unique<Impl>(sdl::SurfacePtr{}, sdl::RendererPtr(renderer))));
+    auto impl = std::make_unique<Impl>(sdl::SurfacePtr{}, sdl::RendererPtr(renderer));
+    if (software) {
+        impl->window = software;
+        SDL_Surface* f = SDL_GetWindowSurface(software);
+        impl->swapRedBlue = f && (f->format->format == SDL_PIXELFORMAT_ARGB8888 ||
+                                  f->format->format == SDL_PIXELFORMAT_RGB888);
+    }
+    return std::unique_ptr<Painter>(new Painter(std::move(impl)));
 }
 
 Vector2 Painter::OutputSize() const {
@@ -516,8 +547,9 @@ void Painter::DrawTextureScaledOnce(TextureId id, Vector2 center, Vector2 size, 
     // Whole pixels, so the copy lands pixel for pixel.
     SDL_Rect dst{static_cast<int>(std::lround(center.x - w * 0.5f)),
                  static_cast<int>(std::lround(center.y - h * 0.5f)), w, h};
-    if (ownSize && !t->pixels.empty() && impl->surface) {
-        if (t->straight.pixels.empty()) t->straight = Impl::MakeStraight(t->pixels, w, h);
+    if (ownSize && !t->pixels.empty() && impl->BlendsStraight()) {
+        if (t->straight.pixels.empty())
+            t->straight = Impl::MakeStraight(t->pixels, w, h, impl->swapRedBlue);
         if (impl->BlendStraight(t->straight, w, h, dst.x, dst.y, ToSdl(tint))) return;
     }
     SDL_Texture* copy = ownSize || !KeepsScaled(w, h)
@@ -527,7 +559,7 @@ void Painter::DrawTextureScaledOnce(TextureId id, Vector2 center, Vector2 size, 
         DrawTexture(id, center, size, 0, tint);
         return;
     }
-    if (impl->surface) {
+    if (impl->BlendsStraight()) {
         const Impl::Straight* image = impl->PixelsOf(copy, w, h);
         if (image && impl->BlendStraight(*image, w, h, dst.x, dst.y, ToSdl(tint))) return;
     }

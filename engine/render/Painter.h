@@ -17,6 +17,7 @@
 #include "RenderTypes.h"
 
 struct SDL_Renderer;
+struct SDL_Window;
 
 namespace engine {
 
@@ -109,8 +110,11 @@ private:
     friend class Window;
     struct Impl;
     explicit Painter(std::unique_ptr<Impl> impl);
-    // For Window: a painter that owns `renderer` (which must draw into the window).
-    static std::unique_ptr<Painter> ForRenderer(SDL_Renderer* renderer);
+    // For Window: a painter that owns `renderer` (which must draw into the window). With
+    // `software`, the renderer is SDL's software one drawing into that window's surface, and
+    // the painter blends into the surface itself as a software painter does.
+    static std::unique_ptr<Painter> ForRenderer(SDL_Renderer* renderer,
+                                                SDL_Window* software = nullptr);
 
     std::unique_ptr<Impl> impl;
 };
