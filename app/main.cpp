@@ -98,7 +98,10 @@ int RunHeadless(const AppOptions& opt, RecordingAudioDevice& audio) {
 
 int RunWindow(const AppOptions& opt) {
     int w = opt.screenWidth ? opt.screenWidth : 540, h = opt.screenHeight ? opt.screenHeight : 960;
-    std::unique_ptr<Window> window = Window::Create("Bricks", w, h, true);
+    const Window::Drawing drawing = opt.drawing == "gpu"        ? Window::Drawing::Gpu
+                                    : opt.drawing == "software" ? Window::Drawing::Software
+                                                                : Window::Drawing::Auto;
+    std::unique_ptr<Window> window = Window::Create("Bricks", w, h, true, drawing);
     if (!window) {
         std::fprintf(stderr, "bricks: no display to open a window on (try --headless)\n");
         return 1;
@@ -116,6 +119,7 @@ int RunWindow(const AppOptions& opt) {
     ScriptRecorder recorder;
     if (!StartRecording(opt, scene, recorder)) return 1;
     FrameCounter counter;
+    counter.SetDrawing(window->DrawingName());
     SceneManager::LoadScene(scene);
     auto last = std::chrono::steady_clock::now();
     bool textInput = false;
