@@ -609,6 +609,7 @@ void Painter::DrawTextureSliced(TextureId id, Vector2 center, Vector2 size, Slic
     // pieces past their rims when they are drawn at their own width: the same pixels as the
     // stretched copies, without blending the texture across the whole panel.
     SDL_Color tintSdl = ToSdl(tint);
+    const bool straight = impl->BlendsStraight();
     bool plain = tintSdl.a == 255 && Impl::PlainMiddle(*t, sx, sy);
     bool ownWidth = dx[1] - dx[0] == sx[1] && dx[3] - dx[2] == t->w - sx[2] &&
                     dy[1] - dy[0] == sy[1] && dy[3] - dy[2] == t->h - sy[2];
@@ -618,17 +619,28 @@ void Painter::DrawTextureSliced(TextureId id, Vector2 center, Vector2 size, Slic
         // pixels already).
         int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
         bool stretched = w != src.w || h != src.h;
+        // On a software frame an unstretched piece is kept as well, to be blended straight.
+        bool keep = stretched || straight;
         if (SDL_Texture* kept =
-                stretched && KeepsScaled(w, h) ? impl->ScaledCopy(id, *t, src, w, h) : nullptr) {
+                keep && KeepsScaled(w, h) ? impl->ScaledCopy(id, *t, src, w, h) : nullptr) {
+            if (straight) {
+                const Impl::Straight* image = impl->PixelsOf(kept, w, h);
+                if (image && impl->BlendStraight(*image, w, h, static_cast<int>(dst.x),
+                                                 static_cast<int>(dst.y), tintSdl))
+                    return;
+            }
+            impl->FlushStraight();
             ApplyTint(kept, tint);
             SDL_Rect at{static_cast<int>(dst.x), static_cast<int>(dst.y), w, h};
             SDL_RenderCopy(r, kept, nullptr, &at);
             return;
         }
+        impl->FlushStraight();
         SDL_RenderCopyF(r, t->texture.get(), &src, &dst);
     };
     auto fill = [&](float x0, float y0, float x1, float y1) {
         if (x1 <= x0 || y1 <= y0) return;
+        impl->FlushStraight();
         SDL_FRect rect{x0, y0, x1 - x0, y1 - y0};
         SDL_RenderFillRectF(r, &rect);
     };
