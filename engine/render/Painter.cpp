@@ -23,6 +23,8 @@ constexpr float kPi = 3.14159265358979f;
 // The largest copy kept scaled once, in pixels: thin panel rims and small sprites, never a
 // whole panel.
 constexpr long kMaxScaledPixels = 256 * 256;
+constexpr long kMaxStraightPixels = 1024 * 1024;
+constexpr int kMaxLargeCopies = 8;
 bool KeepsScaled(int w, int h) {
     return static_cast<long>(w) * h <= kMaxScaledPixels;
 }
@@ -291,6 +293,12 @@ struct Painter::Impl {
 
     bool BlendsStraight() { return Frame() != nullptr; }
 
+    bool FewLargeCopies() const {
+        int large = 0;
+        for (const auto& [key, copy] : scaled) large += !KeepsScaled(key.w, key.h);
+        return large < kMaxLargeCopies;
+    }
+
     void FlushStraight() {
         if (pending.empty()) return;
         SDL_RenderFlush(renderer.get());  // what was drawn before lies under these
@@ -503,7 +511,6 @@ void ApplyTint(SDL_Texture* texture, Color tint) {
 
 void Painter::DrawTexture(TextureId id, Vector2 center, Vector2 size, float angleDegrees,
                           Color tint) {
-    impl->FlushStraight();
     Impl::Texture* t = impl->Find(id);
     if (!t || tint.a <= 0.f || !Finite(center) || !Finite(size) || !std::isfinite(angleDegrees))
         return;
@@ -521,17 +528,28 @@ void Painter::DrawTexture(TextureId id, Vector2 center, Vector2 size, float angl
         // software renderer draws whole pixels, and a blended stretch allocates inside it on
         // every draw.
         int iw = static_cast<int>(w), ih = static_cast<int>(h);
-        SDL_Texture* kept = (iw != t->w || ih != t->h) && iw > 0 && ih > 0 && KeepsScaled(iw, ih)
+        // On a software frame a large stretched image (a haze behind a screen) is kept too, a
+        // few of them, since blending the kept copy costs a fraction of SDL's stretched blend.
+        bool keep = KeepsScaled(iw, ih) || (static_cast<long>(iw) * ih <= kMaxStraightPixels &&
+                                            impl->BlendsStraight() && impl->FewLargeCopies());
+        SDL_Texture* kept = (iw != t->w || ih != t->h) && iw > 0 && ih > 0 && keep
                                 ? impl->ScaledCopy(id, *t, {0, 0, t->w, t->h}, iw, ih)
                                 : nullptr;
         if (kept) {
-            ApplyTint(kept, tint);
             SDL_Rect at{static_cast<int>(dst.x), static_cast<int>(dst.y), iw, ih};
+            if (impl->BlendsStraight()) {
+                const Impl::Straight* image = impl->PixelsOf(kept, iw, ih);
+                if (image && impl->BlendStraight(*image, iw, ih, at.x, at.y, ToSdl(tint))) return;
+            }
+            impl->FlushStraight();
+            ApplyTint(kept, tint);
             SDL_RenderCopy(impl->renderer.get(), kept, nullptr, &at);
             return;
         }
+        impl->FlushStraight();
         SDL_RenderCopyF(impl->renderer.get(), t->texture.get(), nullptr, &dst);
     } else {
+        impl->FlushStraight();
         // SDL turns clockwise on screen; ours turns counter-clockwise.
         SDL_RenderCopyExF(impl->renderer.get(), t->texture.get(), nullptr, &dst, -angle, nullptr,
                           static_cast<SDL_RendererFlip>(flip));
