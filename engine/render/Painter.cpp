@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 #include <unordered_map>
 
 #include "Log.h"
@@ -299,6 +300,36 @@ struct Painter::Impl {
         return large < kMaxLargeCopies;
     }
 
+    // While a frame is only summed (see Painter::BeginSum), every drawing call adds its
+    // arguments here instead of drawing.
+    bool summing = false;
+    uint64_t sum = 0;
+    template <class... Args>
+    bool Summed(const Args&... args) {
+        if (!summing) return false;
+        auto add = [this](const void* data, size_t n) {
+            auto* b = static_cast<const unsigned char*>(data);
+            for (size_t i = 0; i < n; ++i) sum = (sum ^ b[i]) * 0x100000001b3ull;
+        };
+        auto one = [&](const auto& a) {
+            using T = std::decay_t<decltype(a)>;
+            if constexpr (std::is_same_v<T, std::string>) {
+                add(a.data(), a.size());
+                size_t n = a.size();
+                add(&n, sizeof n);
+            } else if constexpr (std::is_same_v<T, std::vector<Vector2>>) {
+                add(a.data(), a.size() * sizeof(Vector2));
+                size_t n = a.size();
+                add(&n, sizeof n);
+            } else {
+                static_assert(std::is_trivially_copyable_v<T>);
+                add(&a, sizeof a);
+            }
+        };
+        (one(args), ...);
+        return true;
+    }
+
     void FlushStraight() {
         if (pending.empty()) return;
         SDL_RenderFlush(renderer.get());  // what was drawn before lies under these
@@ -495,6 +526,7 @@ Vector2 Painter::TextureSize(TextureId id) const {
 }
 
 void Painter::Clear(Color color) {
+    if (impl->Summed(1, color, OutputSize())) return;
     impl->FlushStraight();
     SDL_Color c = ToSdl(color);
     SDL_SetRenderDrawColor(impl->renderer.get(), c.r, c.g, c.b, c.a);
@@ -511,6 +543,7 @@ void ApplyTint(SDL_Texture* texture, Color tint) {
 
 void Painter::DrawTexture(TextureId id, Vector2 center, Vector2 size, float angleDegrees,
                           Color tint) {
+    if (impl->Summed(2, id, center, size, angleDegrees, tint)) return;
     Impl::Texture* t = impl->Find(id);
     if (!t || tint.a <= 0.f || !Finite(center) || !Finite(size) || !std::isfinite(angleDegrees))
         return;
@@ -557,6 +590,7 @@ void Painter::DrawTexture(TextureId id, Vector2 center, Vector2 size, float angl
 }
 
 void Painter::DrawTextureScaledOnce(TextureId id, Vector2 center, Vector2 size, Color tint) {
+    if (impl->Summed(3, id, center, size, tint)) return;
     Impl::Texture* t = impl->Find(id);
     if (!t || tint.a <= 0.f || !Finite(center) || !Finite(size)) return;
     int w = static_cast<int>(std::lround(size.x)), h = static_cast<int>(std::lround(size.y));
@@ -588,6 +622,7 @@ void Painter::DrawTextureScaledOnce(TextureId id, Vector2 center, Vector2 size, 
 
 void Painter::DrawTextureSliced(TextureId id, Vector2 center, Vector2 size, SliceBorder border,
                                 float borderScale, Color tint) {
+    if (impl->Summed(4, id, center, size, border, borderScale, tint)) return;
     impl->FlushStraight();
     Impl::Texture* t = impl->Find(id);
     if (!t || tint.a <= 0.f || !Finite(center) || !Finite(size) || size.x <= 0 || size.y <= 0)
@@ -705,6 +740,7 @@ void Painter::DrawTextureSliced(TextureId id, Vector2 center, Vector2 size, Slic
 
 void Painter::DrawTextureFilled(TextureId id, Vector2 center, Vector2 size, float fillAmount,
                                 FillMethod method, Color tint) {
+    if (impl->Summed(5, id, center, size, fillAmount, method, tint)) return;
     impl->FlushStraight();
     Impl::Texture* t = impl->Find(id);
     if (!t || tint.a <= 0.f || !Finite(center) || !Finite(size) || !std::isfinite(fillAmount))
@@ -767,6 +803,7 @@ void Painter::DrawTextureFilled(TextureId id, Vector2 center, Vector2 size, floa
 }
 
 void Painter::FillRect(Vector2 center, Vector2 size, Color color, float angleDegrees) {
+    if (impl->Summed(6, center, size, color, angleDegrees)) return;
     impl->FlushStraight();
     if (color.a <= 0.f || !Finite(center) || !Finite(size) || !std::isfinite(angleDegrees)) return;
     if (size.x <= 0 || size.y <= 0) return;
@@ -793,6 +830,7 @@ void Painter::FillRect(Vector2 center, Vector2 size, Color color, float angleDeg
 
 void Painter::DrawPolyline(const std::vector<Vector2>& points, float width, Color start,
                            Color end) {
+    if (impl->Summed(7, points, width, start, end)) return;
     impl->FlushStraight();
     if (points.size() < 2 || !std::isfinite(width) || width <= 0) return;
     // Points closer than this add nothing but would break the joins' normals.
@@ -857,6 +895,7 @@ void Painter::DrawPolyline(const std::vector<Vector2>& points, float width, Colo
 }
 
 void Painter::FillCircle(Vector2 center, float radius, Color color) {
+    if (impl->Summed(8, center, radius, color)) return;
     impl->FlushStraight();
     if (color.a <= 0.f || !Finite(center) || !std::isfinite(radius) || radius <= 0) return;
     int segments = std::clamp(static_cast<int>(2 * kPi * radius / 4.f), 12, 128);
@@ -886,6 +925,7 @@ void Painter::FillCircle(Vector2 center, float radius, Color color) {
 
 void Painter::DrawText(const std::string& utf8, Vector2 pos, float pixelSize, Color color,
                        TextAlign align, TextVAlign valign, float wrapWidth) {
+    if (impl->Summed(9, utf8, pos, pixelSize, color, align, valign, wrapWidth)) return;
     impl->FlushStraight();
     if (!Finite(pos)) return;
     impl->text->Draw(utf8, pos, pixelSize, color, align, valign, wrapWidth);
@@ -896,6 +936,7 @@ Vector2 Painter::MeasureText(const std::string& utf8, float pixelSize, float wra
 }
 
 void Painter::SetClip(Vector2 topLeft, Vector2 size) {
+    if (impl->Summed(10, topLeft, size)) return;
     impl->FlushStraight();
     if (!Finite(topLeft) || !Finite(size)) return;
     int x0 = static_cast<int>(std::lround(topLeft.x)),
@@ -909,11 +950,13 @@ void Painter::SetClip(Vector2 topLeft, Vector2 size) {
 }
 
 void Painter::ClearClip() {
+    if (impl->Summed(11)) return;
     impl->FlushStraight();
     SDL_RenderSetClipRect(impl->renderer.get(), nullptr);
 }
 
 void Painter::SetViewport(Vector2 topLeft, Vector2 size) {
+    if (impl->Summed(12, topLeft, size)) return;
     impl->FlushStraight();
     if (!Finite(topLeft) || !Finite(size)) return;
     SDL_Rect rect{static_cast<int>(std::lround(topLeft.x)),
@@ -924,6 +967,7 @@ void Painter::SetViewport(Vector2 topLeft, Vector2 size) {
 }
 
 void Painter::ClearViewport() {
+    if (impl->Summed(13)) return;
     impl->FlushStraight();
     SDL_RenderSetViewport(impl->renderer.get(), nullptr);
 }
@@ -963,6 +1007,16 @@ bool Painter::SavePng(const std::string& path) {
 void Painter::Present() {
     impl->FlushStraight();
     SDL_RenderPresent(impl->renderer.get());
+}
+
+void Painter::BeginSum() {
+    impl->summing = true;
+    impl->sum = 0xcbf29ce484222325ull;
+}
+
+uint64_t Painter::EndSum() {
+    impl->summing = false;
+    return impl->sum;
 }
 
 TextCacheStats Painter::GetTextCacheStats() const {

@@ -102,6 +102,12 @@ public:
     // Shows the frame (a window painter); harmless on a software painter.
     void Present();
 
+    // Between BeginSum and EndSum the drawing calls draw nothing: their arguments are summed
+    // into a 64-bit value instead. Two frames that sum alike make the same calls, so they draw
+    // the same pixels (texture ids are never reused), and a still screen need not be drawn again.
+    void BeginSum();
+    uint64_t EndSum();
+
     TextCacheStats GetTextCacheStats() const;
     // At least 1; shrinking drops the least recently used layouts at once.
     void SetTextCacheCapacity(size_t layouts);

@@ -342,6 +342,38 @@ TEST_F(PainterTest, ACrowdOfStraightCopiesLooksAsEachDrawnInTurn) {
     EXPECT_EQ(drawn[0].rgba, drawn[1].rgba);
 }
 
+// A summed frame draws nothing, sums alike when its calls are alike, and differently when any
+// argument of any call differs (the still window skips a frame only on an equal sum).
+TEST_F(PainterTest, FramesSumByTheirCallsAndDrawNothingWhileSummed) {
+    TextureId id = Texture(8, 8, [](int, int) { return kWhite; });
+    struct Change {
+        const char* name;
+        float x = 20, alpha = 1;
+        std::string text = "42";
+        bool clip = false;
+    };
+    auto frame = [&](const Change& c) {
+        painter->BeginSum();
+        painter->Clear(kBlack);
+        painter->DrawTexture(id, {c.x, 20}, {8, 8}, 0, {1, 1, 1, c.alpha});
+        painter->DrawTextureScaledOnce(id, {40, 40}, {8, 8});
+        if (c.clip) painter->SetClip({0, 0}, {30, 30});
+        painter->DrawText(c.text, {2, 2}, 12, kWhite);
+        painter->ClearClip();
+        return painter->EndSum();
+    };
+    const uint64_t base = frame({"base"});
+    EXPECT_EQ(frame({"base again"}), base);
+    EXPECT_TRUE(LitBounds().Empty()) << "a summed frame drew";
+    for (const Change& c : {Change{"moved", 20.5f}, Change{"faded", 20, 0.5f},
+                            Change{"text", 20, 1, "43"}, Change{"clipped", 20, 1, "42", true}})
+        EXPECT_NE(frame(c), base) << c.name;
+    // Drawing goes on as before once the sum is taken.
+    painter->DrawTexture(id, {20, 20}, {8, 8});
+    Redraw();
+    EXPECT_FALSE(LitBounds().Empty());
+}
+
 TEST_F(PainterTest, SlicedImageSmallerThanItsBordersShrinksThem) {
     TextureId id = Texture(8, 8, [](int, int) { return kWhite; });
     painter->DrawTextureSliced(id, {32, 32}, {6, 6}, {4, 4, 4, 4});
