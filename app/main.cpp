@@ -125,6 +125,9 @@ int RunWindow(const AppOptions& opt) {
     bool textInput = false;
     bool screenHeldAwake = false;
     FramePacer pacer;
+    uint64_t shownSum = 0, frameNumber = 0;
+    bool shownKnown = false;
+    int stillFrames = 0;
     window->SetScreenSaverEnabled(true);
     while (!engine.QuitRequested()) {
         for (const InputEvent& e : window->PollEvents()) {
@@ -176,9 +179,32 @@ int RunWindow(const AppOptions& opt) {
         }
         bool wantText = InputField::Focused() != nullptr;
         if (wantText != textInput) window->SetTextInputEnabled(textInput = wantText);
-        renderer.DrawFrame();
-        counter.Draw(window->GetPainter());
-        window->GetPainter().Present();
+        // A still screen (home, a pause popup) is neither drawn nor presented again: the frame's
+        // drawing calls are summed first, and a frame that would make the calls of the one on
+        // screen is skipped. While frames keep changing, only every fourth is summed.
+        Painter& painter = window->GetPainter();
+        bool redraw = window->TakeMustRedraw();
+        if (!redraw && (stillFrames > 0 || frameNumber % 4 == 0)) {
+            painter.BeginSum();
+            renderer.DrawFrame();
+            counter.Draw(painter);
+            uint64_t sum = painter.EndSum();
+            redraw = !shownKnown || sum != shownSum;
+            shownSum = sum;
+            shownKnown = true;
+        } else {
+            redraw = true;
+            shownKnown = false;
+        }
+        ++frameNumber;
+        if (redraw) {
+            renderer.DrawFrame();
+            counter.Draw(painter);
+            painter.Present();
+            stillFrames = 0;
+        } else {
+            ++stillFrames;
+        }
         pacer.Wait(Time::targetFrameRate());
     }
     StopRecording(recorder);

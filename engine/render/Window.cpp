@@ -148,6 +148,8 @@ std::vector<InputEvent> Window::PollEvents() {
                 out.type = InputEvent::Type::Quit;
                 break;
             case SDL_WINDOWEVENT:
+                // The window's pixels may be gone: the next frame is drawn whatever it shows.
+                if (e.window.event != SDL_WINDOWEVENT_MOVED) mustRedraw = true;
                 if (e.window.event != SDL_WINDOWEVENT_SIZE_CHANGED) continue;
                 // In drawable pixels, the size the game draws at.
                 out.type = InputEvent::Type::Resized;

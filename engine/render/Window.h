@@ -40,6 +40,14 @@ public:
     // Everything that happened since the last call, in order.
     std::vector<InputEvent> PollEvents();
 
+    // True once after the window was shown, exposed, resized or otherwise disturbed: what is on
+    // screen may no longer be the last frame presented, so a still frame must be drawn again.
+    bool TakeMustRedraw() {
+        bool was = mustRedraw;
+        mustRedraw = false;
+        return was;
+    }
+
     void SetTitle(const std::string& title);
     // The screen saver stays off during play by default on desktops; the game decides.
     void SetScreenSaverEnabled(bool enabled);
@@ -56,6 +64,7 @@ private:
     long long fingerId = 0;
     bool fingerDown = false;
     bool software = false;
+    bool mustRedraw = true;
 };
 
 }  // namespace engine

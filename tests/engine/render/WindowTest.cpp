@@ -216,6 +216,24 @@ TEST_F(WindowTest, ASoftwareWindowDrawsWhatTheHeadlessPainterDraws) {
     EXPECT_EQ(different, 0);
 }
 
+// A still frame is skipped only while the window still shows it: a new window, and one that was
+// exposed or resized, must be drawn again.
+TEST_F(WindowTest, ExposedOrResizedWindowsMustBeDrawnAgain) {
+    EXPECT_TRUE(window->TakeMustRedraw());
+    EXPECT_FALSE(window->TakeMustRedraw());
+    for (Uint8 kind : {Uint8(SDL_WINDOWEVENT_EXPOSED), Uint8(SDL_WINDOWEVENT_SIZE_CHANGED)}) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = kind;
+        e.window.data1 = 200;
+        e.window.data2 = 100;
+        Push(e);
+        window->PollEvents();
+        EXPECT_TRUE(window->TakeMustRedraw()) << int(kind);
+        EXPECT_FALSE(window->TakeMustRedraw());
+    }
+}
+
 TEST(WindowCreate, NoDisplayGivesNullAndALogLine) {
     Log::SetEcho(false);
     Log::Clear();
