@@ -10,6 +10,7 @@
 #include "AllocationCounter.h"
 #include "BareBox2DField.h"
 #include "RigCache.h"
+#include "RenderModule.h"
 #include "Time.h"
 #include "Window.h"
 
@@ -181,38 +182,55 @@ void WindowFrame(benchmark::State& state) {
     state.counters["BestDrawAndPresentMs"] = drawBest / 60 * 1e3;
 }
 
-// Frames of a drawn 1000-ball volley after a warm-up: every operator new and C allocation.
+// Frames of a drawn 1000-ball volley after a warm-up: every operator new and C allocation, over
+// 10,000 frames in which text changes every frame (the bricks' numbers as they are hit, and a
+// counter of the frame drawn over the field, as a score or a timer would be).
 void DrawnAllocsPerFrame(benchmark::State& state) {
     const int balls = static_cast<int>(state.range(0));
     PlayFieldRig* r = DrawnRig(state, balls, 540);
     if (!r) return;
+    // Overlays stay for the process (the UI's is one): this one draws only while counting.
+    static long shown = 0;
+    static bool counting = false, added = false;
+    if (!added) {
+        RenderModule::AddOverlay([](RenderContext& c) {
+            if (!counting) return;
+            char text[24];
+            std::snprintf(text, sizeof text, "%ld", ++shown);
+            c.painter.DrawText(text, {20, 20}, 40, {1, 1, 1, 1});
+        });
+        added = true;
+    }
+    counting = true;
     r->Rewind();
     for (int i = 0; i < 300; ++i) {
         r->Frame();
         r->Draw();
         r->ForgetSounds();
     }
+    constexpr int kFrames = 10000;
     std::uint64_t count = 0, cCount = 0;
     for (auto _ : state) {
+        // Traced as it is counted: tracing costs only at an allocation, and these are rare.
+        AllocationCounter::StartTrace();
         std::uint64_t c0 = AllocationCounter::Count(), m0 = AllocationCounter::CCount();
-        for (int i = 0; i < 300; ++i) {
+        for (int i = 0; i < kFrames; ++i) {
             r->Frame();
             r->Draw();
             r->ForgetSounds();
         }
         count = AllocationCounter::Count() - c0;
         cCount = AllocationCounter::CCount() - m0;
+        AllocationCounter::StopTrace();
     }
-    AllocationCounter::StartTrace();
-    for (int i = 0; i < 300; ++i) {
-        r->Frame();
-        r->Draw();
-        r->ForgetSounds();
-    }
-    AllocationCounter::StopTrace();
-    AllocationCounter::PrintTrace("DrawnAllocsPerFrame: where the allocations come from", 300, 8);
-    state.counters["AllocsPerFrame"] = static_cast<double>(count) / 300;
-    state.counters["MallocsPerFrame"] = static_cast<double>(cCount) / 300;
+    AllocationCounter::PrintTrace("DrawnAllocsPerFrame: where the allocations come from", kFrames,
+                                  8);
+    counting = false;
+    state.counters["Frames"] = kFrames;
+    state.counters["Allocs"] = static_cast<double>(count);
+    state.counters["Mallocs"] = static_cast<double>(cCount);
+    state.counters["AllocsPerFrame"] = static_cast<double>(count) / kFrames;
+    state.counters["MallocsPerFrame"] = static_cast<double>(cCount) / kFrames;
 }
 
 template <class F>
