@@ -138,6 +138,18 @@ struct Painter::Impl {
         if (!ttf.Ok()) Log::Error(std::string("Text: SDL_ttf did not start: ") + TTF_GetError());
         SDL_SetRenderDrawBlendMode(renderer.get(), SDL_BLENDMODE_BLEND);
         text = std::make_unique<sdl::TextPainter>(renderer.get());
+        text->straight = [this](SDL_Texture* texture, const SDL_Rect& dst, SDL_Color tint) {
+            if (texture && BlendsStraight()) {
+                const Straight* image = PixelsOf(texture, dst.w, dst.h);
+                if (image && BlendStraight(*image, dst.w, dst.h, dst.x, dst.y, tint)) return true;
+            }
+            FlushStraight();  // SDL draws what follows: the queue goes first
+            return false;
+        };
+        text->forget = [this](SDL_Texture* texture) {
+            FlushStraight();
+            copyPixels.erase(texture);
+        };
     }
 
     Texture* Find(TextureId id) {
