@@ -142,13 +142,17 @@ void FastForwardFrame(benchmark::State& state) {
 // the display's refresh when it presents unless the driver is told not to (vblank_mode=0 for
 // Mesa), so run it that way to see the renderer's own cost.
 void WindowFrame(benchmark::State& state) {
-    const int balls = static_cast<int>(state.range(0));
-    std::unique_ptr<Window> window = Window::Create("bench_play", 540, 960, false);
-    if (!window) {
-        state.SkipWithError("no display (run under xvfb-run -a)");
+    const int balls = static_cast<int>(state.range(0)), width = static_cast<int>(state.range(1));
+    std::unique_ptr<Window> window =
+        Window::Create("bench_play", width, HeightFor(width), false);
+    if (!window || window->Size().x != static_cast<float>(width)) {
+        state.SkipWithError(window ? "the display is too small for the window (xvfb-run -s "
+                                     "\"-screen 0 2200x2200x24\")"
+                                   : "no display (run under xvfb-run -a)");
         return;
     }
-    PlayFieldRig* r = DrawnRig(state, balls, 540);
+    state.SetLabel(window->DrawingName());
+    PlayFieldRig* r = DrawnRig(state, balls, width);
     if (!r) return;
     r->DrawInto(window->GetPainter());
     // The first frames upload every texture and build the renderer's programs.
@@ -177,7 +181,7 @@ void WindowFrame(benchmark::State& state) {
         drawBest = std::min(drawBest, drawing);
     }
     ReleaseRig();  // its renderer draws into the window, which goes now
-    Keep(Results().windowFrameMs[balls], best / 60 * 1e3);
+    Keep(Results().windowFrameMs[{balls, width}], best / 60 * 1e3);
     state.counters["BestFrameMs"] = best / 60 * 1e3;
     state.counters["BestDrawAndPresentMs"] = drawBest / 60 * 1e3;
 }
@@ -253,7 +257,7 @@ void RegisterFrameBenchmarks() {
         if (balls == 1000) {
             Register("FastForwardFrame", FastForwardFrame, {{balls}});
             Register("DrawnAllocsPerFrame", DrawnAllocsPerFrame, {{balls}}, true);
-            Register("WindowFrame", WindowFrame, {{balls}});
+            Register("WindowFrame", WindowFrame, {{balls, 540}, {balls, 1080}});
         }
         Register("WholeFrame", WholeFrame, {{balls, 1080}});
         // Box2D bodies past a few thousand take seconds a second: nothing to learn there.
@@ -287,6 +291,12 @@ void PrintResultTables() {
     for (auto& [balls, ms] : r.fastForwardFrameMs)
         std::printf("\nfast-forward 4x, %d balls, 540x960: %.2f ms a frame (goal: under 16.7)\n",
                     balls, ms);
-    for (auto& [balls, ms] : r.windowFrameMs)
-        std::printf("window (SDL's own renderer), %d balls, 540x960: %.2f ms a frame\n", balls, ms);
+    for (auto& [key, ms] : r.windowFrameMs) {
+        auto headless = r.frameMs.find(key);
+        std::printf("window, %d balls, %dx%d: %.2f ms a frame", key.first, key.second,
+                    HeightFor(key.second), ms);
+        if (headless != r.frameMs.end() && headless->second > 0)
+            std::printf(", %.2fx the headless frame (goal: within 1.5x)", ms / headless->second);
+        std::printf("\n");
+    }
 }
