@@ -310,18 +310,27 @@ BRICKS_AVX512 void OverTintedAvx512(const uint32_t* s, uint32_t* d, int n, Tint 
     const __m512i t16 = _mm512_set1_epi64(lane(tint.r, tint.g, tint.b, tint.a));
     const __m512i rgb = _mm512_set1_epi64(lane(0xffff, 0xffff, 0xffff, 0));
     const __m512i alphaOne = _mm512_set1_epi64(lane(0, 0, 0, 255));
-    for (int i = 0; i < n; i += 16) {
-        const auto part = static_cast<__mmask16>(n - i >= 16 ? 0xffff : (1u << (n - i)) - 1);
-        __m512i sp = _mm512_maskz_loadu_epi32(part, s + i);
-        // A clear pixel leaves the frame as it is, so a block of them is skipped.
-        if ((_mm512_cmpeq_epi32_mask(_mm512_srli_epi32(sp, 24), zero) & part) == part) continue;
-        __m512i dp = _mm512_maskz_loadu_epi32(part, d + i);
+    auto blend = [&](__m512i sp, __m512i dp) BRICKS_AVX512 {
         __m512i lo = TintedHalf16(_mm512_unpacklo_epi8(sp, zero), _mm512_unpacklo_epi8(dp, zero),
                                   t16, rgb, alphaOne);
         __m512i hi = TintedHalf16(_mm512_unpackhi_epi8(sp, zero), _mm512_unpackhi_epi8(dp, zero),
                                   t16, rgb, alphaOne);
-        _mm512_mask_storeu_epi32(d + i, part, _mm512_packus_epi16(lo, hi));
+        return _mm512_packus_epi16(lo, hi);
+    };
+    int i = 0;
+    // Whole blocks with plain loads and stores: a masked store costs far more on some
+    // processors, so only the last part block takes one.
+    for (; i + 16 <= n; i += 16) {
+        __m512i sp = _mm512_loadu_si512(s + i);
+        // A clear pixel leaves the frame as it is, so a block of them is skipped.
+        if (_mm512_cmpeq_epi32_mask(_mm512_srli_epi32(sp, 24), zero) == 0xffff) continue;
+        _mm512_storeu_si512(d + i, blend(sp, _mm512_loadu_si512(d + i)));
     }
+    if (i == n) return;
+    const auto part = static_cast<__mmask16>((1u << (n - i)) - 1);
+    __m512i sp = _mm512_maskz_loadu_epi32(part, s + i);
+    if ((_mm512_cmpeq_epi32_mask(_mm512_srli_epi32(sp, 24), zero) & part) == part) return;
+    _mm512_mask_storeu_epi32(d + i, part, blend(sp, _mm512_maskz_loadu_epi32(part, d + i)));
 }
 #pragma GCC diagnostic pop
 
