@@ -502,8 +502,8 @@ TEST_P(ServerTest, NoSecretInLogOrDatabase) {
     EXPECT_EQ(stored.find(token), std::string::npos);
 }
 
-// Connections the database ended are noticed, answered with 503, and replaced: the next request
-// works again, and the refused one changed nothing.
+// Connections the database ended are noticed, answered with 503 and a short Retry-After, and
+// replaced: the next request works again, and the refused one changed nothing.
 TEST_P(ServerTest, LostDatabaseConnectionsAreReplaced) {
     if (GetParam() != "postgresql") GTEST_SKIP() << "only PostgreSQL connections can be cut";
     std::string auth = Player("ann@example.com");
@@ -512,9 +512,12 @@ TEST_P(ServerTest, LostDatabaseConnectionsAreReplaced) {
     db->DropConnections();
     int refused = 0;
     for (int i = 0; i < 3; ++i) {
-        int status = Form("/api/plinkard/addGems", add, auth).status;
-        ASSERT_TRUE(status == 200 || status == 503) << status;
-        refused += status == 503;
+        Reply r = Form("/api/plinkard/addGems", add, auth);
+        ASSERT_TRUE(r.status == 200 || r.status == 503) << r.status;
+        if (r.status == 503) {
+            ++refused;
+            EXPECT_EQ(r.retryAfter, "2");
+        }
     }
     EXPECT_GE(refused, 1);
     EXPECT_EQ(Form("/api/plinkard/addGems", add, auth).status, 200);
