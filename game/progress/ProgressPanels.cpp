@@ -24,7 +24,6 @@ namespace {
 
 constexpr Color kTile{0.22f, 0.19f, 0.38f, 1};
 constexpr Color kPink{0.85f, 0.3f, 0.55f, 1};
-constexpr Color kBlue{0.2f, 0.55f, 0.9f, 1};
 
 const Sprite* Outline() {
     return GameArt::Drawn(
