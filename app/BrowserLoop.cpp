@@ -97,6 +97,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE int bricks_unsaved() {
     return BrowserStorage::Unsaved();
 }
 
+// Milliseconds from a commit to IndexedDB's word that it is stored: the slowest so far (which < 0:
+// the latest).
+extern "C" EMSCRIPTEN_KEEPALIVE double bricks_store_ms(int which) {
+    return which < 0 ? BrowserStorage::LatestStoreMs() : BrowserStorage::SlowestStoreMs();
+}
+
 #ifdef BRICKS_TEST_EXPORTS
 // The same state dump as a headless run's, for the browser tests; a test build only.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* bricks_dump() {

@@ -15,6 +15,10 @@ public:
     static void Flush();
     // Commits not yet in IndexedDB (0 when all is stored).
     static int Unsaved();
+    // Milliseconds from a commit to IndexedDB's word that it is stored: the slowest so far and
+    // the latest, for the benchmarks.
+    static double SlowestStoreMs();
+    static double LatestStoreMs();
 };
 
 }  // namespace engine

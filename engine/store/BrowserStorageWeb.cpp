@@ -21,12 +21,15 @@ sqlite3_vfs syncedVfs;
 sqlite3_io_methods syncedMethods;
 int commits = 0;    // commits since the last write-out began
 int inFlight = 0;   // commits in the write-out under way
+double firstCommitMs = 0;    // when the oldest commit not yet in a write-out was made
+double inFlightSinceMs = 0;  // when the oldest commit of the write-out under way was made
+double slowestMs = 0, latestMs = 0;
 
 SyncedFile* Synced(sqlite3_file* f) { return reinterpret_cast<SyncedFile*>(f); }
 
 int Sync(sqlite3_file* f, int flags) {
     int rc = Synced(f)->real()->pMethods->xSync(Synced(f)->real(), flags);
-    if (rc == SQLITE_OK) ++commits;
+    if (rc == SQLITE_OK && commits++ == 0) firstCommitMs = emscripten_get_now();
     return rc;
 }
 
@@ -71,8 +74,12 @@ int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* o
 extern "C" EMSCRIPTEN_KEEPALIVE void bricks_storage_written(int ok) {
     if (!ok) {
         // The commits stay counted, so the next frame tries again.
+        if (commits == 0) firstCommitMs = inFlightSinceMs;
         commits += inFlight;
         Log::Warning("The browser's storage refused the record's write-out; trying again");
+    } else {
+        latestMs = emscripten_get_now() - inFlightSinceMs;
+        if (latestMs > slowestMs) slowestMs = latestMs;
     }
     inFlight = 0;
 }
@@ -97,12 +104,21 @@ void BrowserStorage::Install() {
 void BrowserStorage::Flush() {
     if (commits == 0 || inFlight != 0) return;
     inFlight = commits;
+    inFlightSinceMs = firstCommitMs;
     commits = 0;
     WriteOut();
 }
 
 int BrowserStorage::Unsaved() {
     return commits + inFlight;
+}
+
+double BrowserStorage::SlowestStoreMs() {
+    return slowestMs;
+}
+
+double BrowserStorage::LatestStoreMs() {
+    return latestMs;
 }
 
 }  // namespace engine

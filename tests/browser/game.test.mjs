@@ -92,3 +92,126 @@ test("the browser's back opens the pause popup once, and a second back closes it
     await until("the pause popup to close", async () => !(await pauseOn()), 5000);
     assert.equal(new URL(page.url()).origin, server.origin, "back left the page");
 });
+
+async function home(url = server.origin + "/?ads=always") {
+    await page.goto(url, {waitUntil: "load"});
+    await started(page);
+    await scene("2_Home");
+    await sleep(800);
+}
+
+async function type(name, text) {
+    await tap(page, name);
+    await page.keyboard.type(text, {delay: 20});
+    await sleep(100);
+}
+
+function requests(d, part, status) {
+    return d.requests.filter((r) => r.url.includes(part) && r.status === status).length;
+}
+
+async function stored() {
+    await until("the record in IndexedDB", () => page.evaluate(() => Module._bricks_unsaved() === 0), 5000);
+}
+
+// The shop's free coins after the stand-in video; the reward the next steps keep and send.
+// The ads package loads its videos a few seconds after a start: until then the shop's buttons
+// are dim, so the player comes back to the shop.
+async function freeCoins() {
+    const before = (await dump(page)).record.Coin;
+    for (let attempt = 0; attempt < 6; ++attempt) {
+        await tap(page, "btnShop");
+        await sleep(500);
+        await tap(page, "FreeCoin/btnFree");
+        try {
+            await until("the free coins", async () => (await dump(page)).record.Coin === before + 19, 12000);
+            await tap(page, "btnBack");
+            return before + 19;
+        } catch (e) {
+            await tap(page, "btnBack");
+            await sleep(2000);
+        }
+    }
+    throw new Error("the shop never paid its free coins");
+}
+
+test("register and log in from the page: the coins reach the account server", async () => {
+    await home();
+    await until("the login popup", async () => active(await dump(page), "Popup_InputName"));
+    await tap(page, "GotoRigester");
+    await sleep(300);
+    await type("emailRegester", "ada@example.com");
+    await type("textNickInput", "Ada");
+    await type("passwordregestry", "correct horse");
+    await type("passwordregestry1", "correct horse");
+    await tap(page, "Rigester");
+    let d = await until("the registration", async () => {
+        const d = await dump(page);
+        return d.record.username === "ada@example.com" && d.record.token === "set" ? d : null;
+    });
+    assert.equal(requests(d, "/api/tallyvest/register", 201), 1, JSON.stringify(d.requests));
+    const coins = await freeCoins();
+    d = await until("the coins sent", async () => {
+        const d = await dump(page);
+        return d.record.notsendcoin === 0 && requests(d, "/api/plinkard/addGems", 200) > 0 ? d : null;
+    });
+    assert.equal(d.record.Coin, coins);
+    assert.equal(d.record.password, "set");
+    // A new start logs in with the stored (encrypted) password, and the server's balance is ours.
+    await home();
+    d = await until("the automatic login", async () => {
+        const d = await dump(page);
+        return requests(d, "/api/tallyvest/login", 200) === 1 ? d : null;
+    });
+    assert.equal(d.record.Coin, coins);
+    assert.equal(await page.evaluate(() => JSON.stringify(localStorage)), "{}", "nothing in localStorage");
+});
+
+// A whole game that plays itself (?autoplay); the player only declines the continue. Returns
+// the coins after the result screen's payout.
+async function playAGame(url) {
+    const before = (await dump(page)).record.Coin;
+    await page.goto(url, {waitUntil: "load"});
+    await started(page);
+    await scene("3_Play");
+    await until("the continue offer", async () => active(await dump(page), "btnNoThanks"), 600000);
+    await sleep(1500);  // the popup slides in before its buttons take a tap
+    await tap(page, "btnNoThanks");
+    await scene("4_Result");
+    const d = await until("the coins paid", async () => {
+        const d = await dump(page);
+        return d.record.Coin > before ? d : null;
+    }, 30000);
+    return d.record.Coin;
+}
+
+test("a game played to its end pays coins that survive the browser killed right after, and a reload", async () => {
+    const coins = await playAGame(server.origin + "/?ads=always&autoplay");
+    await stored();
+    const storeMs = await page.evaluate(() => [Module._bricks_store_ms(-1), Module._bricks_store_ms(0)]);
+    console.log(`# commit to IndexedDB: latest ${storeMs[0].toFixed(1)} ms, slowest ${storeMs[1].toFixed(1)} ms`);
+    browser.process().kill("SIGKILL");
+    await new Promise((r) => browser.process().once("exit", r));
+    browser = await launch(profile, server);
+    page = await open(browser, server.origin + "/?ads=always");
+    await scene("2_Home");
+    assert.equal((await dump(page)).record.Coin, coins, "the kill lost the reward");
+    await home();
+    assert.equal((await dump(page)).record.Coin, coins, "the reload lost the reward");
+});
+
+test("with the server stopped the game starts from the service worker's copy; its reward is sent later", async () => {
+    await until("the service worker in control", () => page.evaluate(() => !!navigator.serviceWorker.controller), 30000);
+    await server.stop();
+    const coins = await playAGame(server.origin + "/?ads=always&autoplay");
+    let d = await dump(page);
+    assert.ok(d.record.notsendcoin > 0, "the reward waits to be sent");
+    await stored();
+    await server.start();
+    await home();
+    d = await until("the pending coins sent", async () => {
+        const d = await dump(page);
+        return d.record.notsendcoin === 0 && requests(d, "/api/plinkard/addGems", 200) > 0 ? d : null;
+    }, 30000);
+    assert.equal(d.record.Coin, coins);
+});
