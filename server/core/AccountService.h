@@ -20,6 +20,9 @@ struct HttpRequest {
     std::string contentType;
     std::string authorization;
     bool hasAuthorization = false;
+    std::string idempotencyKey;
+    bool hasIdempotencyKey = false;
+    std::string peer;  // the client's address as text ("127.0.0.1", "::1")
     std::string body;
 };
 
@@ -27,6 +30,7 @@ struct HttpReply {
     int status = 200;
     std::string contentType = "application/json";
     std::string body;
+    int retryAfterSeconds = 0;  // above 0: sent as Retry-After
 };
 
 struct ServiceOptions {

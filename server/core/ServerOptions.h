@@ -25,4 +25,9 @@ struct ServerOptions {
     static const char* Usage();
 };
 
+// `text` with the password a database address carries ("postgresql://u:secret@host/db",
+// "...?password=secret", "password=secret" in libpq's key=value form) replaced by "***", raw and
+// percent-decoded alike: for every log line that names the address or quotes an error about it.
+std::string MaskDatabasePassword(std::string text, const std::string& db);
+
 }  // namespace server

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -82,6 +83,27 @@ TEST(ServerProcess, ServesOnItsOwnCertificateAndStopsOnTerm) {
     std::filesystem::remove_all(dir);
 }
 
+// The address of a database is part of the start-up line; its password is not.
+TEST(ServerProcess, StartUpLineHidesTheDatabasePassword) {
+    const char* base = std::getenv("BRICKS_TEST_POSTGRES");
+    if (!base || !*base) GTEST_SKIP() << "BRICKS_TEST_POSTGRES is not set (tools/with-postgres.sh)";
+    std::string dir = servertest::MakeTempFolder("bricks-server-password");
+    ASSERT_EQ(Wait(Spawn({"--make-cert", dir + "/cert"}, dir + "/make.log")), 0);
+    // The throwaway cluster trusts every local connection, so any password logs in.
+    std::string db = std::string(base) + "&password=hunter2-secret";
+    pid_t pid = Spawn({"--cert", dir + "/cert/cert.pem", "--key", dir + "/cert/key.pem", "--db", db,
+                       "--port-file", dir + "/port"},
+                      dir + "/server.log");
+    for (int i = 0; i < 500 && !std::filesystem::exists(dir + "/port"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    kill(pid, SIGTERM);
+    EXPECT_EQ(Wait(pid), 0);
+    std::string log = Read(dir + "/server.log");
+    EXPECT_NE(log.find("password=***"), std::string::npos) << log;
+    EXPECT_EQ(log.find("hunter2"), std::string::npos) << log;
+    std::filesystem::remove_all(dir);
+}
+
 TEST(ServerProcess, UnusableFlagsEndWithStatusTwo) {
     std::string dir = servertest::MakeTempFolder("bricks-server-flags");
     const std::vector<std::vector<std::string>> cases = {
@@ -89,6 +111,8 @@ TEST(ServerProcess, UnusableFlagsEndWithStatusTwo) {
         {"--challenge-factor", "x7", "--cert", "c", "--key", "k"},
         {"--challenge-offset", "2147483648", "--cert", "c", "--key", "k"},
         {"--db", "a.db"},
+        {"--threads", "65", "--cert", "c", "--key", "k"},
+        {"--threads", "0", "--cert", "c", "--key", "k"},
         {"--port"},
         {"--bogus", "1"},
     };
@@ -101,6 +125,14 @@ TEST(ServerProcess, UnusableFlagsEndWithStatusTwo) {
         Wait(Spawn({"--cert", dir + "/none.pem", "--key", dir + "/none.pem", "--db", dir + "/a.db"},
                    dir + "/err")),
         1);
+    // So is a web folder that is not there.
+    ASSERT_EQ(Wait(Spawn({"--make-cert", dir + "/cert"}, dir + "/make.log")), 0);
+    EXPECT_EQ(Wait(Spawn({"--cert", dir + "/cert/cert.pem", "--key", dir + "/cert/key.pem", "--db",
+                          dir + "/a.db", "--web", dir + "/no-such-folder"},
+                         dir + "/err")),
+              1);
+    EXPECT_NE(Read(dir + "/err").find("no-such-folder cannot be read"), std::string::npos)
+        << Read(dir + "/err");
     std::filesystem::remove_all(dir);
 }
 

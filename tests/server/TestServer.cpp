@@ -117,16 +117,22 @@ server::ServiceOptions TestServer::Fast() {
     return o;
 }
 
+server::ListenOptions TestServer::Listen() {
+    server::ListenOptions o;
+    o.threads = 16;
+    return o;
+}
+
 TestServer::TestServer(const std::string& dbAddress, const std::string& folder,
-                       server::ServiceOptions options) {
-    server::CertFiles cert = server::MakeSelfSignedCert(folder + "/cert");
-    certFile = cert.cert;
+                       server::ServiceOptions options, server::ListenOptions listen) {
+    if (listen.certFile.empty()) {
+        server::CertFiles cert = server::MakeSelfSignedCert(folder + "/cert");
+        listen.certFile = cert.cert;
+        listen.keyFile = cert.key;
+    }
+    certFile = listen.certFile;
     store = server::AccountStore::Open(dbAddress);
     service = std::make_unique<server::AccountService>(*store, std::move(options));
-    server::ListenOptions listen;
-    listen.certFile = cert.cert;
-    listen.keyFile = cert.key;
-    listen.threads = 16;
     http = std::make_unique<server::AccountServer>(*service, listen, [this](const std::string& l) {
         std::lock_guard lock(logMutex);
         log.push_back(l);

@@ -42,11 +42,15 @@ private:
 
 class TestServer {
 public:
+    // `listen` gives the HTTP layer's limits; its address, port and, unless set, certificate
+    // are the test's own.
     explicit TestServer(const std::string& dbAddress, const std::string& folder,
-                        server::ServiceOptions options = Fast());
+                        server::ServiceOptions options = Fast(),
+                        server::ListenOptions listen = Listen());
     ~TestServer();
 
     static server::ServiceOptions Fast();
+    static server::ListenOptions Listen();
 
     std::unique_ptr<httplib::SSLClient> Client() const;
     std::vector<std::string> LogLines();
