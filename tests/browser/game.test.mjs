@@ -204,8 +204,12 @@ test("with the server stopped the game starts from the service worker's copy; it
     await until("the service worker in control", () => page.evaluate(() => !!navigator.serviceWorker.controller), 30000);
     await server.stop();
     const coins = await playAGame(server.origin + "/?ads=always&autoplay");
-    let d = await dump(page);
-    assert.ok(d.record.notsendcoin > 0, "the reward waits to be sent");
+    // The report fails as it would with no network on a desktop, and the coins wait.
+    let d = await until("the reward waiting to be sent", async () => {
+        const d = await dump(page);
+        return d.record.notsendcoin > 0 ? d : null;
+    }, 30000);
+    assert.equal(d.record.Coin, coins);
     await stored();
     await server.start();
     await home();
