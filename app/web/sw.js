@@ -9,9 +9,10 @@ const CACHE = "bricks-" + VERSION;
 const FILES = [@FILES@];
 
 self.addEventListener("install", (event) => {
-    // cache: "reload" skips the browser's HTTP cache: the files come from the server as built.
+    // cache: "no-cache" asks the server whether what the page has just loaded is still the
+    // build's (the same ETag: a short 304) rather than taking the whole build over the wire twice.
     event.waitUntil(caches.open(CACHE).then((cache) =>
-        cache.addAll(FILES.map((f) => new Request(f, {cache: "reload"})))));
+        cache.addAll(FILES.map((f) => new Request(f, {cache: "no-cache"})))));
 });
 
 self.addEventListener("activate", (event) => {
