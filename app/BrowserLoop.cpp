@@ -92,6 +92,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE void bricks_back() {
     page->backUpNext = true;
 }
 
+// The page went into the background: the game pauses in the frame it comes back in.
+extern "C" EMSCRIPTEN_KEEPALIVE void bricks_hidden() {
+    Input::QueueApplicationPause();
+}
+
 // Commits of the record not yet in IndexedDB.
 extern "C" EMSCRIPTEN_KEEPALIVE int bricks_unsaved() {
     return BrowserStorage::Unsaved();

@@ -58,10 +58,11 @@
     });
 
     // In the background the browser stops the frames, which holds the game still; the sound stops
-    // with it and comes back with the page.
+    // with it and comes back with the page, and a game in play comes back paused.
     document.addEventListener("visibilitychange", () => {
         const ctx = audio();
         if (document.visibilityState === "hidden") {
+            if (Module._bricks_hidden) Module._bricks_hidden();
             if (ctx && ctx.state === "running") ctx.suspend();
         } else {
             if (ctx && ctx.state === "suspended") ctx.resume();

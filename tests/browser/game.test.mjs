@@ -93,6 +93,21 @@ test("the browser's back opens the pause popup once, and a second back closes it
     assert.equal(new URL(page.url()).origin, server.origin, "back left the page");
 });
 
+test("a tab sent to the background stops the sound and comes back paused", async () => {
+    const pauseOn = async () => component(await dump(page), "PopupPause", true).isOn;
+    assert.equal(await pauseOn(), false);
+    const other = await browser.newPage();
+    await other.bringToFront();
+    await until("the game's tab hidden", () => page.evaluate(() => document.visibilityState === "hidden"), 5000);
+    const sound = await page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : "none");
+    assert.notEqual(sound, "running", "the sound plays on in the background");
+    await page.bringToFront();
+    await until("the pause popup on coming back", pauseOn, 5000);
+    await other.close();
+    await page.evaluate(() => history.back());
+    await until("the pause popup to close", async () => !(await pauseOn()), 5000);
+});
+
 async function home(url = server.origin + "/?ads=always") {
     await page.goto(url, {waitUntil: "load"});
     await started(page);
