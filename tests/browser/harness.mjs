@@ -3,7 +3,6 @@
 // state read through the same dump as a headless run (exported to the page by the test build).
 import {spawn, execFileSync} from "node:child_process";
 import fs from "node:fs";
-import https from "node:https";
 import os from "node:os";
 import path from "node:path";
 import {fileURLToPath} from "node:url";
@@ -44,18 +43,9 @@ export async function until(what, check, ms = 20000) {
     }
 }
 
-function serverServesWeb() {
-    try {
-        return execFileSync(serverExe, ["--help"], {stdio: ["ignore", "pipe", "pipe"]}).toString().includes("--web");
-    } catch (e) {
-        return String(e.stdout || "").concat(String(e.stderr || "")).includes("--web");
-    }
-}
-
 // Our account server on the loopback with a certificate of its own, serving the built site on
-// its TLS port (--web). Where the server build has no --web yet, a small static HTTPS server
-// serves the site and passes /api/ on to the account server, so the page still reaches
-// everything on one origin.
+// its TLS port (--web): the page and the account routes on one origin. A restart keeps the port,
+// so the page's origin (and its service worker and storage) stay the same.
 export class Server {
     constructor(dir) {
         this.dir = dir;
@@ -63,7 +53,6 @@ export class Server {
         execFileSync(serverExe, ["--make-cert", path.join(dir, "cert")], {stdio: "ignore"});
         this.cert = path.join(dir, "cert/cert.pem");
         this.key = path.join(dir, "cert/key.pem");
-        this.web = serverServesWeb();
         this.port = 0;
     }
 
@@ -79,55 +68,16 @@ export class Server {
         const portFile = path.join(this.dir, "port");
         fs.rmSync(portFile, {force: true});
         const args = ["--cert", this.cert, "--key", this.key, "--db", path.join(this.dir, "accounts.db"),
-                      "--host", "127.0.0.1", "--port", String(this.web && this.port ? this.port : 0),
-                      "--port-file", portFile];
-        if (this.web) args.push("--web", site);
+                      "--host", "127.0.0.1", "--port", String(this.port), "--port-file", portFile,
+                      "--web", site];
         const log = fs.openSync(path.join(this.dir, "server.log"), "a");
         this.proc = spawn(serverExe, args, {stdio: ["ignore", log, log]});
-        const apiPort = Number(await until("the account server", () => {
+        this.port = Number(await until("the account server", () => {
             const t = fs.existsSync(portFile) && fs.readFileSync(portFile, "utf8").trim();
             return t && Number(t) > 0 ? t : null;
         }, 10000));
-        if (this.web) {
-            this.port = apiPort;
-        } else {
-            await this.startStatic(apiPort);
-        }
         this.origin = `https://127.0.0.1:${this.port}`;
         return this.origin;
-    }
-
-    startStatic(apiPort) {
-        const types = {".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm",
-                       ".css": "text/css", ".png": "image/png", ".webmanifest": "application/manifest+json",
-                       ".data": "application/octet-stream"};
-        this.static = https.createServer({cert: fs.readFileSync(this.cert), key: fs.readFileSync(this.key)}, (req, res) => {
-            const url = new URL(req.url, "https://x");
-            if (url.pathname.startsWith("/api/")) {
-                const up = https.request({host: "127.0.0.1", port: apiPort, path: req.url, method: req.method,
-                                          headers: req.headers, rejectUnauthorized: false}, (r) => {
-                    res.writeHead(r.statusCode, r.headers);
-                    r.pipe(res);
-                });
-                up.on("error", () => { res.writeHead(502); res.end(); });
-                req.pipe(up);
-                return;
-            }
-            const name = url.pathname === "/" ? "index.html" : url.pathname.slice(1);
-            const file = path.join(site, path.normalize(name));
-            if (!file.startsWith(site) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
-                res.writeHead(404);
-                res.end();
-                return;
-            }
-            res.writeHead(200, {"Content-Type": types[path.extname(file)] || "application/octet-stream",
-                                "Cache-Control": "no-cache"});
-            fs.createReadStream(file).pipe(res);
-        });
-        return new Promise((resolve) => this.static.listen(this.port, "127.0.0.1", () => {
-            this.port = this.static.address().port;
-            resolve();
-        }));
     }
 
     // Stops serving everything: the page then has only its service worker's copy.
@@ -136,11 +86,6 @@ export class Server {
             this.proc.kill("SIGTERM");
             await new Promise((r) => this.proc.once("exit", r));
             this.proc = null;
-        }
-        if (this.static) {
-            this.static.closeAllConnections();
-            await new Promise((r) => this.static.close(r));
-            this.static = null;
         }
     }
 }
