@@ -46,6 +46,17 @@ test("the home screen appears at the phone's pixel ratio and the login popup clo
     assert.equal(size.h, size.ch * 3);
     await tap(page, "exit");
     await until("the popup to close", async () => !active(await dump(page), "Popup_InputName"));
+    // The phone turns: the canvas refits at the same pixel ratio, the game keeps its portrait
+    // layout centred between bars, and turns back.
+    for (const [w, h] of [[844, 390], [390, 844]]) {
+        await page.setViewport({width: w, height: h, deviceScaleFactor: 3, isMobile: true, hasTouch: true});
+        await until(`the canvas at ${w}x${h}`, () => page.evaluate((w) => document.getElementById("canvas").width === w * 3, w), 5000);
+        const play = await until("the Play button refitted", async () => {
+            const p = await where(page, "btnPlay");
+            return p && Math.abs(p.x - w / 2) < 2 ? p : null;
+        }, 5000);
+        assert.ok(play.y > 0 && play.y < h, `Play at ${play.y} off a ${h} high screen`);
+    }
     await page.screenshot({path: path.join(dir, "home.png")});
     if (process.env.BRICKS_SHOT_DIR)
         fs.copyFileSync(path.join(dir, "home.png"), path.join(process.env.BRICKS_SHOT_DIR, "phone-home.png"));
