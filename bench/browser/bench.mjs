@@ -1,9 +1,8 @@
 // Benchmarks of the browser build (not tests): run with the test build made and the desktop
 // build's account server, from tests/browser's node_modules:
-//   node bench/browser/bench.mjs load        first visit's bytes, navigation to the home frame
+//   node bench/browser/bench.mjs load        navigation to the first frame and the home frame
 //   node bench/browser/bench.mjs memory [M]  the page's memory over M minutes of autoplay (10)
 import path from "node:path";
-import {createRequire} from "node:module";
 import {fileURLToPath} from "node:url";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -17,8 +16,7 @@ await server.start();
 let browser = await launch(path.join(dir, "profile"), server);
 
 // Milliseconds from the navigation's start to the first animation frame the game draws (its
-// splash) and to the first in which the home screen's Play button exists, by the page's clock;
-// and the bytes the page's resources took over the wire.
+// splash) and to the first in which the home screen's Play button exists, by the page's clock.
 async function toHome(page, url) {
     await page.goto(url, {waitUntil: "domcontentloaded"});
     return page.evaluate(() => new Promise((resolve) => {
@@ -27,8 +25,7 @@ async function toHome(page, url) {
             const running = globalThis.Module && Module.calledRun && Module.ccall;
             if (running && !first) first = performance.now();
             if (running && Module.ccall("bricks_where", "string", ["string"], ["btnPlay"])) {
-                const bytes = performance.getEntries().reduce((n, e) => n + (e.transferSize || 0), 0);
-                resolve({first, home: performance.now(), bytes});
+                resolve({first, home: performance.now()});
             } else {
                 requestAnimationFrame(check);
             }
@@ -40,9 +37,7 @@ async function toHome(page, url) {
 if (mode === "load") {
     const page = await browser.newPage();
     await page.emulate(phone);
-    // The service worker's own download at install counts too: the server sees every byte.
-    const cdp = await page.createCDPSession();
-    const show = (what, r) => console.log(`${what}: first frame ${r.first.toFixed(0)} ms, home frame ${r.home.toFixed(0)} ms, page resources ${(r.bytes / 1e6).toFixed(2)} MB over the wire`);
+    const show = (what, r) => console.log(`${what}: first frame ${r.first.toFixed(0)} ms, home frame ${r.home.toFixed(0)} ms`);
     show("first visit", await toHome(page, server.origin + "/?ads=never"));
     await until("the service worker", () => page.evaluate(() => !!navigator.serviceWorker.controller), 30000);
     for (let i = 0; i < 3; ++i) show("from the service worker's cache", await toHome(page, server.origin + "/?ads=never"));
