@@ -11,6 +11,7 @@
 #include "AppOptions.h"
 #include "ArtCache.h"
 #include "AudioSource.h"
+#include "BrowserLoop.h"
 #include "CredentialStore.h"
 #include "Data.h"
 #include "Engine.h"
@@ -37,6 +38,7 @@
 #include "StateDump.h"
 #include "Time.h"
 #include "Window.h"
+#include "WindowEvents.h"
 
 namespace fs = std::filesystem;
 using namespace engine;
@@ -134,41 +136,7 @@ int RunWindow(const AppOptions& opt) {
     int stillFrames = 0;
     window->SetScreenSaverEnabled(true);
     while (!engine.QuitRequested()) {
-        for (const InputEvent& e : window->PollEvents()) {
-            switch (e.type) {
-                case InputEvent::Type::Quit:
-                    engine.Quit();
-                    break;
-                case InputEvent::Type::PointerDown:
-                    Input::Queue({PointerAction::Kind::Down, {e.x, e.y}, {}});
-                    break;
-                case InputEvent::Type::PointerMove:
-                    Input::Queue({PointerAction::Kind::Move, {e.x, e.y}, {}});
-                    break;
-                case InputEvent::Type::PointerUp:
-                    Input::Queue({PointerAction::Kind::Up, {e.x, e.y}, {}});
-                    break;
-                case InputEvent::Type::KeyDown:
-                    if (e.key == "F3") {
-                        if (!e.repeat) counter.Toggle();
-                    } else if (!e.repeat) {
-                        Input::Queue({PointerAction::Kind::KeyDown, {}, e.key});
-                    }
-                    break;
-                case InputEvent::Type::KeyUp:
-                    if (e.key != "F3") Input::Queue({PointerAction::Kind::KeyUp, {}, e.key});
-                    break;
-                case InputEvent::Type::Wheel:
-                    Input::Queue({PointerAction::Kind::Wheel, {e.x, e.y}, {}});
-                    break;
-                case InputEvent::Type::TextInput:
-                    Input::Queue({PointerAction::Kind::Text, {}, e.text});
-                    break;
-                case InputEvent::Type::Resized:
-                    ScreenFit::SetWindowSize(static_cast<int>(e.x), static_cast<int>(e.y));
-                    break;
-            }
-        }
+        ForwardEvents(*window, engine, counter);
         auto now = std::chrono::steady_clock::now();
         float dt = std::chrono::duration<float>(now - last).count();
         last = now;
@@ -251,10 +219,14 @@ int main(int argc, char** argv) {
     }
     PlayerPrefs::SetStore(prefs.get());
     std::error_code ec;
-    CredentialStore credentials(fs::absolute(dataDir, ec).string());
-    PlayerPrefs::SetCredentials(&credentials);
+    auto credentials = std::make_unique<CredentialStore>(fs::absolute(dataDir, ec).string());
+    PlayerPrefs::SetCredentials(credentials.get());
 
     int status;
+#ifdef __EMSCRIPTEN__
+    // The page's frames run after main has returned; the loop keeps what they use.
+    if (!opt.headless) return RunInBrowser(opt, std::move(prefs), std::move(credentials));
+#endif
     if (opt.headless) {
         RecordingAudioDevice audio(AssetFolder());
         AudioSource::SetDevice(&audio);

@@ -6,8 +6,34 @@
 # runs beside the game for its whole run: on the loopback, with its SQLite file and a
 # self-signed certificate in the game's data folder, so accounts and the leaderboard work out of
 # the box. It stops when the game exits.
+#
+# --web [--host ADDR] [--port N]: builds the browser version instead (tools/build-web.sh), serves
+# it from the account server over TLS and prints the address to open. By default it listens on
+# the loopback; --host 0.0.0.0 lets a phone on the same network reach it (see the README).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+if [ "${1:-}" = "--web" ]; then
+    shift
+    host=127.0.0.1
+    port=8443
+    while [ $# -gt 0 ]; do
+        case "$1" in
+            --host) host=$2; shift 2 ;;
+            --port) port=$2; shift 2 ;;
+            *) echo "run-game: --web takes --host ADDR and --port N, not $1" >&2; exit 2 ;;
+        esac
+    done
+    bash tools/build-web.sh
+    cmake --build build --target bricks-account-server >/dev/null
+    dir="${XDG_DATA_HOME:-$HOME/.local/share}/bricks/web-server"
+    mkdir -p "$dir"
+    [ -f "$dir/cert/cert.pem" ] || ./build/server/bricks-account-server --make-cert "$dir/cert" >/dev/null
+    shown=$host
+    [ "$host" = 0.0.0.0 ] && shown=$(hostname -I 2>/dev/null | awk '{print $1}')
+    echo "run-game: open https://${shown:-127.0.0.1}:$port/ (certificate: $dir/cert/cert.pem)" >&2
+    exec ./build/server/bricks-account-server --cert "$dir/cert/cert.pem" --key "$dir/cert/key.pem" \
+        --db "$dir/accounts.db" --host "$host" --port "$port" --web build-web/site
+fi
 bash tools/packages.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build --target bricks bricks-account-server

@@ -27,5 +27,9 @@ cmake --build build-asan -j "$jobs"
 build=build-asan run_ctest env ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
+# The browser build on an emulated phone in Debian's Chromium, served by the account server above.
+bash tools/build-web.sh --test
+tests/browser/run.sh
+
 # Every reader of outside input under libFuzzer, 30 s a target (see tools/run-fuzz.sh).
 bash tools/run-fuzz.sh

@@ -18,6 +18,7 @@ struct InputState {
     std::set<std::string> keys, keysDown, keysUp;
     std::string text;
     bool keysCaptured = false;
+    bool paused = false, pausePending = false;
 };
 InputState& S() {
     static InputState s;
@@ -63,6 +64,12 @@ void Input::SetListener(Listener* l) {
 const std::string& Input::inputString() {
     return S().text;
 }
+bool Input::ApplicationPaused() {
+    return S().paused;
+}
+void Input::QueueApplicationPause() {
+    S().pausePending = true;
+}
 void Input::Queue(PointerAction action) {
     if (listener) listener->Queued(action);
     S().queue.push_back(std::move(action));
@@ -78,6 +85,8 @@ void Input::BeginFrame() {
     if (listener) listener->FrameStarted();
     InputState& s = S();
     s.down = s.up = false;
+    s.paused = s.pausePending;
+    s.pausePending = false;
     s.scroll = {};
     s.keysDown.clear();
     s.keysUp.clear();

@@ -42,6 +42,11 @@ public:
     static const std::string& inputString();
     static bool multiTouchEnabled;
 
+    // The app was sent to the background (a hidden browser tab): true for one frame, the first
+    // after it is queued, which for a hidden tab is the first once it is back in front.
+    static bool ApplicationPaused();
+    static void QueueApplicationPause();
+
     // Queues an action for the next frame.
     static void Queue(PointerAction action);
     // The pointer actions applied at the start of this frame, in order (the UI routes them).

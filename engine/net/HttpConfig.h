@@ -12,6 +12,9 @@ struct HttpConfig {
     // the request ends as a failure, so a dead server never leaves the player waiting for good.
     double connectTimeout = 10;
     double requestTimeout = 30;
+    // The browser build sends only to its page's own origin and to this address's (the account
+    // server's); anything else is refused before it leaves. The desktop reaches any address.
+    std::string serverUrl;
 };
 
 }  // namespace engine

@@ -1,16 +1,10 @@
 #include "LinkOpener.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <cctype>
-#include <cerrno>
 #include <cstring>
-#include <thread>
 
+#include "LinkLauncher.h"
 #include "Log.h"
-
-extern char** environ;
 
 namespace engine {
 
@@ -26,23 +20,6 @@ bool StartsWithNoCase(const std::string& s, const char* prefix) {
     return true;
 }
 
-// Runs `program url` without a shell and reaps it when it ends, so no zombie is left behind.
-bool Start(const std::string& url) {
-    std::string arg0 = program, arg1 = url;
-    char* argv[] = {arg0.data(), arg1.data(), nullptr};
-    pid_t pid = 0;
-    int err = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ);
-    if (err != 0) {
-        Log::Warning("The link opener " + program + " could not be started: " + std::strerror(err));
-        return false;
-    }
-    std::thread([pid] {
-        int status = 0;
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
-    }).detach();
-    return true;
-}
 }  // namespace
 
 bool LinkOpener::IsOpenable(const std::string& url) {
@@ -69,7 +46,7 @@ bool LinkOpener::OpenURL(const std::string& url) {
     }
     opened.push_back(url);
     Log::Info("Opening link " + url);
-    if (!program.empty()) Start(url);
+    if (!program.empty()) LinkLauncher::Launch(program, url);
     return true;
 }
 

@@ -61,6 +61,7 @@ std::unique_ptr<Window> Window::Create(const std::string& title, int width, int 
     }
     // The window opens whole on the screen it opens on: a display smaller than the asked size
     // gets the same shape, scaled down to fit its usable area with a margin.
+#ifndef __EMSCRIPTEN__  // in a page the canvas takes the size the page's layout gives it
     SDL_Rect usable{};
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
         float scale =
@@ -74,6 +75,7 @@ std::unique_ptr<Window> Window::Create(const std::string& title, int width, int 
                       std::to_string(usable.h));
         }
     }
+#endif
     Uint32 flags =
         SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI | (resizable ? SDL_WINDOW_RESIZABLE : 0);
     SDL_Window* sdlWindow = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED,

@@ -1,15 +1,13 @@
 #include "GameSettings.h"
 
-#include <curl/curl.h>
-
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 
 #include "Log.h"
+#include "UrlParts.h"
 
 GameSettings& GameSettings::Get() {
     static GameSettings settings;
@@ -17,25 +15,17 @@ GameSettings& GameSettings::Get() {
 }
 
 namespace {
-// Why `v` is no usable https address, or empty when it is one. libcurl's own parser judges it,
-// so what passes here is what the requests will reach.
+// Why `v` is no usable https address, or empty when it is one. The HTTP client's own parser
+// judges it, so what passes here is what the requests will reach.
 std::string UrlProblem(const std::string& v) {
     for (unsigned char c : v)
         if (c < 0x20 || c == 0x7f || c == ' ') return "it holds a space or a control character";
-    std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> url(curl_url(), curl_url_cleanup);
-    if (!url) return "it cannot be parsed";
-    if (CURLUcode rc = curl_url_set(url.get(), CURLUPART_URL, v.c_str(), 0); rc != CURLUE_OK)
-        return std::string("it is not an address (") + curl_url_strerror(rc) + ")";
-    auto part = [&](CURLUPart which) {
-        char* text = nullptr;
-        std::string out;
-        if (curl_url_get(url.get(), which, &text, 0) == CURLUE_OK && text) out = text;
-        curl_free(text);
-        return out;
-    };
-    if (part(CURLUPART_SCHEME) != "https") return "it must be an https address";
-    if (part(CURLUPART_HOST).empty()) return "it names no host";
-    if (part(CURLUPART_PORT) == "0") return "port 0 is no port";
+    engine::UrlParts url;
+    std::string why;
+    if (!engine::UrlParts::Parse(v, &url, &why)) return "it is not an address (" + why + ")";
+    if (url.scheme != "https") return "it must be an https address";
+    if (url.host.empty()) return "it names no host";
+    if (url.port == "0") return "port 0 is no port";
     return {};
 }
 
@@ -129,6 +119,7 @@ engine::HttpConfig GameSettings::Http() const {
     c.caFile = caFile;
     c.connectTimeout = connectTimeout;
     c.requestTimeout = requestTimeout;
+    c.serverUrl = serverUrl;
     return c;
 }
 

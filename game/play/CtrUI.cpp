@@ -143,6 +143,9 @@ void CtrUI::Update() {
             else
                 pause->Open();
         }
+    } else if (Input::ApplicationPaused() && PauseKeysAnswer()) {
+        // A player who left the game in the middle finds it paused on coming back.
+        if (PopupPause* pause = _PopupPause.Get(); pause && !pause->isOn) pause->Open();
     }
     timereturn += Time::deltaTime();
 }

@@ -1,0 +1,166 @@
+#include "BrowserLoop.h"
+
+#include <emscripten.h>
+
+#include <cstdio>
+
+#include "AudioSource.h"
+#include "Camera.h"
+#include "GameObject.h"
+#include "RectTransform.h"
+#include "BrowserStorage.h"
+#include "Engine.h"
+#include "FrameCounter.h"
+#include "Game.h"
+#include "Input.h"
+#include "InputField.h"
+#include "LinkOpener.h"
+#include "MixerAudioDevice.h"
+#include "PlayerPrefs.h"
+#include "RenderModule.h"
+#include "SceneManager.h"
+#include "Screen.h"
+#include "ScreenFit.h"
+#include "StateDump.h"
+#include "Time.h"
+#include "Window.h"
+#include "WindowEvents.h"
+
+using namespace engine;
+
+namespace {
+// Every commit of the record reaches IndexedDB: the hook goes in before the record is opened.
+const bool storageInstalled = (BrowserStorage::Install(), true);
+
+struct Page {
+    std::unique_ptr<PrefsStore> prefs;
+    std::unique_ptr<CredentialStore> credentials;
+    std::unique_ptr<Window> window;
+    std::unique_ptr<MixerAudioDevice> audio;
+    std::unique_ptr<Engine> engine;
+    std::unique_ptr<RenderModule> renderer;
+    FrameCounter counter;
+    double lastMs = 0;
+    bool textInput = false;
+    bool awake = false;
+    bool backUpNext = false;  // the back key goes up in the frame after it went down
+};
+Page* page = nullptr;
+
+// clang-format off
+EM_JS(void, HoldScreenAwake, (int on), { if (Module.bricksHoldAwake) Module.bricksHoldAwake(!!on); });
+EM_JS(void, PageEnded, (), { if (Module.bricksEnded) Module.bricksEnded(); });
+// clang-format on
+
+void Frame() {
+    Page& p = *page;
+    if (p.backUpNext) {
+        Input::Queue({PointerAction::Kind::KeyUp, {}, "Escape"});
+        p.backUpNext = false;
+    }
+    ForwardEvents(*p.window, *p.engine, p.counter);
+    double now = emscripten_get_now();
+    float dt = static_cast<float>((now - p.lastMs) / 1000);
+    p.lastMs = now;
+    p.counter.Tick(dt);
+    // A tab that was in the background comes back with one long gap: not one huge step.
+    p.engine->Frame(dt > 0.1f ? 0.1f : dt);
+    p.audio->SetTime(Time::realtimeSinceStartup());
+    if (Screen::neverSleep != p.awake) HoldScreenAwake(p.awake = Screen::neverSleep);
+    bool wantText = InputField::Focused() != nullptr;
+    if (wantText != p.textInput) p.window->SetTextInputEnabled(p.textInput = wantText);
+    p.renderer->DrawFrame();
+    p.counter.Draw(p.window->GetPainter());
+    p.window->GetPainter().Present();
+    BrowserStorage::Flush();
+    if (p.engine->QuitRequested()) {
+        emscripten_cancel_main_loop();
+        AudioSource::SetDevice(nullptr);
+        PlayerPrefs::SetStore(nullptr);
+        PlayerPrefs::SetCredentials(nullptr);
+        delete page;
+        page = nullptr;
+        PageEnded();
+    }
+}
+}  // namespace
+
+// The page's back gesture or button, and Escape: the back key, once.
+extern "C" EMSCRIPTEN_KEEPALIVE void bricks_back() {
+    if (!page) return;
+    Input::Queue({PointerAction::Kind::KeyDown, {}, "Escape"});
+    page->backUpNext = true;
+}
+
+// The page went into the background: the game pauses in the frame it comes back in.
+extern "C" EMSCRIPTEN_KEEPALIVE void bricks_hidden() {
+    Input::QueueApplicationPause();
+}
+
+// Commits of the record not yet in IndexedDB.
+extern "C" EMSCRIPTEN_KEEPALIVE int bricks_unsaved() {
+    return BrowserStorage::Unsaved();
+}
+
+// Milliseconds from a commit to IndexedDB's word that it is stored: the slowest so far (which < 0:
+// the latest).
+extern "C" EMSCRIPTEN_KEEPALIVE double bricks_store_ms(int which) {
+    return which < 0 ? BrowserStorage::LatestStoreMs() : BrowserStorage::SlowestStoreMs();
+}
+
+#ifdef BRICKS_TEST_EXPORTS
+// The same state dump as a headless run's, for the browser tests; a test build only.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* bricks_dump() {
+    static std::string text;
+    text = page ? StateDump::Make(Game::Hooks(), nullptr).dump(-1, ' ', false,
+                                                            nlohmann::json::error_handler_t::replace)
+                : std::string("null");
+    return text.c_str();
+}
+
+// Where the named active object is, in window pixels ("x y"), or "" when it is not: the tests
+// touch the page there, as a finger would.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* bricks_where(const char* name) {
+    static std::string text;
+    text.clear();
+    GameObject* o = page ? page->engine->Find(name) : nullptr;
+    if (!o) return text.c_str();
+    Vector2 p;
+    if (auto* rt = o->GetComponent<RectTransform>())
+        p = rt->ScreenCenter();
+    else if (Camera* cam = Camera::main())
+        p = cam->WorldToScreenPoint(o->transform.position().xy());
+    else
+        return text.c_str();
+    p = ScreenFit::ScreenToWindow(p);
+    text = std::to_string(p.x) + " " + std::to_string(p.y);
+    return text.c_str();
+}
+#endif
+
+int RunInBrowser(const AppOptions& opt, std::unique_ptr<PrefsStore> prefs,
+                 std::unique_ptr<CredentialStore> credentials) {
+    page = new Page();
+    page->prefs = std::move(prefs);
+    page->credentials = std::move(credentials);
+    // The canvas's size comes from the page; SDL follows it at the screen's pixel ratio.
+    page->window = Window::Create("Bricks", 390, 844, true);
+    if (!page->window) {
+        std::fprintf(stderr, "bricks: the page gives the game nothing to draw on\n");
+        return 1;
+    }
+    LinkOpener::UseProgram("browser-tab");
+    page->audio = std::make_unique<MixerAudioDevice>(std::getenv("BRICKS_ASSETS") ? std::getenv("BRICKS_ASSETS") : "/assets");
+    AudioSource::SetDevice(page->audio.get());
+    Vector2 size = page->window->Size();
+    ScreenFit::SetWindowSize(static_cast<int>(size.x), static_cast<int>(size.y));
+    page->engine = std::make_unique<Engine>();
+    Game::InstallModules(*page->engine);
+    page->renderer = std::make_unique<RenderModule>(page->window->GetPainter());
+    page->window->SetScreenSaverEnabled(true);
+    SceneManager::LoadScene(opt.scene.empty() ? std::string(Game::kStartScene) : opt.scene);
+    page->lastMs = emscripten_get_now();
+    // 0 frames a second: on the browser's animation frame, at the screen's own rate.
+    emscripten_set_main_loop(&Frame, 0, false);
+    return 0;
+}

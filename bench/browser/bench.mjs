@@ -1,0 +1,67 @@
+// Benchmarks of the browser build (not tests): run with the test build made and the desktop
+// build's account server, from tests/browser's node_modules:
+//   node bench/browser/bench.mjs load        navigation to the first frame and the home frame
+//   node bench/browser/bench.mjs memory [M]  the page's memory over M minutes of autoplay (10)
+import path from "node:path";
+import {fileURLToPath} from "node:url";
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const {Server, launch, open, dump, sleep, tempDir, until, started, phone, component} =
+    await import(path.join(here, "../../tests/browser/harness.mjs"));
+
+const mode = process.argv[2] || "load";
+const dir = tempDir("bench");
+const server = new Server(path.join(dir, "server"));
+await server.start();
+let browser = await launch(path.join(dir, "profile"), server);
+
+// Milliseconds from the navigation's start to the first animation frame the game draws (its
+// splash) and to the first in which the home screen's Play button exists, by the page's clock.
+async function toHome(page, url) {
+    await page.goto(url, {waitUntil: "domcontentloaded"});
+    return page.evaluate(() => new Promise((resolve) => {
+        let first = 0;
+        const check = () => {
+            const running = globalThis.Module && Module.calledRun && Module.ccall;
+            if (running && !first) first = performance.now();
+            if (running && Module.ccall("bricks_where", "string", ["string"], ["btnPlay"])) {
+                resolve({first, home: performance.now()});
+            } else {
+                requestAnimationFrame(check);
+            }
+        };
+        check();
+    }));
+}
+
+if (mode === "load") {
+    const page = await browser.newPage();
+    await page.emulate(phone);
+    const show = (what, r) => console.log(`${what}: first frame ${r.first.toFixed(0)} ms, home frame ${r.home.toFixed(0)} ms`);
+    show("first visit", await toHome(page, server.origin + "/?ads=never"));
+    await until("the service worker", () => page.evaluate(() => !!navigator.serviceWorker.controller), 30000);
+    for (let i = 0; i < 3; ++i) show("from the service worker's cache", await toHome(page, server.origin + "/?ads=never"));
+} else {
+    const minutes = Number(process.argv[3] || 10);
+    const page = await open(browser, server.origin + "/?ads=always&autoplay");
+    const cdp = await page.createCDPSession();
+    await cdp.send("Performance.enable");
+    const t0 = Date.now();
+    for (let m = 0; m <= minutes; ++m) {
+        const metrics = Object.fromEntries((await cdp.send("Performance.getMetrics")).metrics.map((x) => [x.name, x.value]));
+        const wasm = await page.evaluate(() => Module.HEAP8.length);
+        const d = await dump(page);
+        console.log(`${m} min: JS heap ${(metrics.JSHeapUsedSize / 1e6).toFixed(1)} MB, wasm memory ${(wasm / 1e6).toFixed(1)} MB, scene ${d.scene}, frame ${d.frame}`);
+        if (m < minutes) {
+            // A game that ends is declined and the next one starts, as a player would.
+            while (Date.now() - t0 < (m + 1) * 60000) {
+                await sleep(5000);
+                const e = await dump(page);
+                if (e.scene === "4_Result" || e.objects.some((o) => o.active && o.path.endsWith("btnNoThanks")))
+                    await page.goto(server.origin + "/?ads=always&autoplay").then(() => started(page));
+            }
+        }
+    }
+}
+await browser.close();
+await server.stop();
