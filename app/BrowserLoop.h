@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "AppOptions.h"
-#include "CredentialStore.h"
-#include "PrefsStore.h"
+#include "store/CredentialStore.h"
+#include "store/PrefsStore.h"
 
 int RunInBrowser(const AppOptions& opt, std::unique_ptr<engine::PrefsStore> prefs,
                  std::unique_ptr<engine::CredentialStore> credentials);

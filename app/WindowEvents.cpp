@@ -1,7 +1,7 @@
 #include "WindowEvents.h"
 
-#include "Input.h"
-#include "ScreenFit.h"
+#include "input/Input.h"
+#include "input/ScreenFit.h"
 
 using namespace engine;
 

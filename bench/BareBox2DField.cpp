@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "PlayField.h"
+#include "play/PlayField.h"
 
 using namespace PlayField;
 

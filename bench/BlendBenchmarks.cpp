@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-#include "PixelBlend.h"
+#include "render/PixelBlend.h"
 
 using namespace engine;
 

@@ -10,9 +10,9 @@
 #include "AllocationCounter.h"
 #include "BareBox2DField.h"
 #include "RigCache.h"
-#include "RenderModule.h"
-#include "Time.h"
-#include "Window.h"
+#include "core/Time.h"
+#include "render/RenderModule.h"
+#include "render/Window.h"
 
 using namespace engine;
 

@@ -2,13 +2,13 @@
 
 #include <cstdlib>
 
-#include "AudioSource.h"
 #include "Game.h"
-#include "Log.h"
-#include "PlayerPrefs.h"
-#include "Random.h"
-#include "Screen.h"
-#include "Time.h"
+#include "audio/AudioSource.h"
+#include "core/Log.h"
+#include "core/Random.h"
+#include "core/Time.h"
+#include "input/Screen.h"
+#include "store/PlayerPrefs.h"
 
 using namespace engine;
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "PrefsStore.h"
-#include "RecordingAudioDevice.h"
+#include "audio/RecordingAudioDevice.h"
+#include "store/PrefsStore.h"
 
 class HeadlessSession {
 public:

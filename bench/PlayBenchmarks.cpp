@@ -12,19 +12,19 @@
 #include <memory>
 
 #include "AllocationCounter.h"
-#include "AutoPlay.h"
-#include "Ball.h"
 #include "BareBox2DField.h"
-#include "CtrGame.h"
-#include "Engine.h"
 #include "Game.h"
 #include "HeadlessSession.h"
-#include "PlayField.h"
 #include "PlayFieldRig.h"
-#include "PlayScene.h"
-#include "Player.h"
 #include "RigCache.h"
-#include "SceneManager.h"
+#include "core/Engine.h"
+#include "core/SceneManager.h"
+#include "play/AutoPlay.h"
+#include "play/Ball.h"
+#include "play/CtrGame.h"
+#include "play/PlayField.h"
+#include "play/PlayScene.h"
+#include "play/Player.h"
 
 using namespace engine;
 using Clock = std::chrono::steady_clock;

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "Engine.h"
 #include "HeadlessSession.h"
-#include "Math.h"
-#include "Painter.h"
-#include "RenderModule.h"
+#include "core/Engine.h"
+#include "core/Math.h"
+#include "render/Painter.h"
+#include "render/RenderModule.h"
 
 struct BallState {
     engine::Vector2 position, velocity;

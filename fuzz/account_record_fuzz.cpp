@@ -7,12 +7,12 @@
 #include <string>
 #include <string_view>
 
-#include "GameData.h"
-#include "Log.h"
-#include "PlayerPrefs.h"
-#include "PrefsStore.h"
-#include "User.h"
-#include "WireFormat.h"
+#include "core/Log.h"
+#include "frame/GameData.h"
+#include "online/User.h"
+#include "online/WireFormat.h"
+#include "store/PlayerPrefs.h"
+#include "store/PrefsStore.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static std::unique_ptr<engine::PrefsStore> prefs = [] {

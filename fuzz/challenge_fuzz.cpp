@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "WireFormat.h"
+#include "online/WireFormat.h"
 
 namespace {
 bool Space(char c) {

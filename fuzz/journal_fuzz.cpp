@@ -7,10 +7,10 @@
 #include <string>
 #include <string_view>
 
-#include "GameData.h"
-#include "Journal.h"
-#include "User.h"
-#include "WireFormat.h"
+#include "frame/GameData.h"
+#include "online/Journal.h"
+#include "online/User.h"
+#include "online/WireFormat.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "LinkOpener.h"
-#include "Log.h"
+#include "core/Log.h"
+#include "platform/LinkOpener.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static bool quiet = (engine::Log::SetEcho(false), true);

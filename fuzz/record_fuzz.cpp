@@ -10,11 +10,11 @@
 #include <fstream>
 #include <string>
 
-#include "Data.h"
-#include "GameData.h"
-#include "Log.h"
-#include "PlayerPrefs.h"
-#include "PrefsStore.h"
+#include "core/Log.h"
+#include "frame/Data.h"
+#include "frame/GameData.h"
+#include "store/PlayerPrefs.h"
+#include "store/PrefsStore.h"
 
 namespace {
 

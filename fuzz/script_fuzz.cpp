@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "HeadlessDriver.h"
-#include "Log.h"
+#include "core/Log.h"
+#include "driver/HeadlessDriver.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine::Log::SetEcho(false);

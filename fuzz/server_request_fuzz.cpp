@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "AccountService.h"
-#include "SqliteStore.h"
+#include "core/AccountService.h"
+#include "core/SqliteStore.h"
 
 namespace {
 

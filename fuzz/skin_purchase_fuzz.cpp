@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "HttpClient.h"
-#include "WireFormat.h"
+#include "net/HttpClient.h"
+#include "online/WireFormat.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string text(reinterpret_cast<const char*>(data), size);

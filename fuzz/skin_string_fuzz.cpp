@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
-#include "GameData.h"
-#include "PanelBallSkin.h"
-#include "User.h"
+#include "frame/GameData.h"
+#include "online/User.h"
+#include "progress/PanelBallSkin.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-#include "WebFiles.h"
+#include "core/WebFiles.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // resources and answers the driver's questions about it.
 #include <string>
 
-#include "DriverHooks.h"
+#include "driver/DriverHooks.h"
 
 namespace engine {
 class Engine;

@@ -9,11 +9,11 @@
 #include <mutex>
 #include <thread>
 
-#include "AccountServer.h"
-#include "AccountService.h"
-#include "AccountStore.h"
-#include "SelfSignedCert.h"
-#include "ServerOptions.h"
+#include "core/AccountServer.h"
+#include "core/AccountService.h"
+#include "core/AccountStore.h"
+#include "core/SelfSignedCert.h"
+#include "core/ServerOptions.h"
 
 namespace {
 

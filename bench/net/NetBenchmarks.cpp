@@ -11,10 +11,10 @@
 #include <sstream>
 #include <thread>
 
-#include "Engine.h"
-#include "GameObject.h"
-#include "NetModule.h"
 #include "TlsTestServer.h"
+#include "core/Engine.h"
+#include "core/GameObject.h"
+#include "net/NetModule.h"
 
 using namespace engine;
 using Clock = std::chrono::steady_clock;

@@ -15,10 +15,10 @@
 #include <thread>
 #include <vector>
 
-#include "AccountService.h"
-#include "Secrets.h"
-#include "SqliteStore.h"
 #include "TempFolder.h"
+#include "core/AccountService.h"
+#include "core/Secrets.h"
+#include "core/SqliteStore.h"
 
 namespace {
 

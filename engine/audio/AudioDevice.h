@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "AudioClip.h"
+#include "audio/AudioClip.h"
 
 namespace engine {
 

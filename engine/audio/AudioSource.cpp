@@ -1,4 +1,4 @@
-#include "AudioSource.h"
+#include "audio/AudioSource.h"
 
 namespace engine {
 

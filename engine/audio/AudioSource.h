@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "AudioClip.h"
-#include "AudioDevice.h"
-#include "Component.h"
+#include "audio/AudioClip.h"
+#include "audio/AudioDevice.h"
+#include "core/Component.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
-#include "AudioTweens.h"
+#include "audio/AudioTweens.h"
 
-#include "AudioSource.h"
-#include "TweenManager.h"
+#include "audio/AudioSource.h"
+#include "tween/TweenManager.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Volume fades of audio sources, on top of the tween manager.
-#include "Tween.h"
+#include "tween/Tween.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "Limiter.h"
+#include "audio/Limiter.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "MixerAudioDevice.h"
+#include "audio/MixerAudioDevice.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -6,9 +6,9 @@
 #include <cmath>
 #include <utility>
 
-#include "Limiter.h"
-#include "Log.h"
-#include "WavHeader.h"
+#include "audio/Limiter.h"
+#include "audio/WavHeader.h"
+#include "core/Log.h"
 
 namespace engine {
 

@@ -14,8 +14,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "AudioDevice.h"
-#include "Limiter.h"
+#include "audio/AudioDevice.h"
+#include "audio/Limiter.h"
 
 struct Mix_Chunk;
 

@@ -1,10 +1,10 @@
-#include "RecordingAudioDevice.h"
+#include "audio/RecordingAudioDevice.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "Log.h"
-#include "WavHeader.h"
+#include "audio/WavHeader.h"
+#include "core/Log.h"
 
 namespace engine {
 

@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "AudioDevice.h"
+#include "audio/AudioDevice.h"
 
 namespace engine {
 

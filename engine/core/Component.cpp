@@ -1,13 +1,13 @@
-#include "Component.h"
+#include "core/Component.h"
 
 #include <cxxabi.h>
 
 #include <cstdlib>
 #include <typeinfo>
 
-#include "Engine.h"
-#include "GameObject.h"
-#include "Log.h"
+#include "core/Engine.h"
+#include "core/GameObject.h"
+#include "core/Log.h"
 
 namespace engine {
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
-#include "FieldVisitor.h"
-#include "Object.h"
-#include "Routine.h"
+#include "core/FieldVisitor.h"
+#include "core/Object.h"
+#include "core/Routine.h"
 
 namespace engine {
 

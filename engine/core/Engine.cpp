@@ -1,13 +1,13 @@
-#include "Engine.h"
+#include "core/Engine.h"
 
 #include <algorithm>
 #include <cassert>
 
-#include "GameObject.h"
-#include "Log.h"
-#include "Scene.h"
-#include "Template.h"
-#include "Time.h"
+#include "core/GameObject.h"
+#include "core/Log.h"
+#include "core/Scene.h"
+#include "core/Template.h"
+#include "core/Time.h"
 
 namespace engine {
 

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "Ref.h"
-#include "RoutineScheduler.h"
-#include "Scene.h"
-#include "SceneManager.h"
+#include "core/Ref.h"
+#include "core/RoutineScheduler.h"
+#include "core/Scene.h"
+#include "core/SceneManager.h"
 
 namespace engine {
 

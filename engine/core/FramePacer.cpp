@@ -1,4 +1,4 @@
-#include "FramePacer.h"
+#include "core/FramePacer.h"
 
 #include <thread>
 

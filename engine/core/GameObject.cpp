@@ -1,7 +1,7 @@
-#include "GameObject.h"
+#include "core/GameObject.h"
 
-#include "Engine.h"
-#include "Log.h"
+#include "core/Engine.h"
+#include "core/Log.h"
 
 namespace engine {
 

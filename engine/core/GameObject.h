@@ -6,9 +6,9 @@
 #include <type_traits>
 #include <vector>
 
-#include "Component.h"
-#include "Object.h"
-#include "Transform.h"
+#include "core/Component.h"
+#include "core/Object.h"
+#include "core/Transform.h"
 
 namespace engine {
 

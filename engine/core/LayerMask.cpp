@@ -1,4 +1,4 @@
-#include "LayerMask.h"
+#include "core/LayerMask.h"
 
 #include <array>
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <random>
 
-#include "Math.h"
+#include "core/Math.h"
 
 namespace engine {
 

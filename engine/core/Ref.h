@@ -2,7 +2,7 @@
 // Weak reference to a scene object or component: reads as empty once the target is destroyed.
 #include <memory>
 
-#include "Object.h"
+#include "core/Object.h"
 
 namespace engine {
 

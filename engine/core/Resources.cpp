@@ -1,8 +1,8 @@
-#include "Resources.h"
+#include "core/Resources.h"
 
 #include <set>
 
-#include "Log.h"
+#include "core/Log.h"
 
 namespace engine {
 

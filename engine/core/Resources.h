@@ -4,7 +4,7 @@
 #include <map>
 #include <string>
 
-#include "Template.h"
+#include "core/Template.h"
 
 namespace engine {
 

@@ -1,12 +1,12 @@
-#include "Routine.h"
+#include "core/Routine.h"
 
 #include <cstdlib>
 #include <exception>
 #include <new>
 #include <vector>
 
-#include "Log.h"
-#include "RoutineScheduler.h"
+#include "core/Log.h"
+#include "core/RoutineScheduler.h"
 
 namespace engine {
 

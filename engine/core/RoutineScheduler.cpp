@@ -1,8 +1,8 @@
-#include "RoutineScheduler.h"
+#include "core/RoutineScheduler.h"
 
 #include <algorithm>
 
-#include "Time.h"
+#include "core/Time.h"
 
 namespace engine {
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "Routine.h"
+#include "core/Routine.h"
 
 namespace engine {
 

@@ -1,8 +1,8 @@
-#include "Scene.h"
+#include "core/Scene.h"
 
 #include <algorithm>
 
-#include "Engine.h"
+#include "core/Engine.h"
 
 namespace engine {
 

@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "GameObject.h"
+#include "core/GameObject.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
-#include "SceneManager.h"
+#include "core/SceneManager.h"
 
-#include "Engine.h"
-#include "Log.h"
+#include "core/Engine.h"
+#include "core/Log.h"
 
 namespace engine {
 

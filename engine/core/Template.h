@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "Math.h"
+#include "core/Math.h"
 
 namespace engine {
 

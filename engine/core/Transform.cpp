@@ -1,8 +1,8 @@
-#include "Transform.h"
+#include "core/Transform.h"
 
 #include <algorithm>
 
-#include "GameObject.h"
+#include "core/GameObject.h"
 
 namespace engine {
 

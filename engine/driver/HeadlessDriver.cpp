@@ -1,4 +1,4 @@
-#include "HeadlessDriver.h"
+#include "driver/HeadlessDriver.h"
 
 #include <cfloat>
 #include <chrono>
@@ -9,21 +9,21 @@
 #include <sstream>
 #include <thread>
 
-#include "Camera.h"
-#include "Engine.h"
-#include "GameObject.h"
-#include "Input.h"
-#include "Log.h"
-#include "Painter.h"
-#include "PlayerPrefs.h"
-#include "Random.h"
-#include "RecordingAudioDevice.h"
-#include "RectTransform.h"
-#include "RenderModule.h"
-#include "Screen.h"
-#include "ScreenFit.h"
-#include "StateDump.h"
-#include "Time.h"
+#include "audio/RecordingAudioDevice.h"
+#include "core/Engine.h"
+#include "core/GameObject.h"
+#include "core/Log.h"
+#include "core/Random.h"
+#include "core/Time.h"
+#include "driver/StateDump.h"
+#include "input/Input.h"
+#include "input/Screen.h"
+#include "input/ScreenFit.h"
+#include "render/Camera.h"
+#include "render/Painter.h"
+#include "render/RenderModule.h"
+#include "store/PlayerPrefs.h"
+#include "ui/RectTransform.h"
 
 namespace engine {
 

@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "DriverHooks.h"
+#include "driver/DriverHooks.h"
 
 namespace engine {
 

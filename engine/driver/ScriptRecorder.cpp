@@ -1,9 +1,9 @@
-#include "ScriptRecorder.h"
+#include "driver/ScriptRecorder.h"
 
 #include <nlohmann/json.hpp>
 
-#include "Log.h"
-#include "ScreenFit.h"
+#include "core/Log.h"
+#include "input/ScreenFit.h"
 
 namespace engine {
 

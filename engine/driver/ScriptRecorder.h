@@ -11,7 +11,7 @@
 #include <fstream>
 #include <string>
 
-#include "Input.h"
+#include "input/Input.h"
 
 namespace engine {
 

@@ -1,17 +1,17 @@
-#include "StateDump.h"
+#include "driver/StateDump.h"
 
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <fstream>
 
-#include "Engine.h"
-#include "GameObject.h"
-#include "Log.h"
-#include "PlayerPrefs.h"
-#include "RecordingAudioDevice.h"
-#include "Scene.h"
-#include "Time.h"
+#include "audio/RecordingAudioDevice.h"
+#include "core/Engine.h"
+#include "core/GameObject.h"
+#include "core/Log.h"
+#include "core/Scene.h"
+#include "core/Time.h"
+#include "store/PlayerPrefs.h"
 
 namespace engine {
 

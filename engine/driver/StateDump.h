@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "DriverHooks.h"
+#include "driver/DriverHooks.h"
 
 namespace engine {
 

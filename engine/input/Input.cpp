@@ -1,7 +1,7 @@
-#include "Input.h"
+#include "input/Input.h"
 
-#include "Screen.h"
-#include "ScreenFit.h"
+#include "input/Screen.h"
+#include "input/ScreenFit.h"
 
 namespace engine {
 

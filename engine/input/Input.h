@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "Engine.h"
-#include "Math.h"
+#include "core/Engine.h"
+#include "core/Math.h"
 
 namespace engine {
 

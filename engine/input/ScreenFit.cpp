@@ -1,8 +1,8 @@
-#include "ScreenFit.h"
+#include "input/ScreenFit.h"
 
 #include <cmath>
 
-#include "Screen.h"
+#include "input/Screen.h"
 
 namespace engine {
 

@@ -8,7 +8,7 @@
 //
 // Main thread only. Until SetWindowSize is called, or when someone sets Screen's size directly
 // (tests do), the window is taken to be exactly the game's screen.
-#include "Math.h"
+#include "core/Math.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "HttpClient.h"
+#include "net/HttpClient.h"
 
 #include <curl/curl.h>
 #include <openssl/ssl.h>
@@ -15,7 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "Log.h"
+#include "core/Log.h"
 
 namespace engine {
 

@@ -16,9 +16,9 @@
 #include <functional>
 #include <memory>
 
-#include "HttpConfig.h"
-#include "HttpOperation.h"
-#include "HttpRequest.h"
+#include "net/HttpConfig.h"
+#include "net/HttpOperation.h"
+#include "net/HttpRequest.h"
 
 namespace engine {
 

@@ -13,8 +13,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "HttpClient.h"
-#include "Log.h"
+#include "core/Log.h"
+#include "net/HttpClient.h"
 
 namespace engine {
 

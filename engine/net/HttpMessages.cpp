@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "HttpClient.h"
+#include "net/HttpClient.h"
 
 namespace engine {
 

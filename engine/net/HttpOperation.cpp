@@ -1,4 +1,4 @@
-#include "HttpOperation.h"
+#include "net/HttpOperation.h"
 
 namespace engine {
 

@@ -4,8 +4,8 @@
 // the outcome is simply never looked at; the request itself still runs to its end.
 #include <memory>
 
-#include "HttpRequest.h"
-#include "Routine.h"
+#include "core/Routine.h"
+#include "net/HttpRequest.h"
 
 namespace engine {
 

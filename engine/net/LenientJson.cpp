@@ -1,4 +1,4 @@
-#include "LenientJson.h"
+#include "net/LenientJson.h"
 
 #include <cmath>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "NetModule.h"
+#include "net/NetModule.h"
 
 namespace engine {
 

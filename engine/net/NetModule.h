@@ -1,8 +1,8 @@
 #pragma once
 // Gives the engine its HTTP client and collects finished requests at the start of every frame,
 // before components update, so the outcome steps and awaiting routines see them this frame.
-#include "Engine.h"
-#include "HttpClient.h"
+#include "core/Engine.h"
+#include "net/HttpClient.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "UrlForm.h"
+#include "net/UrlForm.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "UrlParts.h"
+#include "net/UrlParts.h"
 
 #include <curl/curl.h>
 

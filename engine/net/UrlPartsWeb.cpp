@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "UrlParts.h"
+#include "net/UrlParts.h"
 
 namespace engine {
 

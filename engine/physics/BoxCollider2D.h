@@ -1,6 +1,6 @@
 #pragma once
 // A rectangular physics shape (walls, bricks, sensors).
-#include "Collider2D.h"
+#include "physics/Collider2D.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
 #pragma once
 // A round physics shape (balls, pickups).
-#include "Collider2D.h"
+#include "physics/Collider2D.h"
 
 namespace engine {
 

@@ -1,13 +1,13 @@
-#include "Collider2D.h"
+#include "physics/Collider2D.h"
 
 #include <box2d/box2d.h>
 
-#include "BoxCollider2D.h"
-#include "CircleCollider2D.h"
-#include "GameObject.h"
-#include "Physics2D.h"
-#include "PhysicsWorld.h"
-#include "Rigidbody2D.h"
+#include "core/GameObject.h"
+#include "physics/BoxCollider2D.h"
+#include "physics/CircleCollider2D.h"
+#include "physics/Physics2D.h"
+#include "physics/PhysicsWorld.h"
+#include "physics/Rigidbody2D.h"
 
 namespace engine {
 

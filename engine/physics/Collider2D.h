@@ -1,8 +1,8 @@
 #pragma once
 // A physics shape on a scene object. Without a Rigidbody2D on the same object it gets a static
 // body of its own that follows the transform. Triggers report overlaps instead of bouncing.
-#include "Component.h"
-#include "Math.h"
+#include "core/Component.h"
+#include "core/Math.h"
 
 class b2Body;
 class b2Fixture;

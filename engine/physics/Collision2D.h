@@ -1,6 +1,6 @@
 #pragma once
 // What a solid contact tells both objects when it begins.
-#include "Math.h"
+#include "core/Math.h"
 
 namespace engine {
 

@@ -1,8 +1,8 @@
-#include "ContactDelivery.h"
+#include "physics/ContactDelivery.h"
 
-#include "Collider2D.h"
-#include "Collision2D.h"
-#include "GameObject.h"
+#include "core/GameObject.h"
+#include "physics/Collider2D.h"
+#include "physics/Collision2D.h"
 
 namespace engine {
 

@@ -3,7 +3,7 @@
 // object hears it while the object stays active, and the second object hears it only if neither
 // shape was destroyed by the first one's handlers. Used by the physics world and the swept
 // circles alike, after their steps.
-#include "Math.h"
+#include "core/Math.h"
 
 namespace engine {
 

@@ -1,9 +1,9 @@
-#include "Physics2D.h"
+#include "physics/Physics2D.h"
 
 #include <array>
 
-#include "Engine.h"
-#include "PhysicsWorld.h"
+#include "core/Engine.h"
+#include "physics/PhysicsWorld.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Scene-wide physics queries and settings: ray casts with a layer mask and the collision matrix.
-#include "Math.h"
+#include "core/Math.h"
 
 namespace engine {
 

@@ -1,17 +1,17 @@
-#include "PhysicsWorld.h"
+#include "physics/PhysicsWorld.h"
 
 #include <box2d/box2d.h>
 
 #include <algorithm>
 
-#include "Collider2D.h"
-#include "Collision2D.h"
-#include "ContactDelivery.h"
-#include "GameObject.h"
-#include "Physics2D.h"
-#include "Rigidbody2D.h"
-#include "SweepWorld.h"
-#include "Time.h"
+#include "core/GameObject.h"
+#include "core/Time.h"
+#include "physics/Collider2D.h"
+#include "physics/Collision2D.h"
+#include "physics/ContactDelivery.h"
+#include "physics/Physics2D.h"
+#include "physics/Rigidbody2D.h"
+#include "physics/SweepWorld.h"
 
 namespace engine {
 

@@ -4,10 +4,10 @@
 #include <memory>
 #include <vector>
 
-#include "Engine.h"
-#include "Math.h"
-#include "Ref.h"
-#include "Scene.h"
+#include "core/Engine.h"
+#include "core/Math.h"
+#include "core/Ref.h"
+#include "core/Scene.h"
 
 class b2World;
 class b2Body;

@@ -1,11 +1,11 @@
-#include "Rigidbody2D.h"
+#include "physics/Rigidbody2D.h"
 
 #include <box2d/box2d.h>
 
-#include "Collider2D.h"
-#include "Engine.h"
-#include "GameObject.h"
-#include "PhysicsWorld.h"
+#include "core/Engine.h"
+#include "core/GameObject.h"
+#include "physics/Collider2D.h"
+#include "physics/PhysicsWorld.h"
 
 namespace engine {
 

@@ -2,8 +2,8 @@
 // A physics body on a scene object; colliders on the same object become its shapes.
 // Dynamic bodies write their pose back to the transform after each step; moving the transform
 // of any body teleports it before the next step.
-#include "Component.h"
-#include "Math.h"
+#include "core/Component.h"
+#include "core/Math.h"
 
 class b2Body;
 

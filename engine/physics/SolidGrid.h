@@ -8,7 +8,7 @@
 #include <functional>
 #include <vector>
 
-#include "Math.h"
+#include "core/Math.h"
 
 class b2World;
 class b2Fixture;

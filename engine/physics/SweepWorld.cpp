@@ -1,18 +1,18 @@
-#include "SweepWorld.h"
+#include "physics/SweepWorld.h"
 
 #include <box2d/box2d.h>
 
 #include <algorithm>
 #include <cmath>
 
-#include "Collider2D.h"
-#include "Collision2D.h"
-#include "ContactDelivery.h"
-#include "GameObject.h"
-#include "Log.h"
-#include "Physics2D.h"
-#include "Rigidbody2D.h"
-#include "SweptCircle2D.h"
+#include "core/GameObject.h"
+#include "core/Log.h"
+#include "physics/Collider2D.h"
+#include "physics/Collision2D.h"
+#include "physics/ContactDelivery.h"
+#include "physics/Physics2D.h"
+#include "physics/Rigidbody2D.h"
+#include "physics/SweptCircle2D.h"
 
 namespace engine {
 

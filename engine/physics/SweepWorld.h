@@ -7,9 +7,9 @@
 #include <memory>
 #include <vector>
 
-#include "Math.h"
-#include "Ref.h"
-#include "SolidGrid.h"
+#include "core/Math.h"
+#include "core/Ref.h"
+#include "physics/SolidGrid.h"
 
 class b2World;
 class b2Body;

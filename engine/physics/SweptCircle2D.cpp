@@ -1,12 +1,12 @@
-#include "SweptCircle2D.h"
+#include "physics/SweptCircle2D.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "GameObject.h"
-#include "PhysicsWorld.h"
-#include "SweepWorld.h"
-#include "Time.h"
+#include "core/GameObject.h"
+#include "core/Time.h"
+#include "physics/PhysicsWorld.h"
+#include "physics/SweepWorld.h"
 
 namespace engine {
 

@@ -6,9 +6,9 @@
 // are delivered after the step like any other body's. Ray casts do not see swept circles.
 #include <vector>
 
-#include "Collider2D.h"
-#include "Ref.h"
-#include "Rigidbody2D.h"
+#include "core/Ref.h"
+#include "physics/Collider2D.h"
+#include "physics/Rigidbody2D.h"
 
 namespace engine {
 

@@ -1,17 +1,17 @@
-#include "AdCard.h"
+#include "platform/AdCard.h"
 
 #include <cmath>
 
-#include "Button.h"
-#include "Canvas.h"
-#include "Engine.h"
-#include "GameObject.h"
-#include "Image.h"
-#include "Input.h"
-#include "Log.h"
-#include "RectTransform.h"
-#include "Template.h"
-#include "Time.h"
+#include "core/Engine.h"
+#include "core/GameObject.h"
+#include "core/Log.h"
+#include "core/Template.h"
+#include "core/Time.h"
+#include "input/Input.h"
+#include "ui/Button.h"
+#include "ui/Canvas.h"
+#include "ui/Image.h"
+#include "ui/RectTransform.h"
 
 namespace engine {
 

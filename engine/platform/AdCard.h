@@ -6,8 +6,8 @@
 #include <functional>
 #include <string>
 
-#include "Component.h"
-#include "Text.h"
+#include "core/Component.h"
+#include "ui/Text.h"
 
 namespace engine {
 

@@ -1,16 +1,16 @@
-#include "AdsStandIn.h"
+#include "platform/AdsStandIn.h"
 
 #include <cstring>
 
-#include "Canvas.h"
-#include "Engine.h"
-#include "GameObject.h"
-#include "Image.h"
-#include "Log.h"
-#include "PlayerPrefs.h"
-#include "RectTransform.h"
-#include "Template.h"
-#include "Text.h"
+#include "core/Engine.h"
+#include "core/GameObject.h"
+#include "core/Log.h"
+#include "core/Template.h"
+#include "store/PlayerPrefs.h"
+#include "ui/Canvas.h"
+#include "ui/Image.h"
+#include "ui/RectTransform.h"
+#include "ui/Text.h"
 
 namespace engine {
 

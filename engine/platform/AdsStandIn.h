@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "AdCard.h"
-#include "AdsMediation.h"
-#include "AdsMode.h"
-#include "Ref.h"
+#include "core/Ref.h"
+#include "platform/AdCard.h"
+#include "platform/AdsMediation.h"
+#include "platform/AdsMode.h"
 
 namespace engine {
 

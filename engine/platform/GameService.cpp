@@ -1,9 +1,9 @@
-#include "GameService.h"
+#include "platform/GameService.h"
 
 #include <cstdlib>
 #include <cstring>
 
-#include "Log.h"
+#include "core/Log.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "LinkLauncher.h"
+#include "platform/LinkLauncher.h"
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -7,7 +7,7 @@
 #include <cstring>
 #include <thread>
 
-#include "Log.h"
+#include "core/Log.h"
 
 extern char** environ;
 

@@ -1,7 +1,7 @@
 #include <emscripten.h>
 
-#include "LinkLauncher.h"
-#include "Log.h"
+#include "core/Log.h"
+#include "platform/LinkLauncher.h"
 
 namespace engine {
 

@@ -1,10 +1,10 @@
-#include "LinkOpener.h"
+#include "platform/LinkOpener.h"
 
 #include <cctype>
 #include <cstring>
 
-#include "LinkLauncher.h"
-#include "Log.h"
+#include "core/Log.h"
+#include "platform/LinkLauncher.h"
 
 namespace engine {
 

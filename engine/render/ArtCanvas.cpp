@@ -1,4 +1,4 @@
-#include "ArtCanvas.h"
+#include "render/ArtCanvas.h"
 
 #include <algorithm>
 #include <cmath>

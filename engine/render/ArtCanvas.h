@@ -5,8 +5,8 @@
 // way they do in any paint program.
 #include <vector>
 
-#include "ArtShapes.h"
-#include "RenderTypes.h"
+#include "render/ArtShapes.h"
+#include "render/RenderTypes.h"
 
 namespace engine {
 

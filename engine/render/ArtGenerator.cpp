@@ -1,9 +1,9 @@
-#include "ArtGenerator.h"
+#include "render/ArtGenerator.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "ArtCanvas.h"
+#include "render/ArtCanvas.h"
 
 namespace engine {
 

@@ -3,7 +3,7 @@
 // panels for 9-slicing. Every function is pure and deterministic (same arguments, same pixels).
 // Images are RGBA8888 in memory order R, G, B, A with straight alpha (see Image). Pictures of
 // their own are painted the same way on an ArtCanvas with the shapes of ArtShapes.
-#include "RenderTypes.h"
+#include "render/RenderTypes.h"
 
 namespace engine {
 

@@ -8,7 +8,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "Math.h"
+#include "core/Math.h"
 
 namespace engine::art {
 

@@ -1,8 +1,8 @@
-#include "Camera.h"
+#include "render/Camera.h"
 
-#include "Engine.h"
-#include "GameObject.h"
-#include "Screen.h"
+#include "core/Engine.h"
+#include "core/GameObject.h"
+#include "input/Screen.h"
 
 namespace engine {
 

@@ -1,8 +1,8 @@
 #pragma once
 // An orthographic camera looking down the z axis; its orthographic size is half the visible height
 // in world units. The camera tagged "MainCamera" (or the first one) draws the world.
-#include "Component.h"
-#include "Math.h"
+#include "core/Component.h"
+#include "core/Math.h"
 
 namespace engine {
 

@@ -1,11 +1,11 @@
-#include "FrameCounter.h"
+#include "render/FrameCounter.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
-#include "Log.h"
-#include "Painter.h"
+#include "core/Log.h"
+#include "render/Painter.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
-#include "LineRenderer.h"
+#include "render/LineRenderer.h"
 
-#include "RenderContext.h"
+#include "render/RenderContext.h"
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 // A thick line through world points, its colour and alpha running along a two-key gradient.
 #include <vector>
 
-#include "Renderer.h"
+#include "render/Renderer.h"
 
 namespace engine {
 

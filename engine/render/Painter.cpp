@@ -1,4 +1,4 @@
-#include "Painter.h"
+#include "render/Painter.h"
 
 #include <SDL_image.h>
 
@@ -9,11 +9,11 @@
 #include <type_traits>
 #include <unordered_map>
 
-#include "Log.h"
-#include "PixelBlend.h"
-#include "sdl/ScaledCopy.h"
-#include "sdl/SdlHandles.h"
-#include "sdl/TextPainter.h"
+#include "core/Log.h"
+#include "render/PixelBlend.h"
+#include "render/sdl/ScaledCopy.h"
+#include "render/sdl/SdlHandles.h"
+#include "render/sdl/TextPainter.h"
 
 namespace engine {
 

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "Math.h"
-#include "RenderTypes.h"
+#include "core/Math.h"
+#include "render/RenderTypes.h"
 
 struct SDL_Renderer;
 struct SDL_Window;

@@ -1,11 +1,11 @@
-#include "ParticleSystem.h"
+#include "render/ParticleSystem.h"
 
 #include <cmath>
 
-#include "GameObject.h"
-#include "Random.h"
-#include "RenderContext.h"
-#include "Time.h"
+#include "core/GameObject.h"
+#include "core/Random.h"
+#include "core/Time.h"
+#include "render/RenderContext.h"
 
 namespace engine {
 

@@ -3,8 +3,8 @@
 // Particles live in a fixed pool sized at set-up, so playing an effect never allocates.
 #include <vector>
 
-#include "Renderer.h"
-#include "Sprite.h"
+#include "render/Renderer.h"
+#include "render/Sprite.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "PixelBlend.h"
+#include "render/PixelBlend.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>

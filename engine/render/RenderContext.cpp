@@ -1,4 +1,4 @@
-#include "RenderContext.h"
+#include "render/RenderContext.h"
 
 namespace engine {
 

@@ -3,9 +3,9 @@
 // sprites, uploaded to the painter on first use.
 #include <unordered_map>
 
-#include "Math.h"
-#include "Painter.h"
-#include "Sprite.h"
+#include "core/Math.h"
+#include "render/Painter.h"
+#include "render/Sprite.h"
 
 namespace engine {
 

@@ -1,13 +1,13 @@
-#include "RenderModule.h"
+#include "render/RenderModule.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "Camera.h"
-#include "GameObject.h"
-#include "Renderer.h"
-#include "Screen.h"
-#include "ScreenFit.h"
+#include "core/GameObject.h"
+#include "input/Screen.h"
+#include "input/ScreenFit.h"
+#include "render/Camera.h"
+#include "render/Renderer.h"
 
 namespace engine {
 

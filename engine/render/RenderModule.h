@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "RenderContext.h"
+#include "render/RenderContext.h"
 
 namespace engine {
 

@@ -1,8 +1,8 @@
-#include "RenderTweens.h"
+#include "render/RenderTweens.h"
 
-#include "SpriteRenderer.h"
-#include "TextMesh.h"
-#include "TweenManager.h"
+#include "render/SpriteRenderer.h"
+#include "render/TextMesh.h"
+#include "tween/TweenManager.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Fades of the world renderers, on top of the tween manager.
-#include "Tween.h"
+#include "tween/Tween.h"
 
 namespace engine {
 

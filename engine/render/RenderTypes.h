@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "Math.h"
+#include "core/Math.h"
 
 namespace engine {
 

@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <vector>
 
-#include "Component.h"
-#include "Math.h"
+#include "core/Component.h"
+#include "core/Math.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "RichText.h"
+#include "render/RichText.h"
 
 #include <cctype>
 #include <cmath>

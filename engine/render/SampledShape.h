@@ -8,7 +8,7 @@
 #include <cmath>
 #include <vector>
 
-#include "ArtShapes.h"
+#include "render/ArtShapes.h"
 
 namespace engine::art {
 

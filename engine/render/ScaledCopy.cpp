@@ -1,4 +1,4 @@
-#include "sdl/ScaledCopy.h"
+#include "render/sdl/ScaledCopy.h"
 
 namespace engine::sdl {
 

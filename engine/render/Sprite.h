@@ -3,7 +3,7 @@
 // game's art generator) and shared; renderers point at them and never own them.
 #include <string>
 
-#include "RenderTypes.h"
+#include "render/RenderTypes.h"
 
 namespace engine {
 

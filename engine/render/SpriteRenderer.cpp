@@ -1,9 +1,9 @@
-#include "SpriteRenderer.h"
+#include "render/SpriteRenderer.h"
 
 #include <cmath>
 
-#include "GameObject.h"
-#include "RenderContext.h"
+#include "core/GameObject.h"
+#include "render/RenderContext.h"
 
 namespace engine {
 

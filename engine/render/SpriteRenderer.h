@@ -1,7 +1,7 @@
 #pragma once
 // Draws a sprite centred on its object, turned and scaled with it, tinted by `color`.
-#include "Renderer.h"
-#include "Sprite.h"
+#include "render/Renderer.h"
+#include "render/Sprite.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "StrokeFont.h"
+#include "render/StrokeFont.h"
 
 #include <limits>
 #include <vector>

@@ -3,7 +3,7 @@
 // without a font file. Other characters are skipped as blanks.
 #include <string>
 
-#include "ArtShapes.h"
+#include "render/ArtShapes.h"
 
 namespace engine {
 

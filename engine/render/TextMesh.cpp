@@ -1,9 +1,9 @@
-#include "TextMesh.h"
+#include "render/TextMesh.h"
 
 #include <cmath>
 
-#include "GameObject.h"
-#include "RenderContext.h"
+#include "core/GameObject.h"
+#include "render/RenderContext.h"
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 // Text placed in the world (a number on an object, a count beside one), centred on its object.
 #include <string>
 
-#include "Renderer.h"
+#include "render/Renderer.h"
 
 namespace engine {
 

@@ -1,12 +1,12 @@
-#include "sdl/TextPainter.h"
+#include "render/sdl/TextPainter.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
-#include "Log.h"
-#include "RichText.h"
-#include "sdl/ScaledCopy.h"
+#include "core/Log.h"
+#include "render/RichText.h"
+#include "render/sdl/ScaledCopy.h"
 
 namespace engine::sdl {
 

@@ -1,10 +1,10 @@
-#include "Window.h"
+#include "render/Window.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 
-#include "Log.h"
+#include "core/Log.h"
 
 namespace engine {
 

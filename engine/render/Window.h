@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "InputEvent.h"
-#include "Math.h"
-#include "Painter.h"
+#include "core/Math.h"
+#include "render/InputEvent.h"
+#include "render/Painter.h"
 
 struct SDL_Window;
 

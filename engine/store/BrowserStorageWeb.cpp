@@ -3,8 +3,8 @@
 
 #include <cstring>
 
-#include "BrowserStorage.h"
-#include "Log.h"
+#include "core/Log.h"
+#include "store/BrowserStorage.h"
 
 namespace engine {
 

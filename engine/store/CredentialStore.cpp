@@ -1,11 +1,11 @@
-#include "CredentialStore.h"
+#include "store/CredentialStore.h"
 
 #include <libsecret/secret.h>
 
 #include <memory>
 #include <utility>
 
-#include "Log.h"
+#include "core/Log.h"
 
 namespace engine {
 

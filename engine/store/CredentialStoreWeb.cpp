@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <utility>
 
-#include "CredentialStore.h"
-#include "Log.h"
+#include "core/Log.h"
+#include "store/CredentialStore.h"
 
 namespace engine {
 

@@ -1,9 +1,9 @@
-#include "PlayerPrefs.h"
+#include "store/PlayerPrefs.h"
 
 #include <sstream>
 #include <unordered_map>
 
-#include "Log.h"
+#include "core/Log.h"
 
 namespace engine {
 

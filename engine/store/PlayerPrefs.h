@@ -3,8 +3,8 @@
 // (a misconfigured run) reads give their defaults and writes are dropped with one logged error.
 #include <string>
 
-#include "PrefsStore.h"
-#include "StoredRange.h"
+#include "store/PrefsStore.h"
+#include "store/StoredRange.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Makes every preferences write in its scope one transaction of the store the app opened (see
 // PrefsStore::BeginBatch): `{ PrefsBatch batch; ...writes...; }`. Without a store it does nothing.
-#include "PlayerPrefs.h"
+#include "store/PlayerPrefs.h"
 
 namespace engine {
 

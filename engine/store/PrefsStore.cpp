@@ -1,4 +1,4 @@
-#include "PrefsStore.h"
+#include "store/PrefsStore.h"
 
 #include <pwd.h>
 #include <sqlite3.h>
@@ -12,7 +12,7 @@
 #include <sstream>
 #include <system_error>
 
-#include "Log.h"
+#include "core/Log.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "Ease.h"
+#include "tween/Ease.h"
 
 #include <cmath>
 

@@ -5,8 +5,8 @@
 #include <functional>
 #include <memory>
 
-#include "Ease.h"
-#include "Object.h"
+#include "core/Object.h"
+#include "tween/Ease.h"
 
 namespace engine {
 

@@ -1,8 +1,8 @@
-#include "TweenManager.h"
+#include "tween/TweenManager.h"
 
 #include <algorithm>
 
-#include "Time.h"
+#include "core/Time.h"
 
 namespace engine {
 

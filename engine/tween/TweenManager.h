@@ -4,9 +4,9 @@
 #include <memory>
 #include <vector>
 
-#include "Engine.h"
-#include "Tween.h"
-#include "TweenTargetIndex.h"
+#include "core/Engine.h"
+#include "tween/Tween.h"
+#include "tween/TweenTargetIndex.h"
 
 namespace engine {
 

@@ -1,8 +1,8 @@
-#include "TweenTargetIndex.h"
+#include "tween/TweenTargetIndex.h"
 
 #include <cstdint>
 
-#include "Tween.h"
+#include "tween/Tween.h"
 
 namespace engine {
 

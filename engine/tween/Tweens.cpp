@@ -1,9 +1,9 @@
-#include "Tweens.h"
+#include "tween/Tweens.h"
 
 #include <cmath>
 
-#include "Log.h"
-#include "TweenManager.h"
+#include "core/Log.h"
+#include "tween/TweenManager.h"
 
 namespace engine {
 

@@ -1,9 +1,9 @@
 #pragma once
 // The tweens of the core objects: transform moves, scales and turns, and plain number fields.
 // Other layers add their own (fades, fills) on top of TweenManager::Create.
-#include "GameObject.h"
-#include "Math.h"
-#include "Tween.h"
+#include "core/GameObject.h"
+#include "core/Math.h"
+#include "tween/Tween.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
-#include "Button.h"
+#include "ui/Button.h"
 
-#include "CanvasGroup.h"
-#include "GameObject.h"
+#include "core/GameObject.h"
+#include "ui/CanvasGroup.h"
 
 namespace engine {
 

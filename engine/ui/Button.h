@@ -7,10 +7,10 @@
 #include <functional>
 #include <vector>
 
-#include "Component.h"
-#include "Graphic.h"
-#include "PointerEvents.h"
-#include "Ref.h"
+#include "core/Component.h"
+#include "core/Ref.h"
+#include "ui/Graphic.h"
+#include "ui/PointerEvents.h"
 
 namespace engine {
 

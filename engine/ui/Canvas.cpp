@@ -1,9 +1,9 @@
-#include "Canvas.h"
+#include "ui/Canvas.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "Screen.h"
+#include "input/Screen.h"
 
 namespace engine {
 

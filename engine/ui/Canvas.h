@@ -4,8 +4,8 @@
 // handset. A Canvas below another Canvas has no effect: the topmost one lays out and draws all.
 #include <vector>
 
-#include "Component.h"
-#include "Math.h"
+#include "core/Component.h"
+#include "core/Math.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
-#include "CanvasGroup.h"
+#include "ui/CanvasGroup.h"
 
-#include "GameObject.h"
+#include "core/GameObject.h"
 
 namespace engine {
 

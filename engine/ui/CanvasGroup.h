@@ -3,7 +3,7 @@
 // groups multiply), `interactable` false makes the buttons, sliders, toggles and fields under it
 // ignore the pointer, and `blocksRaycasts` false lets the pointer pass through the branch to
 // whatever lies behind it.
-#include "Component.h"
+#include "core/Component.h"
 
 namespace engine {
 

@@ -1,10 +1,10 @@
-#include "EventSystem.h"
+#include "ui/EventSystem.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "Engine.h"
-#include "GameObject.h"
+#include "core/Engine.h"
+#include "core/GameObject.h"
 
 namespace engine {
 

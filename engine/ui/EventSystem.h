@@ -3,7 +3,7 @@
 // anyway (tests build bare canvases); once a scene has one, the pointer is routed only while at
 // least one EventSystem object is active, so deactivating it freezes the whole UI (during a
 // scene change, for example).
-#include "Component.h"
+#include "core/Component.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "Graphic.h"
+#include "ui/Graphic.h"
 
 namespace engine {
 

@@ -3,9 +3,9 @@
 // `raycastTarget` it also catches the pointer there, even when fully transparent, which is how
 // a clear panel blocks the buttons behind a popup. A bare Graphic draws nothing: an invisible
 // hit area.
-#include "Component.h"
-#include "Math.h"
-#include "Rect.h"
+#include "core/Component.h"
+#include "core/Math.h"
+#include "ui/Rect.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
-#include "Image.h"
+#include "ui/Image.h"
 
-#include "RenderContext.h"
+#include "render/RenderContext.h"
 
 namespace engine::ui {
 

@@ -3,9 +3,9 @@
 // 9-slice panel, or revealed up to `fillAmount` (bars, timers). Only Simple images turn with
 // the transform's rotation. Lives in engine::ui because engine::Image is the render layer's
 // block of pixels.
-#include "Graphic.h"
-#include "RenderTypes.h"
-#include "Sprite.h"
+#include "render/RenderTypes.h"
+#include "render/Sprite.h"
+#include "ui/Graphic.h"
 
 namespace engine::ui {
 

@@ -1,18 +1,18 @@
-#include "InputField.h"
+#include "ui/InputField.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "CanvasGroup.h"
-#include "Engine.h"
-#include "GameObject.h"
-#include "Graphic.h"
-#include "Input.h"
-#include "Log.h"
-#include "RectTransform.h"
-#include "Ref.h"
-#include "Scene.h"
-#include "Utf8.h"
+#include "core/Engine.h"
+#include "core/GameObject.h"
+#include "core/Log.h"
+#include "core/Ref.h"
+#include "core/Scene.h"
+#include "input/Input.h"
+#include "ui/CanvasGroup.h"
+#include "ui/Graphic.h"
+#include "ui/RectTransform.h"
+#include "ui/Utf8.h"
 
 namespace engine {
 

@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "Component.h"
-#include "PointerEvents.h"
-#include "Text.h"
+#include "core/Component.h"
+#include "ui/PointerEvents.h"
+#include "ui/Text.h"
 
 namespace engine {
 

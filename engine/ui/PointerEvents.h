@@ -2,7 +2,7 @@
 // What the UI module tells a component about the pointer. A component opts in by also deriving
 // from one of these interfaces; the module finds it on the hit object or the nearest parent that
 // has one. The interfaces are not components and own nothing.
-#include "Math.h"
+#include "core/Math.h"
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 // An axis-aligned rectangle: a corner (x, y) and a size. Which corner depends on who hands it out:
 // RectTransform::rect() is relative to the pivot with y up, CanvasRect() and screen rects have
 // their origin at the top left with y down.
-#include "Math.h"
+#include "core/Math.h"
 
 namespace engine {
 

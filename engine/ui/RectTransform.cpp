@@ -1,10 +1,10 @@
-#include "RectTransform.h"
+#include "ui/RectTransform.h"
 
 #include <cmath>
 
-#include "Canvas.h"
-#include "GameObject.h"
-#include "Screen.h"
+#include "core/GameObject.h"
+#include "input/Screen.h"
+#include "ui/Canvas.h"
 
 namespace engine {
 

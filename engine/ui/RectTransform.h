@@ -6,9 +6,9 @@
 //
 // anchoredPosition runs x right and y UP, as UI layouts are usually written, although canvas
 // and screen coordinates run y down: (0, 100) sits 100 units above the anchor point.
-#include "Component.h"
-#include "Math.h"
-#include "Rect.h"
+#include "core/Component.h"
+#include "core/Math.h"
+#include "ui/Rect.h"
 
 namespace engine {
 

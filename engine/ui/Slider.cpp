@@ -1,10 +1,10 @@
-#include "Slider.h"
+#include "ui/Slider.h"
 
 #include <cmath>
 
-#include "Canvas.h"
-#include "CanvasGroup.h"
-#include "GameObject.h"
+#include "core/GameObject.h"
+#include "ui/Canvas.h"
+#include "ui/CanvasGroup.h"
 
 namespace engine {
 

@@ -6,9 +6,9 @@
 #include <functional>
 #include <vector>
 
-#include "Component.h"
-#include "PointerEvents.h"
-#include "RectTransform.h"
+#include "core/Component.h"
+#include "ui/PointerEvents.h"
+#include "ui/RectTransform.h"
 
 namespace engine {
 

@@ -1,11 +1,11 @@
-#include "Text.h"
+#include "ui/Text.h"
 
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
 
-#include "RenderContext.h"
+#include "render/RenderContext.h"
 
 namespace engine {
 

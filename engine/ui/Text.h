@@ -4,7 +4,7 @@
 // Text is drawn upright whatever the rotation; it overflows its rect rather than being cut.
 #include <string>
 
-#include "Graphic.h"
+#include "ui/Graphic.h"
 
 namespace engine {
 

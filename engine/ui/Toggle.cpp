@@ -1,6 +1,6 @@
-#include "Toggle.h"
+#include "ui/Toggle.h"
 
-#include "CanvasGroup.h"
+#include "ui/CanvasGroup.h"
 
 namespace engine {
 

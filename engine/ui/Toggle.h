@@ -3,9 +3,9 @@
 #include <functional>
 #include <vector>
 
-#include "Component.h"
-#include "Graphic.h"
-#include "PointerEvents.h"
+#include "core/Component.h"
+#include "ui/Graphic.h"
+#include "ui/PointerEvents.h"
 
 namespace engine {
 

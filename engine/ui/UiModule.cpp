@@ -1,4 +1,4 @@
-#include "UiModule.h"
+#include "ui/UiModule.h"
 
 #include <algorithm>
 #include <array>
@@ -6,18 +6,18 @@
 #include <cstdint>
 #include <typeinfo>
 
-#include "Canvas.h"
-#include "CanvasGroup.h"
-#include "EventSystem.h"
-#include "GameObject.h"
-#include "Graphic.h"
-#include "Input.h"
-#include "InputField.h"
-#include "PointerEvents.h"
-#include "RectTransform.h"
-#include "Ref.h"
-#include "RenderModule.h"
-#include "Screen.h"
+#include "core/GameObject.h"
+#include "core/Ref.h"
+#include "input/Input.h"
+#include "input/Screen.h"
+#include "render/RenderModule.h"
+#include "ui/Canvas.h"
+#include "ui/CanvasGroup.h"
+#include "ui/EventSystem.h"
+#include "ui/Graphic.h"
+#include "ui/InputField.h"
+#include "ui/PointerEvents.h"
+#include "ui/RectTransform.h"
 
 namespace engine {
 

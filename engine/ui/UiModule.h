@@ -12,8 +12,8 @@
 #include <memory>
 #include <vector>
 
-#include "Engine.h"
-#include "Math.h"
+#include "core/Engine.h"
+#include "core/Math.h"
 
 namespace engine {
 

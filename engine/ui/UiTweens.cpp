@@ -1,14 +1,14 @@
-#include "UiTweens.h"
+#include "ui/UiTweens.h"
 
 #include <initializer_list>
 #include <string>
 
-#include "CanvasGroup.h"
-#include "Graphic.h"
-#include "Image.h"
-#include "Log.h"
-#include "RectTransform.h"
-#include "TweenManager.h"
+#include "core/Log.h"
+#include "tween/TweenManager.h"
+#include "ui/CanvasGroup.h"
+#include "ui/Graphic.h"
+#include "ui/Image.h"
+#include "ui/RectTransform.h"
 
 namespace engine {
 

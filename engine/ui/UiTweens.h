@@ -2,8 +2,8 @@
 // The UI's tweens, on top of the tween manager: fades, colours, fills and rect moves. Each names
 // its component as the target, so TweenManager::Kill(component) stops them and destroying the
 // component ends them quietly. A null component is logged and gets a tween that does nothing.
-#include "Math.h"
-#include "Tween.h"
+#include "core/Math.h"
+#include "tween/Tween.h"
 
 namespace engine {
 

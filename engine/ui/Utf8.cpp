@@ -1,4 +1,4 @@
-#include "Utf8.h"
+#include "ui/Utf8.h"
 
 namespace engine {
 

@@ -1,13 +1,13 @@
-#include "ADManager.h"
+#include "ads/ADManager.h"
 
-#include "CommonUI.h"
-#include "GameData.h"
-#include "GameObject.h"
-#include "Log.h"
-#include "PlayManager.h"
-#include "Ref.h"
-#include "Sync.h"
-#include "Template.h"
+#include "core/GameObject.h"
+#include "core/Log.h"
+#include "core/Ref.h"
+#include "core/Template.h"
+#include "frame/CommonUI.h"
+#include "frame/GameData.h"
+#include "frame/PlayManager.h"
+#include "online/Sync.h"
 
 using namespace engine;
 

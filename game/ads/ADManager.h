@@ -4,10 +4,10 @@
 // Rewarded videos alternate between two networks, A, A, B, B, and so on.
 #include <functional>
 
-#include "AdsMediation.h"
-#include "Routine.h"
-#include "ShowAction.h"
-#include "Singleton.h"
+#include "ads/ShowAction.h"
+#include "core/Routine.h"
+#include "frame/Singleton.h"
+#include "platform/AdsMediation.h"
 
 class ADManager : public Singleton<ADManager> {
 public:

@@ -1,4 +1,4 @@
-#include "ArtCache.h"
+#include "frame/ArtCache.h"
 
 #include <unistd.h>
 
@@ -11,7 +11,7 @@
 #include <fstream>
 
 #include "ArtVersion.h"
-#include "Log.h"
+#include "core/Log.h"
 
 namespace fs = std::filesystem;
 

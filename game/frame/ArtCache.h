@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "Sprite.h"
+#include "render/Sprite.h"
 
 class ArtCache {
 public:

@@ -1,10 +1,10 @@
-#include "AudioBar.h"
+#include "frame/AudioBar.h"
 
-#include "Data.h"
-#include "GameObject.h"
-#include "Log.h"
-#include "SoundList.h"
-#include "SoundManager.h"
+#include "core/GameObject.h"
+#include "core/Log.h"
+#include "frame/Data.h"
+#include "frame/SoundList.h"
+#include "frame/SoundManager.h"
 
 using namespace engine;
 

@@ -3,11 +3,11 @@
 // volume, stores and applies what the player drags it to, and shows a muted icon at 0.
 #include <functional>
 
-#include "Component.h"
-#include "Image.h"
-#include "Math.h"
-#include "Ref.h"
-#include "Slider.h"
+#include "core/Component.h"
+#include "core/Math.h"
+#include "core/Ref.h"
+#include "ui/Image.h"
+#include "ui/Slider.h"
 
 enum class SliderType { Effect = 0, Music = 1 };
 

@@ -1,11 +1,11 @@
-#include "BallSkinTable.h"
+#include "frame/BallSkinTable.h"
 
 #include <cmath>
 #include <cstdint>
 #include <type_traits>
 
-#include "ArtCanvas.h"
-#include "ArtShapes.h"
+#include "render/ArtCanvas.h"
+#include "render/ArtShapes.h"
 
 using namespace engine;
 using namespace engine::art;

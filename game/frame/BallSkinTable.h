@@ -3,9 +3,9 @@
 // for, its picture, and the glow and the streak it shows in play. This table is the only
 // description of a skin; the skin panel, the shop's prices, the play ball and its effects all
 // read it, and the number of skins is the stored record's range (GameData::kBallSkin).
-#include "CostType.h"
-#include "GameData.h"
-#include "RenderTypes.h"
+#include "frame/CostType.h"
+#include "frame/GameData.h"
+#include "render/RenderTypes.h"
 
 namespace engine {
 class ArtCanvas;

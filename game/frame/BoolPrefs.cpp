@@ -1,6 +1,6 @@
-#include "BoolPrefs.h"
+#include "frame/BoolPrefs.h"
 
-#include "PlayerPrefs.h"
+#include "store/PlayerPrefs.h"
 
 void BoolPrefs::SetBool(const std::string& key, bool state) {
     engine::PlayerPrefs::SetInt(key, state ? 1 : 0);

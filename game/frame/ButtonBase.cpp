@@ -1,8 +1,8 @@
-#include "ButtonBase.h"
+#include "frame/ButtonBase.h"
 
-#include "GameObject.h"
-#include "Log.h"
-#include "Tweens.h"
+#include "core/GameObject.h"
+#include "core/Log.h"
+#include "tween/Tweens.h"
 
 using namespace engine;
 

@@ -2,8 +2,8 @@
 // A button that gives under the finger: pressed it shrinks a little, released it springs back.
 // The bounce runs on real time, so buttons of a paused game still answer. Clicks work as for
 // any button.
-#include "Button.h"
-#include "Ref.h"
+#include "core/Ref.h"
+#include "ui/Button.h"
 
 class ButtonBase : public engine::Button {
 public:

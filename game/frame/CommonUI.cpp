@@ -1,11 +1,11 @@
-#include "CommonUI.h"
+#include "frame/CommonUI.h"
 
-#include "Engine.h"
-#include "GameObject.h"
-#include "Log.h"
-#include "PlayManager.h"
-#include "Tweens.h"
-#include "UiTweens.h"
+#include "core/Engine.h"
+#include "core/GameObject.h"
+#include "core/Log.h"
+#include "frame/PlayManager.h"
+#include "tween/Tweens.h"
+#include "ui/UiTweens.h"
 
 using namespace engine;
 

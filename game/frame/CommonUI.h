@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "CanvasGroup.h"
-#include "Component.h"
-#include "Image.h"
-#include "RectTransform.h"
-#include "Ref.h"
-#include "Text.h"
+#include "core/Component.h"
+#include "core/Ref.h"
+#include "ui/CanvasGroup.h"
+#include "ui/Image.h"
+#include "ui/RectTransform.h"
+#include "ui/Text.h"
 
 class CommonUI : public engine::Component {
 public:

@@ -1,7 +1,7 @@
-#include "CtrBase.h"
+#include "frame/CtrBase.h"
 
-#include "GameManager.h"
-#include "PlayManager.h"
+#include "frame/GameManager.h"
+#include "frame/PlayManager.h"
 
 void CtrBase::Awake() {
     if (PlayManager* pm = PlayManager::Instance()) pm->currentBase(this);

@@ -1,9 +1,9 @@
-#include "CtrSplash.h"
+#include "frame/CtrSplash.h"
 
-#include "Data.h"
-#include "PlayManager.h"
-#include "Tweens.h"
-#include "UiTweens.h"
+#include "frame/Data.h"
+#include "frame/PlayManager.h"
+#include "tween/Tweens.h"
+#include "ui/UiTweens.h"
 
 using namespace engine;
 

@@ -1,8 +1,8 @@
 #pragma once
 // The splash: the logo fades in and out, the shared UI is made, and the home screen follows
 // about 3.2 s after the start.
-#include "CtrBase.h"
-#include "Image.h"
+#include "frame/CtrBase.h"
+#include "ui/Image.h"
 
 class CtrSplash : public CtrBase {
 public:

@@ -1,7 +1,7 @@
-#include "CtrTitle.h"
+#include "frame/CtrTitle.h"
 
-#include "Data.h"
-#include "PlayManager.h"
+#include "frame/Data.h"
+#include "frame/PlayManager.h"
 
 using namespace engine;
 

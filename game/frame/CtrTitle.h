@@ -1,9 +1,9 @@
 #pragma once
 // The title: shows the loading spinner while the login check runs, then goes home. No step of
 // the game loads this scene; it is kept for a login screen in front of home.
-#include "CtrBase.h"
-#include "LoadingAnim.h"
-#include "Ref.h"
+#include "core/Ref.h"
+#include "frame/CtrBase.h"
+#include "frame/LoadingAnim.h"
 
 class CtrTitle : public CtrBase {
 public:

@@ -1,8 +1,8 @@
-#include "Data.h"
+#include "frame/Data.h"
 
-#include "GameData.h"
-#include "GameSettings.h"
-#include "PlayerPrefs.h"
+#include "frame/GameData.h"
+#include "frame/GameSettings.h"
+#include "store/PlayerPrefs.h"
 
 using engine::PlayerPrefs;
 

@@ -1,12 +1,12 @@
-#include "FieldArt.h"
+#include "frame/FieldArt.h"
 
 #include <cmath>
 #include <string>
 
-#include "ArtCanvas.h"
-#include "ArtShapes.h"
-#include "SampledShape.h"
-#include "StrokeFont.h"
+#include "render/ArtCanvas.h"
+#include "render/ArtShapes.h"
+#include "render/SampledShape.h"
+#include "render/StrokeFont.h"
 
 using namespace engine;
 using namespace engine::art;

@@ -4,7 +4,7 @@
 // deterministic (same arguments, same pixels); GameArt keeps what they draw for the run.
 #include <array>
 
-#include "RenderTypes.h"
+#include "render/RenderTypes.h"
 
 class FieldArt {
 public:

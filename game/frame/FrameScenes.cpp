@@ -1,13 +1,13 @@
-#include "FrameScenes.h"
+#include "frame/FrameScenes.h"
 
-#include "CtrSplash.h"
-#include "CtrTitle.h"
-#include "Data.h"
-#include "FrameTemplates.h"
-#include "GameArt.h"
-#include "Palette.h"
-#include "SceneManager.h"
-#include "UiBuild.h"
+#include "core/SceneManager.h"
+#include "frame/CtrSplash.h"
+#include "frame/CtrTitle.h"
+#include "frame/Data.h"
+#include "frame/FrameTemplates.h"
+#include "frame/GameArt.h"
+#include "frame/Palette.h"
+#include "frame/UiBuild.h"
 
 using namespace engine;
 

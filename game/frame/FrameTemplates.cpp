@@ -1,16 +1,16 @@
-#include "FrameTemplates.h"
+#include "frame/FrameTemplates.h"
 
 #include <memory>
 
-#include "CanvasGroup.h"
-#include "CommonUI.h"
-#include "Engine.h"
-#include "EventSystem.h"
-#include "GameArt.h"
-#include "Palette.h"
-#include "PopupExit.h"
-#include "Resources.h"
-#include "Slider.h"
+#include "core/Engine.h"
+#include "core/Resources.h"
+#include "frame/CommonUI.h"
+#include "frame/GameArt.h"
+#include "frame/Palette.h"
+#include "frame/PopupExit.h"
+#include "ui/CanvasGroup.h"
+#include "ui/EventSystem.h"
+#include "ui/Slider.h"
 
 using namespace engine;
 using namespace Palette;

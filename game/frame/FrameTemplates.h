@@ -5,11 +5,11 @@
 #include <functional>
 #include <string>
 
-#include "AudioBar.h"
-#include "ButtonBase.h"
-#include "LoadingAnim.h"
-#include "Template.h"
-#include "UiBuild.h"
+#include "core/Template.h"
+#include "frame/AudioBar.h"
+#include "frame/ButtonBase.h"
+#include "frame/LoadingAnim.h"
+#include "frame/UiBuild.h"
 
 namespace FrameTemplates {
 

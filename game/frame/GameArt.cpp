@@ -1,13 +1,13 @@
-#include "GameArt.h"
+#include "frame/GameArt.h"
 
 #include <map>
 #include <memory>
 
-#include "ArtCache.h"
-#include "ArtGenerator.h"
-#include "BallSkinTable.h"
-#include "FieldArt.h"
-#include "IconArt.h"
+#include "frame/ArtCache.h"
+#include "frame/BallSkinTable.h"
+#include "frame/FieldArt.h"
+#include "frame/IconArt.h"
+#include "render/ArtGenerator.h"
 
 using engine::ArtGenerator;
 using engine::Sprite;

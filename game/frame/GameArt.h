@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "Sprite.h"
+#include "render/Sprite.h"
 
 class GameArt {
 public:

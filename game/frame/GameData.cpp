@@ -1,14 +1,14 @@
-#include "GameData.h"
+#include "frame/GameData.h"
 
 #include <cstdint>
 
-#include "BoolPrefs.h"
-#include "CredentialStore.h"
-#include "GameDataHooks.h"
-#include "Log.h"
-#include "PlayManager.h"
-#include "PlayerPrefs.h"
-#include "WalletLedger.h"
+#include "core/Log.h"
+#include "frame/BoolPrefs.h"
+#include "frame/GameDataHooks.h"
+#include "frame/PlayManager.h"
+#include "frame/WalletLedger.h"
+#include "store/CredentialStore.h"
+#include "store/PlayerPrefs.h"
 
 using engine::PlayerPrefs;
 

@@ -4,7 +4,7 @@
 // in the credential store, never in the preferences file.
 #include <string>
 
-#include "StoredRange.h"
+#include "store/StoredRange.h"
 
 class GameData {
 public:

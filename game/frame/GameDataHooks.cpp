@@ -1,4 +1,4 @@
-#include "GameDataHooks.h"
+#include "frame/GameDataHooks.h"
 
 std::function<void()> GameDataHooks::onCoin;
 std::function<void()> GameDataHooks::onGem;

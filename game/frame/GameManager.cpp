@@ -1,8 +1,8 @@
-#include "GameManager.h"
+#include "frame/GameManager.h"
 
-#include "Input.h"
-#include "Screen.h"
-#include "Time.h"
+#include "core/Time.h"
+#include "input/Input.h"
+#include "input/Screen.h"
 
 void GameManager::SetSystem() {
     if (engine::Time::targetFrameRate() != 60) engine::Time::SetTargetFrameRate(60);

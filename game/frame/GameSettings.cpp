@@ -1,4 +1,4 @@
-#include "GameSettings.h"
+#include "frame/GameSettings.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "Log.h"
-#include "UrlParts.h"
+#include "core/Log.h"
+#include "net/UrlParts.h"
 
 GameSettings& GameSettings::Get() {
     static GameSettings settings;

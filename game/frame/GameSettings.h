@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "AdsMode.h"
-#include "HttpConfig.h"
+#include "net/HttpConfig.h"
+#include "platform/AdsMode.h"
 
 struct GameSettings {
     std::string serverUrl = "https://accounts.bricks-game.example";

@@ -1,14 +1,14 @@
-#include "IconArt.h"
+#include "frame/IconArt.h"
 
 #include <cmath>
 #include <functional>
 #include <utility>
 #include <vector>
 
-#include "ArtCanvas.h"
-#include "ArtShapes.h"
-#include "FieldArt.h"
-#include "Log.h"
+#include "core/Log.h"
+#include "frame/FieldArt.h"
+#include "render/ArtCanvas.h"
+#include "render/ArtShapes.h"
 
 using namespace engine;
 using namespace engine::art;

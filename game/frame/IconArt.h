@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "RenderTypes.h"
+#include "render/RenderTypes.h"
 
 class IconArt {
 public:

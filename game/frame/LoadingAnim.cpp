@@ -1,9 +1,9 @@
-#include "LoadingAnim.h"
+#include "frame/LoadingAnim.h"
 
-#include "GameObject.h"
-#include "Log.h"
-#include "Tweens.h"
-#include "UiTweens.h"
+#include "core/GameObject.h"
+#include "core/Log.h"
+#include "tween/Tweens.h"
+#include "ui/UiTweens.h"
 
 using namespace engine;
 

@@ -1,9 +1,9 @@
 #pragma once
 // The spinning loading indicator: a group that fades in and out on real time, with a spinner
 // inside it that turns once a second while the group is shown.
-#include "CanvasGroup.h"
-#include "Component.h"
-#include "Ref.h"
+#include "core/Component.h"
+#include "core/Ref.h"
+#include "ui/CanvasGroup.h"
 
 class LoadingAnim : public engine::Component {
 public:

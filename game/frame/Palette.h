@@ -1,6 +1,6 @@
 #pragma once
 // The game's colours, shared by every screen so that they read as one game.
-#include "Math.h"
+#include "core/Math.h"
 
 namespace Palette {
 inline constexpr engine::Color kInk{0.11f, 0.09f, 0.20f, 1};   // the backdrop behind everything

@@ -1,13 +1,13 @@
-#include "PanelBase.h"
+#include "frame/PanelBase.h"
 
-#include "GameObject.h"
-#include "Input.h"
-#include "Log.h"
-#include "PlayManager.h"
-#include "SoundList.h"
-#include "SoundManager.h"
-#include "Tweens.h"
-#include "UiTweens.h"
+#include "core/GameObject.h"
+#include "core/Log.h"
+#include "frame/PlayManager.h"
+#include "frame/SoundList.h"
+#include "frame/SoundManager.h"
+#include "input/Input.h"
+#include "tween/Tweens.h"
+#include "ui/UiTweens.h"
 
 using namespace engine;
 

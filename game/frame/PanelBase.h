@@ -4,9 +4,9 @@
 // PlayManager::panelBase names.
 #include <functional>
 
-#include "CanvasGroup.h"
-#include "Component.h"
-#include "Ref.h"
+#include "core/Component.h"
+#include "core/Ref.h"
+#include "ui/CanvasGroup.h"
 
 class PanelBase : public engine::Component {
 public:

@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "Ref.h"
-#include "SceneManager.h"
-#include "Singleton.h"
+#include "core/Ref.h"
+#include "core/SceneManager.h"
+#include "frame/Singleton.h"
 
 class CtrBase;
 class CommonUI;

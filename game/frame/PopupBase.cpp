@@ -1,10 +1,10 @@
-#include "PopupBase.h"
+#include "frame/PopupBase.h"
 
-#include "GameObject.h"
-#include "PlayManager.h"
-#include "Template.h"
-#include "Tweens.h"
-#include "UiTweens.h"
+#include "core/GameObject.h"
+#include "core/Template.h"
+#include "frame/PlayManager.h"
+#include "tween/Tweens.h"
+#include "ui/UiTweens.h"
 
 using namespace engine;
 

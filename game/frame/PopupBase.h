@@ -2,9 +2,9 @@
 // Base of the popups that are made from a template and destroyed when they close (the exit
 // popup, the login popup). While one is up, PlayManager::isPopupOn is set, which the home
 // screen's back key reads.
-#include "CanvasGroup.h"
-#include "Component.h"
-#include "Ref.h"
+#include "core/Component.h"
+#include "core/Ref.h"
+#include "ui/CanvasGroup.h"
 
 class PopupBase : public engine::Component {
 public:

@@ -1,8 +1,8 @@
-#include "PopupExit.h"
+#include "frame/PopupExit.h"
 
-#include "Engine.h"
-#include "Input.h"
-#include "Log.h"
+#include "core/Engine.h"
+#include "core/Log.h"
+#include "input/Input.h"
 
 void PopupExit::Update() {
     if (engine::Input::GetKeyDown("Escape")) Close();

@@ -1,7 +1,7 @@
 #pragma once
 // The popup that asks whether to quit the game, made from "Popup/Popup_Exit" when the player
 // presses the back key on the home screen. The back key again closes it.
-#include "PopupBase.h"
+#include "frame/PopupBase.h"
 
 class PopupExit : public PopupBase {
 public:

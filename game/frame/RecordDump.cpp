@@ -1,7 +1,7 @@
-#include "RecordDump.h"
+#include "frame/RecordDump.h"
 
-#include "Data.h"
-#include "GameData.h"
+#include "frame/Data.h"
+#include "frame/GameData.h"
 
 nlohmann::json RecordDump::Make() {
     nlohmann::json r;

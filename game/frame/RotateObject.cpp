@@ -1,7 +1,7 @@
-#include "RotateObject.h"
+#include "frame/RotateObject.h"
 
-#include "GameObject.h"
-#include "Tweens.h"
+#include "core/GameObject.h"
+#include "tween/Tweens.h"
 
 using namespace engine;
 

@@ -1,7 +1,7 @@
 #pragma once
 // Keeps an object turning, one full turn every `time` seconds, from upright each time it is
 // shown: clockwise with isRight, else counter-clockwise.
-#include "Component.h"
+#include "core/Component.h"
 
 class RotateObject : public engine::Component {
 public:

@@ -1,6 +1,6 @@
-#include "SceneMusic.h"
+#include "frame/SceneMusic.h"
 
-#include "SoundManager.h"
+#include "frame/SoundManager.h"
 
 void SceneMusic::Start() {
     if (clip.empty()) return;

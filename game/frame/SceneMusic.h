@@ -2,7 +2,7 @@
 // Starts a scene's music when the scene starts: the home track on the home screen.
 #include <string>
 
-#include "Component.h"
+#include "core/Component.h"
 
 class SceneMusic : public engine::Component {
 public:

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "Engine.h"
-#include "GameObject.h"
-#include "Log.h"
-#include "Template.h"
+#include "core/Engine.h"
+#include "core/GameObject.h"
+#include "core/Log.h"
+#include "core/Template.h"
 
 template <class T>
 class Singleton : public engine::Component {

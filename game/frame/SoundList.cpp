@@ -1,9 +1,9 @@
-#include "SoundList.h"
+#include "frame/SoundList.h"
 
 #include <array>
 
-#include "GameData.h"
-#include "Random.h"
+#include "core/Random.h"
+#include "frame/GameData.h"
 
 namespace {
 // The variant names are made once; each read picks one of them at random.

@@ -1,10 +1,10 @@
-#include "SoundManager.h"
+#include "frame/SoundManager.h"
 
 #include <unordered_map>
 
-#include "AudioTweens.h"
-#include "Data.h"
-#include "Tweens.h"
+#include "audio/AudioTweens.h"
+#include "frame/Data.h"
+#include "tween/Tweens.h"
 
 using namespace engine;
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "AudioSource.h"
-#include "Singleton.h"
+#include "audio/AudioSource.h"
+#include "frame/Singleton.h"
 
 class SoundManager : public Singleton<SoundManager> {
 public:

@@ -1,7 +1,7 @@
-#include "UiBuild.h"
+#include "frame/UiBuild.h"
 
-#include "Camera.h"
-#include "GameArt.h"
+#include "frame/GameArt.h"
+#include "render/Camera.h"
 
 using namespace engine;
 

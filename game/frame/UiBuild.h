@@ -4,14 +4,14 @@
 #include <functional>
 #include <string>
 
-#include "Button.h"
-#include "Canvas.h"
-#include "GameObject.h"
-#include "Image.h"
-#include "RectTransform.h"
-#include "Scene.h"
-#include "Slider.h"
-#include "Text.h"
+#include "core/GameObject.h"
+#include "core/Scene.h"
+#include "ui/Button.h"
+#include "ui/Canvas.h"
+#include "ui/Image.h"
+#include "ui/RectTransform.h"
+#include "ui/Slider.h"
+#include "ui/Text.h"
 
 namespace UiBuild {
 

@@ -1,8 +1,8 @@
-#include "Utility.h"
+#include "frame/Utility.h"
 
 #include <cstdlib>
 
-#include "Log.h"
+#include "core/Log.h"
 
 engine::Color Utility::HexToColor(const std::string& hex) {
     std::string clean;

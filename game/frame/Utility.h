@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "Math.h"
-#include "Random.h"
+#include "core/Math.h"
+#include "core/Random.h"
 
 class Utility {
 public:

@@ -1,11 +1,11 @@
-#include "WalletLedger.h"
+#include "frame/WalletLedger.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 
-#include "Log.h"
+#include "core/Log.h"
 
 namespace {
 struct CloseFile {

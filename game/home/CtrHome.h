@@ -2,18 +2,18 @@
 // The home screen's controller: shows the player's info and the wallet, opens the side panels
 // and the start panel, slides the settings sheet in and out, opens the three links and offers
 // the exit popup on the back key.
-#include "CanvasGroup.h"
-#include "CtrBase.h"
-#include "GameObject.h"
-#include "Image.h"
-#include "MyInfo.h"
-#include "PanelBase.h"
-#include "PanelMyPage.h"
-#include "PanelStart.h"
-#include "PopupBuy.h"
-#include "RectTransform.h"
-#include "Ref.h"
-#include "Text.h"
+#include "core/GameObject.h"
+#include "core/Ref.h"
+#include "frame/CtrBase.h"
+#include "frame/PanelBase.h"
+#include "home/MyInfo.h"
+#include "home/PanelStart.h"
+#include "progress/PanelMyPage.h"
+#include "progress/PopupBuy.h"
+#include "ui/CanvasGroup.h"
+#include "ui/Image.h"
+#include "ui/RectTransform.h"
+#include "ui/Text.h"
 
 class CtrHome : public CtrBase {
 public:

@@ -1,9 +1,9 @@
-#include "HomeArt.h"
+#include "home/HomeArt.h"
 
-#include "ArtCanvas.h"
-#include "GameArt.h"
-#include "ProfileIcons.h"
-#include "ProgressArt.h"
+#include "frame/GameArt.h"
+#include "progress/ProfileIcons.h"
+#include "progress/ProgressArt.h"
+#include "render/ArtCanvas.h"
 
 using namespace engine;
 using namespace engine::art;

@@ -1,6 +1,6 @@
 #pragma once
 // The home screen's own pictures, drawn in code in the field's style.
-#include "Sprite.h"
+#include "render/Sprite.h"
 
 namespace HomeArt {
 // The picture of profile icon `number` (a number that names no icon shows icon 0).

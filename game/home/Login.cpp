@@ -1,16 +1,16 @@
-#include "Login.h"
+#include "home/Login.h"
 
 #include <string>
 
-#include "ADManager.h"
-#include "CtrHome.h"
-#include "GameData.h"
-#include "HttpClient.h"
-#include "Log.h"
-#include "PlayManager.h"
-#include "Sync.h"
-#include "User.h"
-#include "WireFormat.h"
+#include "ads/ADManager.h"
+#include "core/Log.h"
+#include "frame/GameData.h"
+#include "frame/PlayManager.h"
+#include "home/CtrHome.h"
+#include "net/HttpClient.h"
+#include "online/Sync.h"
+#include "online/User.h"
+#include "online/WireFormat.h"
 
 using namespace engine;
 

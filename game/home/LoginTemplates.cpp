@@ -1,16 +1,16 @@
-#include "LoginTemplates.h"
+#include "home/LoginTemplates.h"
 
 #include <string>
 
-#include "CanvasGroup.h"
-#include "FrameTemplates.h"
-#include "GameArt.h"
-#include "InputField.h"
-#include "Palette.h"
-#include "PanelNickName.h"
-#include "PopupInputName.h"
-#include "Resources.h"
-#include "UiBuild.h"
+#include "core/Resources.h"
+#include "frame/FrameTemplates.h"
+#include "frame/GameArt.h"
+#include "frame/Palette.h"
+#include "frame/UiBuild.h"
+#include "home/PanelNickName.h"
+#include "home/PopupInputName.h"
+#include "ui/CanvasGroup.h"
+#include "ui/InputField.h"
 
 using namespace engine;
 using namespace Palette;

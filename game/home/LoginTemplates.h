@@ -1,7 +1,7 @@
 #pragma once
 // The account popup ("Popup/Popup_InputName") and the nickname panel ("Popup/Panel_NickName"),
 // registered as resources with the home scene.
-#include "Template.h"
+#include "core/Template.h"
 
 namespace LoginTemplates {
 

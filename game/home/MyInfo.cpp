@@ -1,10 +1,10 @@
-#include "MyInfo.h"
+#include "home/MyInfo.h"
 
-#include "GameData.h"
-#include "HomeArt.h"
-#include "Level.h"
-#include "Tweens.h"
-#include "UiTweens.h"
+#include "frame/GameData.h"
+#include "home/HomeArt.h"
+#include "progress/Level.h"
+#include "tween/Tweens.h"
+#include "ui/UiTweens.h"
 
 using namespace engine;
 

@@ -3,13 +3,13 @@
 // earned by watching videos.
 #include <vector>
 
-#include "CanvasGroup.h"
-#include "Component.h"
-#include "GameObject.h"
-#include "Image.h"
-#include "Ref.h"
-#include "Slider.h"
-#include "Text.h"
+#include "core/Component.h"
+#include "core/GameObject.h"
+#include "core/Ref.h"
+#include "ui/CanvasGroup.h"
+#include "ui/Image.h"
+#include "ui/Slider.h"
+#include "ui/Text.h"
 
 class MyInfo : public engine::Component {
 public:

@@ -1,13 +1,13 @@
-#include "PanelNickName.h"
+#include "home/PanelNickName.h"
 
-#include "CtrHome.h"
-#include "GameData.h"
-#include "Input.h"
-#include "PlayManager.h"
-#include "PopupInputName.h"
-#include "Sync.h"
-#include "Template.h"
-#include "Utf8.h"
+#include "core/Template.h"
+#include "frame/GameData.h"
+#include "frame/PlayManager.h"
+#include "home/CtrHome.h"
+#include "home/PopupInputName.h"
+#include "input/Input.h"
+#include "online/Sync.h"
+#include "ui/Utf8.h"
 
 using namespace engine;
 

@@ -1,10 +1,10 @@
 #pragma once
 // Renames the player on this device only, from "Popup/Panel_NickName". The next login brings the
 // server's display name back.
-#include "Component.h"
-#include "InputField.h"
-#include "RectTransform.h"
-#include "Ref.h"
+#include "core/Component.h"
+#include "core/Ref.h"
+#include "ui/InputField.h"
+#include "ui/RectTransform.h"
 
 class PanelNickName : public engine::Component {
 public:

@@ -1,11 +1,11 @@
-#include "PanelRanking.h"
+#include "home/PanelRanking.h"
 
-#include "GameData.h"
-#include "HttpClient.h"
-#include "Log.h"
-#include "Sync.h"
-#include "Tweens.h"
-#include "WireFormat.h"
+#include "core/Log.h"
+#include "frame/GameData.h"
+#include "net/HttpClient.h"
+#include "online/Sync.h"
+#include "online/WireFormat.h"
+#include "tween/Tweens.h"
 
 using namespace engine;
 

@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "GameObject.h"
-#include "LoadingAnim.h"
-#include "PanelBase.h"
-#include "RankingData.h"
-#include "RankingList.h"
-#include "Ref.h"
-#include "Routine.h"
-#include "Text.h"
+#include "core/GameObject.h"
+#include "core/Ref.h"
+#include "core/Routine.h"
+#include "frame/LoadingAnim.h"
+#include "frame/PanelBase.h"
+#include "home/RankingList.h"
+#include "online/RankingData.h"
+#include "ui/Text.h"
 
 class PanelRanking : public PanelBase {
 public:

@@ -1,16 +1,16 @@
-#include "PanelStart.h"
+#include "home/PanelStart.h"
 
-#include "ADManager.h"
-#include "CtrHome.h"
-#include "Data.h"
-#include "GameData.h"
-#include "GameObject.h"
-#include "PlayManager.h"
-#include "SoundList.h"
-#include "SoundManager.h"
-#include "Tweens.h"
-#include "UiTweens.h"
-#include "Utility.h"
+#include "ads/ADManager.h"
+#include "core/GameObject.h"
+#include "frame/Data.h"
+#include "frame/GameData.h"
+#include "frame/PlayManager.h"
+#include "frame/SoundList.h"
+#include "frame/SoundManager.h"
+#include "frame/Utility.h"
+#include "home/CtrHome.h"
+#include "tween/Tweens.h"
+#include "ui/UiTweens.h"
 
 using namespace engine;
 

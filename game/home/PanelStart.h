@@ -1,11 +1,11 @@
 #pragma once
 // The small panel that starts a game. After a long game (turn 50 or more) it offers to play on
 // from half its turn and score after a video; each opening halves the saved game again.
-#include "CanvasGroup.h"
-#include "Component.h"
-#include "Image.h"
-#include "Ref.h"
-#include "Text.h"
+#include "core/Component.h"
+#include "core/Ref.h"
+#include "ui/CanvasGroup.h"
+#include "ui/Image.h"
+#include "ui/Text.h"
 
 class PanelStart : public engine::Component {
 public:

@@ -5,14 +5,14 @@
 #include <optional>
 #include <string>
 
-#include "Button.h"
-#include "CanvasGroup.h"
-#include "GameObject.h"
-#include "InputField.h"
-#include "PopupBase.h"
-#include "RectTransform.h"
-#include "Ref.h"
-#include "Text.h"
+#include "core/GameObject.h"
+#include "core/Ref.h"
+#include "frame/PopupBase.h"
+#include "ui/Button.h"
+#include "ui/CanvasGroup.h"
+#include "ui/InputField.h"
+#include "ui/RectTransform.h"
+#include "ui/Text.h"
 
 class PopupInputName : public PopupBase {
 public:

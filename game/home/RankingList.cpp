@@ -1,7 +1,7 @@
-#include "RankingList.h"
+#include "home/RankingList.h"
 
-#include "GameObject.h"
-#include "Utility.h"
+#include "core/GameObject.h"
+#include "frame/Utility.h"
 
 void RankingList::SetList(const std::string& name, int score) {
     if (engine::Text* t = textScore.Get()) t->text = Utility::ChangeThousandsSeparator(score);

@@ -3,9 +3,9 @@
 // and the score.
 #include <string>
 
-#include "Component.h"
-#include "Ref.h"
-#include "Text.h"
+#include "core/Component.h"
+#include "core/Ref.h"
+#include "ui/Text.h"
 
 class RankingList : public engine::Component {
 public:

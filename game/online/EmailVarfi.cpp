@@ -1,4 +1,4 @@
-#include "EmailVarfi.h"
+#include "online/EmailVarfi.h"
 
 #include <re2/re2.h>
 

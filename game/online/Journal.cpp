@@ -1,15 +1,15 @@
-#include "Journal.h"
+#include "online/Journal.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
 
-#include "GameData.h"
-#include "Log.h"
-#include "PlayerPrefs.h"
-#include "PrefsBatch.h"
-#include "User.h"
-#include "WireFormat.h"
+#include "core/Log.h"
+#include "frame/GameData.h"
+#include "online/User.h"
+#include "online/WireFormat.h"
+#include "store/PlayerPrefs.h"
+#include "store/PrefsBatch.h"
 
 using engine::PlayerPrefs;
 using What = JournalEntry::What;

@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "JournalEntry.h"
+#include "online/JournalEntry.h"
 
 class Journal {
 public:

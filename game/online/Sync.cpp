@@ -1,4 +1,4 @@
-#include "Sync.h"
+#include "online/Sync.h"
 
 #include <algorithm>
 #include <memory>
@@ -6,14 +6,14 @@
 #include <unordered_map>
 #include <vector>
 
-#include "CommonUI.h"
-#include "GameData.h"
-#include "HttpClient.h"
-#include "Journal.h"
-#include "Log.h"
-#include "PlayManager.h"
-#include "PrefsBatch.h"
-#include "WireFormat.h"
+#include "core/Log.h"
+#include "frame/CommonUI.h"
+#include "frame/GameData.h"
+#include "frame/PlayManager.h"
+#include "net/HttpClient.h"
+#include "online/Journal.h"
+#include "online/WireFormat.h"
+#include "store/PrefsBatch.h"
 
 using namespace engine;
 using What = JournalEntry::What;

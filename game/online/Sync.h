@@ -13,11 +13,11 @@
 #include <functional>
 #include <string>
 
-#include "Currency.h"
-#include "HttpRequest.h"
-#include "JournalEntry.h"
-#include "Routine.h"
-#include "SkinPurchaseReply.h"
+#include "core/Routine.h"
+#include "net/HttpRequest.h"
+#include "online/Currency.h"
+#include "online/JournalEntry.h"
+#include "online/SkinPurchaseReply.h"
 
 class Sync {
 public:

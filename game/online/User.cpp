@@ -1,10 +1,10 @@
-#include "User.h"
+#include "online/User.h"
 
-#include "GameData.h"
-#include "Journal.h"
-#include "Log.h"
-#include "Sync.h"
-#include "WireFormat.h"
+#include "core/Log.h"
+#include "frame/GameData.h"
+#include "online/Journal.h"
+#include "online/Sync.h"
+#include "online/WireFormat.h"
 
 using namespace engine;
 

@@ -6,10 +6,10 @@
 #include <functional>
 #include <string>
 
-#include "Bricks.h"
-#include "GameData.h"
-#include "LoginReply.h"
-#include "Routine.h"
+#include "core/Routine.h"
+#include "frame/GameData.h"
+#include "online/Bricks.h"
+#include "online/LoginReply.h"
 
 struct User {
     std::string username;  // the e-mail address

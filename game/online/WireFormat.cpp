@@ -1,11 +1,11 @@
-#include "WireFormat.h"
+#include "online/WireFormat.h"
 
 #include <nlohmann/json.hpp>
 #include <random>
 
-#include "GameSettings.h"
-#include "LenientJson.h"
-#include "UrlForm.h"
+#include "frame/GameSettings.h"
+#include "net/LenientJson.h"
+#include "net/UrlForm.h"
 
 using engine::HttpRequest;
 using engine::LenientJson;

@@ -12,13 +12,13 @@
 #include <string_view>
 #include <vector>
 
-#include "Currency.h"
-#include "HttpRequest.h"
-#include "JustLogin.h"
-#include "LoginReply.h"
-#include "RankingData.h"
-#include "SkinPurchaseReply.h"
-#include "User.h"
+#include "net/HttpRequest.h"
+#include "online/Currency.h"
+#include "online/JustLogin.h"
+#include "online/LoginReply.h"
+#include "online/RankingData.h"
+#include "online/SkinPurchaseReply.h"
+#include "online/User.h"
 
 class WireFormat {
 public:

@@ -1,16 +1,16 @@
-#include "AutoPlay.h"
+#include "play/AutoPlay.h"
 
 #include <cmath>
 
-#include "Camera.h"
-#include "CtrGame.h"
-#include "GameObject.h"
-#include "GuideLine.h"
-#include "Input.h"
-#include "Player.h"
-#include "Random.h"
-#include "ScreenFit.h"
-#include "Time.h"
+#include "core/GameObject.h"
+#include "core/Random.h"
+#include "core/Time.h"
+#include "input/Input.h"
+#include "input/ScreenFit.h"
+#include "play/CtrGame.h"
+#include "play/GuideLine.h"
+#include "play/Player.h"
+#include "render/Camera.h"
 
 using namespace engine;
 

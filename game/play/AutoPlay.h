@@ -6,8 +6,8 @@
 // the game's seed, so the game's own draws are the same with it or without it.
 #include <random>
 
-#include "Engine.h"
-#include "Math.h"
+#include "core/Engine.h"
+#include "core/Math.h"
 
 class AutoPlay : public engine::EngineModule {
 public:

@@ -1,12 +1,12 @@
-#include "Ball.h"
+#include "play/Ball.h"
 
 #include <algorithm>
 
-#include "CtrGame.h"
-#include "GameObject.h"
-#include "Player.h"
-#include "PoolManager.h"
-#include "Tweens.h"
+#include "core/GameObject.h"
+#include "play/CtrGame.h"
+#include "play/Player.h"
+#include "pool/PoolManager.h"
+#include "tween/Tweens.h"
 
 using namespace engine;
 

@@ -3,9 +3,9 @@
 // and comes home through the floor sensor once it has touched something. Its body is a swept
 // circle, which is also its shape: every bounce leaves at the launch speed and never flatter than
 // the field allows.
-#include "Component.h"
-#include "SpriteRenderer.h"
-#include "SweptCircle2D.h"
+#include "core/Component.h"
+#include "physics/SweptCircle2D.h"
+#include "render/SpriteRenderer.h"
 
 class Ball : public engine::Component {
 public:

@@ -1,9 +1,9 @@
-#include "BallLook.h"
+#include "play/BallLook.h"
 
-#include "BallTrail.h"
-#include "GameArt.h"
-#include "PlayField.h"
-#include "SpriteRenderer.h"
+#include "frame/GameArt.h"
+#include "play/BallTrail.h"
+#include "play/PlayField.h"
+#include "render/SpriteRenderer.h"
 
 using namespace engine;
 

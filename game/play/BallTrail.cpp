@@ -1,7 +1,7 @@
-#include "BallTrail.h"
+#include "play/BallTrail.h"
 
-#include "RenderContext.h"
-#include "Transform.h"
+#include "core/Transform.h"
+#include "render/RenderContext.h"
 
 using namespace engine;
 

@@ -4,8 +4,8 @@
 #include <array>
 #include <vector>
 
-#include "Math.h"
-#include "Renderer.h"
+#include "core/Math.h"
+#include "render/Renderer.h"
 
 class BallTrail : public engine::Renderer {
 public:

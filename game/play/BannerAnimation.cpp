@@ -1,15 +1,15 @@
-#include "BannerAnimation.h"
+#include "play/BannerAnimation.h"
 
-#include "GameArt.h"
-#include "RenderContext.h"
+#include "frame/GameArt.h"
+#include "render/RenderContext.h"
 
 #include <cmath>
 
-#include "Ease.h"
-#include "Log.h"
-#include "Painter.h"
-#include "RenderContext.h"
-#include "Time.h"
+#include "core/Log.h"
+#include "core/Time.h"
+#include "render/Painter.h"
+#include "render/RenderContext.h"
+#include "tween/Ease.h"
 
 using namespace engine;
 

@@ -5,7 +5,7 @@
 // adds the doubled-bonus medal.
 #include <string>
 
-#include "Graphic.h"
+#include "ui/Graphic.h"
 
 class BannerAnimation : public engine::Graphic {
 public:

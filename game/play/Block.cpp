@@ -1,16 +1,16 @@
-#include "Block.h"
+#include "play/Block.h"
 
-#include "Ball.h"
-#include "ComboEffect.h"
-#include "CtrBlock.h"
-#include "CtrGame.h"
-#include "CtrPool.h"
-#include "GameObject.h"
-#include "PlayManager.h"
-#include "PoolManager.h"
-#include "RenderTweens.h"
-#include "Tweens.h"
-#include "Utility.h"
+#include "core/GameObject.h"
+#include "frame/PlayManager.h"
+#include "frame/Utility.h"
+#include "play/Ball.h"
+#include "play/ComboEffect.h"
+#include "play/CtrBlock.h"
+#include "play/CtrGame.h"
+#include "play/CtrPool.h"
+#include "pool/PoolManager.h"
+#include "render/RenderTweens.h"
+#include "tween/Tweens.h"
 
 using namespace engine;
 

@@ -1,8 +1,8 @@
 #pragma once
 // A numbered brick: it drops into its slot as it fades in, flashes on every hit, and its colour
 // steps down through the tiers as its health runs out.
-#include "BlockBase.h"
-#include "ParticleSystem.h"
+#include "play/BlockBase.h"
+#include "render/ParticleSystem.h"
 
 class Block : public BlockBase {
 public:

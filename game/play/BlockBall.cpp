@@ -1,19 +1,19 @@
-#include "BlockBall.h"
+#include "play/BlockBall.h"
 
 #include <algorithm>
 
-#include "BlockGroup.h"
-#include "CtrBlock.h"
-#include "CtrGame.h"
-#include "CtrPool.h"
-#include "GameObject.h"
-#include "PlayField.h"
-#include "Player.h"
-#include "PoolManager.h"
-#include "SoundList.h"
-#include "SoundManager.h"
-#include "SpriteRenderer.h"
-#include "Tweens.h"
+#include "core/GameObject.h"
+#include "frame/SoundList.h"
+#include "frame/SoundManager.h"
+#include "play/BlockGroup.h"
+#include "play/CtrBlock.h"
+#include "play/CtrGame.h"
+#include "play/CtrPool.h"
+#include "play/PlayField.h"
+#include "play/Player.h"
+#include "pool/PoolManager.h"
+#include "render/SpriteRenderer.h"
+#include "tween/Tweens.h"
 
 using namespace engine;
 

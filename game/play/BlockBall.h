@@ -1,9 +1,9 @@
 #pragma once
 // The extra-ball pickup: a ring that balls pass through; collected, it flies to the shooter and
 // adds one ball to the next volley.
-#include "BlockBase.h"
-#include "CircleCollider2D.h"
-#include "ParticleSystem.h"
+#include "physics/CircleCollider2D.h"
+#include "play/BlockBase.h"
+#include "render/ParticleSystem.h"
 
 class BlockBall : public BlockBase {
 public:

@@ -1,13 +1,13 @@
-#include "BlockBase.h"
+#include "play/BlockBase.h"
 
 #include <algorithm>
 
-#include "BlockGroup.h"
-#include "CtrPool.h"
-#include "GameObject.h"
-#include "PlayManager.h"
-#include "PoolManager.h"
-#include "Utility.h"
+#include "core/GameObject.h"
+#include "frame/PlayManager.h"
+#include "frame/Utility.h"
+#include "play/BlockGroup.h"
+#include "play/CtrPool.h"
+#include "pool/PoolManager.h"
 
 using namespace engine;
 

@@ -1,10 +1,10 @@
 #pragma once
 // One cell of a row: the common health, hit and removal logic of bricks and pickups.
-#include "Collision2D.h"
-#include "Component.h"
-#include "Ref.h"
-#include "SpriteRenderer.h"
-#include "TextMesh.h"
+#include "core/Component.h"
+#include "core/Ref.h"
+#include "physics/Collision2D.h"
+#include "render/SpriteRenderer.h"
+#include "render/TextMesh.h"
 
 class BlockGroup;
 

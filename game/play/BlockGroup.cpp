@@ -1,15 +1,15 @@
-#include "BlockGroup.h"
+#include "play/BlockGroup.h"
 
 #include <algorithm>
 
-#include "BlockBase.h"
-#include "CtrBlock.h"
-#include "CtrGame.h"
-#include "CtrPool.h"
-#include "GameObject.h"
-#include "PoolManager.h"
-#include "Random.h"
-#include "Tweens.h"
+#include "core/GameObject.h"
+#include "core/Random.h"
+#include "play/BlockBase.h"
+#include "play/CtrBlock.h"
+#include "play/CtrGame.h"
+#include "play/CtrPool.h"
+#include "pool/PoolManager.h"
+#include "tween/Tweens.h"
 
 using namespace engine;
 

@@ -3,8 +3,8 @@
 // down one line per turn.
 #include <vector>
 
-#include "Component.h"
-#include "Ref.h"
+#include "core/Component.h"
+#include "core/Ref.h"
 
 class BlockBase;
 

@@ -1,15 +1,15 @@
-#include "ButtonRocket.h"
+#include "play/ButtonRocket.h"
 
-#include "CtrGame.h"
-#include "CtrPool.h"
-#include "CtrUI.h"
-#include "FirstRunHint.h"
-#include "PoolManager.h"
-#include "Roket.h"
-#include "SoundList.h"
-#include "SoundManager.h"
-#include "Tweens.h"
-#include "UiTweens.h"
+#include "frame/SoundList.h"
+#include "frame/SoundManager.h"
+#include "play/CtrGame.h"
+#include "play/CtrPool.h"
+#include "play/CtrUI.h"
+#include "play/FirstRunHint.h"
+#include "play/Roket.h"
+#include "pool/PoolManager.h"
+#include "tween/Tweens.h"
+#include "ui/UiTweens.h"
 
 using namespace engine;
 

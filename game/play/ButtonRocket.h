@@ -3,10 +3,10 @@
 // launches the rocket up the chosen column.
 #include <vector>
 
-#include "Component.h"
-#include "GameObject.h"
-#include "Image.h"
-#include "ParticleSystem.h"
+#include "core/Component.h"
+#include "core/GameObject.h"
+#include "render/ParticleSystem.h"
+#include "ui/Image.h"
 
 class ButtonRocket : public engine::Component {
 public:

@@ -1,14 +1,14 @@
-#include "ComboEffect.h"
+#include "play/ComboEffect.h"
 
-#include "CtrGame.h"
-#include "CtrUI.h"
-#include "GameObject.h"
-#include "PoolManager.h"
-#include "RenderTweens.h"
-#include "SoundList.h"
-#include "SoundManager.h"
-#include "TiltCamera.h"
-#include "Tweens.h"
+#include "core/GameObject.h"
+#include "frame/SoundList.h"
+#include "frame/SoundManager.h"
+#include "play/CtrGame.h"
+#include "play/CtrUI.h"
+#include "play/TiltCamera.h"
+#include "pool/PoolManager.h"
+#include "render/RenderTweens.h"
+#include "tween/Tweens.h"
 
 using namespace engine;
 

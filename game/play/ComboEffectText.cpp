@@ -1,15 +1,15 @@
-#include "ComboEffectText.h"
+#include "play/ComboEffectText.h"
 
-#include "CtrGame.h"
-#include "CtrUI.h"
-#include "GameObject.h"
-#include "PlayManager.h"
-#include "SoundList.h"
-#include "SoundManager.h"
-#include "TiltCamera.h"
-#include "Tweens.h"
-#include "UiTweens.h"
-#include "Utility.h"
+#include "core/GameObject.h"
+#include "frame/PlayManager.h"
+#include "frame/SoundList.h"
+#include "frame/SoundManager.h"
+#include "frame/Utility.h"
+#include "play/CtrGame.h"
+#include "play/CtrUI.h"
+#include "play/TiltCamera.h"
+#include "tween/Tweens.h"
+#include "ui/UiTweens.h"
 
 using namespace engine;
 

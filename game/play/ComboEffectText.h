@@ -1,11 +1,11 @@
 #pragma once
 // The banner over the field for the two bonuses of a turn: the lucky card (the tenth brick of a
 // turn, +200) and the all-clear card (+100, or +200 when the turn before also cleared the field).
-#include "BannerAnimation.h"
-#include "CanvasGroup.h"
-#include "Component.h"
-#include "ParticleSystem.h"
-#include "Text.h"
+#include "core/Component.h"
+#include "play/BannerAnimation.h"
+#include "render/ParticleSystem.h"
+#include "ui/CanvasGroup.h"
+#include "ui/Text.h"
 
 class ComboEffectText : public engine::Component {
 public:

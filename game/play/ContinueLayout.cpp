@@ -1,15 +1,15 @@
-#include "ContinueLayout.h"
+#include "play/ContinueLayout.h"
 
-#include "CanvasGroup.h"
-#include "FrameTemplates.h"
-#include "GameArt.h"
-#include "GameData.h"
-#include "Palette.h"
-#include "PopupContinue.h"
-#include "RectTransform.h"
-#include "Ref.h"
-#include "UiBuild.h"
-#include "Utility.h"
+#include "core/Ref.h"
+#include "frame/FrameTemplates.h"
+#include "frame/GameArt.h"
+#include "frame/GameData.h"
+#include "frame/Palette.h"
+#include "frame/UiBuild.h"
+#include "frame/Utility.h"
+#include "play/PopupContinue.h"
+#include "ui/CanvasGroup.h"
+#include "ui/RectTransform.h"
 
 using namespace engine;
 using namespace Palette;

@@ -1,16 +1,16 @@
-#include "CtrBlock.h"
+#include "play/CtrBlock.h"
 
-#include "BlockBase.h"
-#include "BlockGroup.h"
-#include "CtrGame.h"
-#include "CtrPool.h"
-#include "CtrUI.h"
-#include "Instance.h"
-#include "Log.h"
-#include "PoolManager.h"
-#include "SoundList.h"
-#include "SoundManager.h"
-#include "Utility.h"
+#include "core/Log.h"
+#include "frame/SoundList.h"
+#include "frame/SoundManager.h"
+#include "frame/Utility.h"
+#include "play/BlockBase.h"
+#include "play/BlockGroup.h"
+#include "play/CtrGame.h"
+#include "play/CtrPool.h"
+#include "play/CtrUI.h"
+#include "play/Instance.h"
+#include "pool/PoolManager.h"
 
 using namespace engine;
 

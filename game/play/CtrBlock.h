@@ -4,10 +4,10 @@
 // notices an emptied field.
 #include <vector>
 
-#include "Component.h"
-#include "GameObject.h"
-#include "Ref.h"
-#include "Sprite.h"
+#include "core/Component.h"
+#include "core/GameObject.h"
+#include "core/Ref.h"
+#include "render/Sprite.h"
 
 class BlockGroup;
 

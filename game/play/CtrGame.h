@@ -4,9 +4,9 @@
 // their steps in order.
 #include <memory>
 
-#include "AudioSource.h"
-#include "CtrBase.h"
-#include "Ref.h"
+#include "audio/AudioSource.h"
+#include "core/Ref.h"
+#include "frame/CtrBase.h"
 
 class TiltCamera;
 class ButtonRocket;

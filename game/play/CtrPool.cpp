@@ -1,7 +1,7 @@
-#include "CtrPool.h"
+#include "play/CtrPool.h"
 
-#include "Instance.h"
-#include "PoolManager.h"
+#include "play/Instance.h"
+#include "pool/PoolManager.h"
 
 using namespace engine;
 

@@ -1,8 +1,8 @@
 #pragma once
 // The play scene's templates; makes the field's pools when the scene starts.
-#include "Component.h"
-#include "Ref.h"
-#include "Template.h"
+#include "core/Component.h"
+#include "core/Ref.h"
+#include "core/Template.h"
 
 class CtrPool : public engine::Component {
 public:

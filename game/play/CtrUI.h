@@ -4,13 +4,13 @@
 // the camera size for the screen's shape, fitted again whenever the screen changes shape.
 #include <vector>
 
-#include "Camera.h"
-#include "CtrBase.h"
-#include "GameObject.h"
-#include "Ref.h"
-#include "Sprite.h"
-#include "Text.h"
-#include "TextMesh.h"
+#include "core/GameObject.h"
+#include "core/Ref.h"
+#include "frame/CtrBase.h"
+#include "render/Camera.h"
+#include "render/Sprite.h"
+#include "render/TextMesh.h"
+#include "ui/Text.h"
 
 class PopupPause;
 class PopupContinue;

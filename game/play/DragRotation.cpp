@@ -1,10 +1,10 @@
-#include "DragRotation.h"
+#include "play/DragRotation.h"
 
 #include <cmath>
 
-#include "Camera.h"
-#include "CtrGame.h"
-#include "Player.h"
+#include "play/CtrGame.h"
+#include "play/Player.h"
+#include "render/Camera.h"
 
 using namespace engine;
 

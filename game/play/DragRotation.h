@@ -1,9 +1,9 @@
 #pragma once
 // The aim input on the surface over the field: a press and drag turn the aim pivot towards the
 // pointer, and the release fires the volley.
-#include "Component.h"
-#include "GameObject.h"
-#include "PointerEvents.h"
+#include "core/Component.h"
+#include "core/GameObject.h"
+#include "ui/PointerEvents.h"
 
 class DragRotation : public engine::Component,
                      public engine::IPointerDownHandler,

@@ -1,8 +1,8 @@
-#include "FastForward.h"
+#include "play/FastForward.h"
 
-#include "Player.h"
-#include "Time.h"
-#include "UiBuild.h"
+#include "core/Time.h"
+#include "frame/UiBuild.h"
+#include "play/Player.h"
 
 using namespace engine;
 

@@ -3,10 +3,10 @@
 // beside the return-balls button. Each press doubles how fast the field simulates (2x, then 4x,
 // then back to 1x) by running more fixed steps a frame; scaled time, routines and tweens keep
 // their pace. The speed goes back to 1x when the volley ends or the field goes away.
-#include "Component.h"
-#include "GameObject.h"
-#include "Scene.h"
-#include "Text.h"
+#include "core/Component.h"
+#include "core/GameObject.h"
+#include "core/Scene.h"
+#include "ui/Text.h"
 
 class FastForward : public engine::Component {
 public:

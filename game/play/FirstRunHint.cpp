@@ -1,13 +1,13 @@
-#include "FirstRunHint.h"
+#include "play/FirstRunHint.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "CtrGame.h"
-#include "GameData.h"
-#include "Image.h"
-#include "Instance.h"
-#include "Time.h"
+#include "core/Time.h"
+#include "frame/GameData.h"
+#include "play/CtrGame.h"
+#include "play/Instance.h"
+#include "ui/Image.h"
 
 using namespace engine;
 

@@ -2,11 +2,11 @@
 // The hints of a player's first games: on the field, until the player has fired once, a hand
 // shows the press, the drag that aims and the release that fires; the first time the rocket is
 // charged, one line says what it does. Each is shown once, remembered in the stored record.
-#include "Component.h"
-#include "GameObject.h"
-#include "RectTransform.h"
-#include "Ref.h"
-#include "Text.h"
+#include "core/Component.h"
+#include "core/GameObject.h"
+#include "core/Ref.h"
+#include "ui/RectTransform.h"
+#include "ui/Text.h"
 
 class FirstRunHint : public engine::Component {
 public:

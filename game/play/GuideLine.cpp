@@ -1,8 +1,8 @@
-#include "GuideLine.h"
+#include "play/GuideLine.h"
 
-#include "Collider2D.h"
-#include "LayerMask.h"
-#include "Physics2D.h"
+#include "core/LayerMask.h"
+#include "physics/Collider2D.h"
+#include "physics/Physics2D.h"
 
 using namespace engine;
 

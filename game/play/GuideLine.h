@@ -4,9 +4,9 @@
 // ignored; the line shows only the walls, seen through the three guide sensors.
 #include <vector>
 
-#include "Component.h"
-#include "GameObject.h"
-#include "LineRenderer.h"
+#include "core/Component.h"
+#include "core/GameObject.h"
+#include "render/LineRenderer.h"
 
 class GuideLine : public engine::Component {
 public:

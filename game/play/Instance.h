@@ -1,8 +1,8 @@
 #pragma once
 // The lazy scene lookup the play field's controllers share: the cached component, or the first
 // one of its type found in the loaded scenes.
-#include "Engine.h"
-#include "Ref.h"
+#include "core/Engine.h"
+#include "core/Ref.h"
 
 template <class T>
 T* LazyInstance(engine::Ref<T>& cache) {

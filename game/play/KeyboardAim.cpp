@@ -1,11 +1,11 @@
-#include "KeyboardAim.h"
+#include "play/KeyboardAim.h"
 
-#include "CtrGame.h"
-#include "CtrUI.h"
-#include "Input.h"
-#include "Player.h"
-#include "PopupPause.h"
-#include "Time.h"
+#include "core/Time.h"
+#include "input/Input.h"
+#include "play/CtrGame.h"
+#include "play/CtrUI.h"
+#include "play/Player.h"
+#include "play/PopupPause.h"
 
 using namespace engine;
 

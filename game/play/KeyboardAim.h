@@ -3,8 +3,8 @@
 // the aim (finer with Shift held), the wheel turns it by steps, Space or Enter fires, R calls the
 // balls home once the return-balls button would allow it, and P pauses and resumes. It turns the
 // same pivot the pointer does, so the guide line shows its aim; a touch works as before.
-#include "Component.h"
-#include "GameObject.h"
+#include "core/Component.h"
+#include "core/GameObject.h"
 
 class KeyboardAim : public engine::Component {
 public:

@@ -1,7 +1,7 @@
-#include "PlayField.h"
+#include "play/PlayField.h"
 
-#include "LayerMask.h"
-#include "Physics2D.h"
+#include "core/LayerMask.h"
+#include "physics/Physics2D.h"
 
 using engine::LayerMask;
 using engine::Physics2D;

@@ -1,7 +1,7 @@
 #pragma once
 // The play field's measures, in world units: the field is centred on x = 0, rows slide down one
 // line per turn from the top line to the game-over line, and balls leave from the shooter's height.
-#include "GameData.h"
+#include "frame/GameData.h"
 
 namespace PlayField {
 constexpr float kHalfWidth = 3.6f;

@@ -1,20 +1,20 @@
-#include "PlayTemplates.h"
+#include "play/PlayTemplates.h"
 
 #include <memory>
 
-#include "Ball.h"
-#include "BallLook.h"
-#include "Block.h"
-#include "BlockBall.h"
-#include "BlockGroup.h"
-#include "BoxCollider2D.h"
-#include "CircleCollider2D.h"
-#include "ComboEffect.h"
-#include "GameArt.h"
-#include "PlayField.h"
-#include "Roket.h"
-#include "Scene.h"
-#include "SweptCircle2D.h"
+#include "core/Scene.h"
+#include "frame/GameArt.h"
+#include "physics/BoxCollider2D.h"
+#include "physics/CircleCollider2D.h"
+#include "physics/SweptCircle2D.h"
+#include "play/Ball.h"
+#include "play/BallLook.h"
+#include "play/Block.h"
+#include "play/BlockBall.h"
+#include "play/BlockGroup.h"
+#include "play/ComboEffect.h"
+#include "play/PlayField.h"
+#include "play/Roket.h"
 
 using namespace engine;
 using namespace PlayField;

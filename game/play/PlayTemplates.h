@@ -3,7 +3,7 @@
 // skin. Built once and kept for the run; their addresses key the pools.
 #include <vector>
 
-#include "Template.h"
+#include "core/Template.h"
 
 namespace PlayTemplates {
 const engine::Template* Row();

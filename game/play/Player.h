@@ -3,12 +3,12 @@
 // moves to where the first ball came home and turns collected pickups into extra balls.
 #include <vector>
 
-#include "Component.h"
-#include "GameObject.h"
-#include "ParticleSystem.h"
-#include "Ref.h"
-#include "Template.h"
-#include "TextMesh.h"
+#include "core/Component.h"
+#include "core/GameObject.h"
+#include "core/Ref.h"
+#include "core/Template.h"
+#include "render/ParticleSystem.h"
+#include "render/TextMesh.h"
 
 class Ball;
 class BlockBase;

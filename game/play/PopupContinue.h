@@ -2,10 +2,10 @@
 // The continue popup of game over: counts up the game's score and offers to continue the same
 // game after a rewarded video, or to decline and go to the result screen. Once a video has been
 // watched or has failed, the continue button stays hidden for the rest of the game.
-#include "CanvasGroup.h"
-#include "Component.h"
-#include "GameObject.h"
-#include "Text.h"
+#include "core/Component.h"
+#include "core/GameObject.h"
+#include "ui/CanvasGroup.h"
+#include "ui/Text.h"
 
 enum class ShowAction;
 

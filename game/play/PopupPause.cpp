@@ -1,15 +1,15 @@
-#include "PopupPause.h"
+#include "play/PopupPause.h"
 
-#include "Data.h"
-#include "GameData.h"
-#include "GameObject.h"
-#include "PlayManager.h"
-#include "SoundList.h"
-#include "SoundManager.h"
-#include "Time.h"
-#include "Tweens.h"
-#include "UiTweens.h"
-#include "Utility.h"
+#include "core/GameObject.h"
+#include "core/Time.h"
+#include "frame/Data.h"
+#include "frame/GameData.h"
+#include "frame/PlayManager.h"
+#include "frame/SoundList.h"
+#include "frame/SoundManager.h"
+#include "frame/Utility.h"
+#include "tween/Tweens.h"
+#include "ui/UiTweens.h"
 
 using namespace engine;
 

@@ -3,12 +3,12 @@
 // choice of play music track.
 #include <vector>
 
-#include "CanvasGroup.h"
-#include "Component.h"
-#include "Image.h"
-#include "Sprite.h"
-#include "Text.h"
-#include "Toggle.h"
+#include "core/Component.h"
+#include "render/Sprite.h"
+#include "ui/CanvasGroup.h"
+#include "ui/Image.h"
+#include "ui/Text.h"
+#include "ui/Toggle.h"
 
 class PopupPause : public engine::Component {
 public:

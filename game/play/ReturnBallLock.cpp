@@ -1,6 +1,6 @@
-#include "ReturnBallLock.h"
+#include "play/ReturnBallLock.h"
 
-#include "CtrUI.h"
+#include "play/CtrUI.h"
 
 using namespace engine;
 

@@ -1,8 +1,8 @@
 #pragma once
 // Shows the return-balls button plainly locked for as long as its lockout runs: dimmed, with a
 // ring round it that fills as the ten seconds pass, bright once a press would be taken.
-#include "Component.h"
-#include "Image.h"
+#include "core/Component.h"
+#include "ui/Image.h"
 
 class ReturnBallLock : public engine::Component {
 public:

@@ -1,7 +1,7 @@
-#include "RocketArea.h"
+#include "play/RocketArea.h"
 
-#include "Tweens.h"
-#include "UiTweens.h"
+#include "tween/Tweens.h"
+#include "ui/UiTweens.h"
 
 using namespace engine;
 

@@ -2,8 +2,8 @@
 // The rocket's target overlay: a pulsing backdrop and arrows that blink in a running sequence.
 #include <vector>
 
-#include "Component.h"
-#include "Image.h"
+#include "core/Component.h"
+#include "ui/Image.h"
 
 class RocketArea : public engine::Component {
 public:

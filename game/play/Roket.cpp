@@ -1,9 +1,9 @@
-#include "Roket.h"
+#include "play/Roket.h"
 
-#include "BlockBase.h"
-#include "Collider2D.h"
-#include "GameObject.h"
-#include "PoolManager.h"
+#include "core/GameObject.h"
+#include "physics/Collider2D.h"
+#include "play/BlockBase.h"
+#include "pool/PoolManager.h"
 
 using namespace engine;
 

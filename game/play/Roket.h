@@ -1,7 +1,7 @@
 #pragma once
 // The rocket: flies straight up its column for 3 s and removes every brick it passes.
-#include "Component.h"
-#include "Rigidbody2D.h"
+#include "core/Component.h"
+#include "physics/Rigidbody2D.h"
 
 class Roket : public engine::Component {
 public:

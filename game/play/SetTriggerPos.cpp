@@ -1,6 +1,6 @@
-#include "SetTriggerPos.h"
+#include "play/SetTriggerPos.h"
 
-#include "GameObject.h"
+#include "core/GameObject.h"
 
 void SetTriggerPos::Start() {
     engine::Vector3& p = transform().localPosition;

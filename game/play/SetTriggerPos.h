@@ -1,8 +1,8 @@
 #pragma once
 // Moves a field sensor inward by one ball radius before the first frame, so that it stands where
 // a ball's centre turns.
-#include "Component.h"
-#include "Template.h"
+#include "core/Component.h"
+#include "core/Template.h"
 
 enum class TriggerType { Left = 0, Right = 1, Top = 2, Bot = 3 };
 

@@ -1,8 +1,8 @@
-#include "StayInField.h"
+#include "play/StayInField.h"
 
 #include <algorithm>
 
-#include "GameObject.h"
+#include "core/GameObject.h"
 
 using namespace engine;
 

@@ -1,8 +1,8 @@
 #pragma once
 // Keeps a label by the shooter ("x12", "+3") whole inside the field's walls: it follows the
 // shooter, which may stand right against a wall, so near one it slides inward just enough.
-#include "Component.h"
-#include "TextMesh.h"
+#include "core/Component.h"
+#include "render/TextMesh.h"
 
 class StayInField : public engine::Component {
 public:

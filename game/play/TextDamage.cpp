@@ -1,9 +1,9 @@
-#include "TextDamage.h"
+#include "play/TextDamage.h"
 
-#include "GameObject.h"
-#include "RectTransform.h"
-#include "Tweens.h"
-#include "UiTweens.h"
+#include "core/GameObject.h"
+#include "tween/Tweens.h"
+#include "ui/RectTransform.h"
+#include "ui/UiTweens.h"
 
 using namespace engine;
 

@@ -1,9 +1,9 @@
 #pragma once
 // A floating damage number with three looks: normal, critical and magic. It pops in, rises and
 // fades, then hides itself.
-#include "CanvasGroup.h"
-#include "Component.h"
-#include "Text.h"
+#include "core/Component.h"
+#include "ui/CanvasGroup.h"
+#include "ui/Text.h"
 
 class TextDamage : public engine::Component {
 public:

@@ -1,8 +1,8 @@
-#include "TiltCamera.h"
+#include "play/TiltCamera.h"
 
-#include "GameObject.h"
-#include "Random.h"
-#include "Time.h"
+#include "core/GameObject.h"
+#include "core/Random.h"
+#include "core/Time.h"
 
 using namespace engine;
 

@@ -1,8 +1,8 @@
 #pragma once
 // Shakes the play camera on request (combo hits, all-clears).
-#include "Component.h"
-#include "Math.h"
-#include "Transform.h"
+#include "core/Component.h"
+#include "core/Math.h"
+#include "core/Transform.h"
 
 class TiltCamera : public engine::Component {
 public:

@@ -1,11 +1,11 @@
-#include "Pool.h"
+#include "pool/Pool.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "Log.h"
-#include "PoolManager.h"
-#include "Time.h"
+#include "core/Log.h"
+#include "core/Time.h"
+#include "pool/PoolManager.h"
 
 using namespace engine;
 

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "Component.h"
-#include "GameObject.h"
-#include "PoolTimeObject.h"
-#include "Template.h"
+#include "core/Component.h"
+#include "core/GameObject.h"
+#include "core/Template.h"
+#include "pool/PoolTimeObject.h"
 
 class Pool : public engine::Component {
 public:

@@ -1,10 +1,10 @@
-#include "PoolManager.h"
+#include "pool/PoolManager.h"
 
 #include <algorithm>
 
-#include "Engine.h"
-#include "Log.h"
-#include "Pool.h"
+#include "core/Engine.h"
+#include "core/Log.h"
+#include "pool/Pool.h"
 
 using namespace engine;
 

@@ -5,10 +5,10 @@
 #include <utility>
 #include <vector>
 
-#include "Component.h"
-#include "GameObject.h"
-#include "Ref.h"
-#include "Template.h"
+#include "core/Component.h"
+#include "core/GameObject.h"
+#include "core/Ref.h"
+#include "core/Template.h"
 
 class Pool;
 

@@ -1,7 +1,7 @@
 #pragma once
 // One delayed despawn: the copy to give back and the seconds to wait.
-#include "GameObject.h"
-#include "Ref.h"
+#include "core/GameObject.h"
+#include "core/Ref.h"
 
 struct PoolTimeObject {
     engine::Ref<engine::GameObject> instance;

@@ -2,7 +2,7 @@
 // One ball skin's record in the skin panel's table.
 #include <string>
 
-#include "CostType.h"
+#include "frame/CostType.h"
 
 struct BallSkinData {
     // The skin's position in the table, set by the panel (0 first); also its play ball's number.

@@ -1,11 +1,11 @@
-#include "BallSkins.h"
+#include "progress/BallSkins.h"
 
 #include <map>
 #include <memory>
 #include <string>
 
-#include "ArtCache.h"
-#include "BallSkinTable.h"
+#include "frame/ArtCache.h"
+#include "frame/BallSkinTable.h"
 
 namespace BallSkins {
 

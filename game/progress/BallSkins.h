@@ -4,8 +4,8 @@
 // also play ball i.
 #include <vector>
 
-#include "BallSkinData.h"
-#include "Sprite.h"
+#include "progress/BallSkinData.h"
+#include "render/Sprite.h"
 
 namespace BallSkins {
 std::vector<BallSkinData> Table();

@@ -1,16 +1,16 @@
-#include "CoinGem.h"
+#include "progress/CoinGem.h"
 
 #include <memory>
 
-#include "CommonUI.h"
-#include "GameData.h"
-#include "GameDataHooks.h"
-#include "GameObject.h"
-#include "PlayManager.h"
-#include "Time.h"
-#include "Tweens.h"
-#include "UiTweens.h"
-#include "Utility.h"
+#include "core/GameObject.h"
+#include "core/Time.h"
+#include "frame/CommonUI.h"
+#include "frame/GameData.h"
+#include "frame/GameDataHooks.h"
+#include "frame/PlayManager.h"
+#include "frame/Utility.h"
+#include "tween/Tweens.h"
+#include "ui/UiTweens.h"
 
 using namespace engine;
 

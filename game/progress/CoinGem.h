@@ -2,10 +2,10 @@
 // The wallet display of the shared UI: the stored coin and gem balances, a count-up after a
 // reward, a smaller dimmed look behind the home screen's settings sheet, and hidden where balances
 // do not matter. Its object carries a CanvasGroup for the dimming.
-#include "CanvasGroup.h"
-#include "Component.h"
-#include "Ref.h"
-#include "Text.h"
+#include "core/Component.h"
+#include "core/Ref.h"
+#include "ui/CanvasGroup.h"
+#include "ui/Text.h"
 
 class CoinGem : public engine::Component {
 public:

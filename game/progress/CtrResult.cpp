@@ -1,25 +1,25 @@
-#include "CtrResult.h"
+#include "progress/CtrResult.h"
 
 #include <cmath>
 #include <cstdint>
 
-#include "ADManager.h"
-#include "CoinGem.h"
-#include "Data.h"
-#include "GameData.h"
-#include "Input.h"
-#include "Level.h"
-#include "Log.h"
-#include "PlayManager.h"
-#include "PrefsBatch.h"
-#include "Random.h"
-#include "SoundList.h"
-#include "SoundManager.h"
-#include "Sync.h"
-#include "Time.h"
-#include "Tweens.h"
-#include "UiTweens.h"
-#include "Utility.h"
+#include "ads/ADManager.h"
+#include "core/Log.h"
+#include "core/Random.h"
+#include "core/Time.h"
+#include "frame/Data.h"
+#include "frame/GameData.h"
+#include "frame/PlayManager.h"
+#include "frame/SoundList.h"
+#include "frame/SoundManager.h"
+#include "frame/Utility.h"
+#include "input/Input.h"
+#include "online/Sync.h"
+#include "progress/CoinGem.h"
+#include "progress/Level.h"
+#include "store/PrefsBatch.h"
+#include "tween/Tweens.h"
+#include "ui/UiTweens.h"
 
 using namespace engine;
 

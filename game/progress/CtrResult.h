@@ -2,11 +2,11 @@
 // The result screen's controller: stores the finished game, counts up its score, celebrates and
 // stores a new best, pays experience and coins, climbs the levels the experience reaches, may show
 // an interstitial, and then offers the ways on: home, a new game, or a video to play on.
-#include "Component.h"
-#include "GameObject.h"
-#include "Ref.h"
-#include "Slider.h"
-#include "Text.h"
+#include "core/Component.h"
+#include "core/GameObject.h"
+#include "core/Ref.h"
+#include "ui/Slider.h"
+#include "ui/Text.h"
 
 class CtrResult : public engine::Component {
 public:

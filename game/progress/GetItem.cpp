@@ -1,9 +1,9 @@
-#include "GetItem.h"
+#include "progress/GetItem.h"
 
-#include "CommonUI.h"
-#include "GameData.h"
-#include "PlayManager.h"
-#include "RectTransform.h"
+#include "frame/CommonUI.h"
+#include "frame/GameData.h"
+#include "frame/PlayManager.h"
+#include "ui/RectTransform.h"
 
 using namespace engine;
 

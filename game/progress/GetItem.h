@@ -2,11 +2,11 @@
 // The coin and gem fly-in of the shared UI: the reward is stored at once (the wallet's figure
 // jumps to it), then a swarm of icons flies from the paying button into the wallet and hands
 // over to the wallet's count-up.
-#include "Component.h"
-#include "GameObject.h"
-#include "GetItemObject.h"
-#include "Math.h"
-#include "Ref.h"
+#include "core/Component.h"
+#include "core/GameObject.h"
+#include "core/Math.h"
+#include "core/Ref.h"
+#include "progress/GetItemObject.h"
 
 class GetItem : public engine::Component {
 public:

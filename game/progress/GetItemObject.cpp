@@ -1,22 +1,22 @@
-#include "GetItemObject.h"
+#include "progress/GetItemObject.h"
 
 #include <cmath>
 
-#include "CoinGem.h"
-#include "Data.h"
-#include "GameObject.h"
-#include "GetItem.h"
-#include "Image.h"
-#include "PoolManager.h"
-#include "ProgressUi.h"
-#include "Random.h"
-#include "RectTransform.h"
-#include "Ref.h"
-#include "Scene.h"
-#include "SceneManager.h"
-#include "SoundList.h"
-#include "Tweens.h"
-#include "UiTweens.h"
+#include "core/GameObject.h"
+#include "core/Random.h"
+#include "core/Ref.h"
+#include "core/Scene.h"
+#include "core/SceneManager.h"
+#include "frame/Data.h"
+#include "frame/SoundList.h"
+#include "pool/PoolManager.h"
+#include "progress/CoinGem.h"
+#include "progress/GetItem.h"
+#include "progress/ProgressUi.h"
+#include "tween/Tweens.h"
+#include "ui/Image.h"
+#include "ui/RectTransform.h"
+#include "ui/UiTweens.h"
 
 using namespace engine;
 

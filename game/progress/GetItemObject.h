@@ -2,11 +2,11 @@
 // One currency's fly-in: a swarm of pooled icons bursts out around a point and flies into the
 // wallet's icon, and 0.8 s after the start the wallet counts up. It sits on the fly-in object of
 // the shared UI next to GetItem, and its icons fly over the screen on that object.
-#include "Component.h"
-#include "ItemGetType.h"
-#include "Math.h"
-#include "Routine.h"
-#include "Template.h"
+#include "core/Component.h"
+#include "core/Math.h"
+#include "core/Routine.h"
+#include "core/Template.h"
+#include "progress/ItemGetType.h"
 
 class GetItemObject : public engine::Component {
 public:

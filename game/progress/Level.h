@@ -3,7 +3,7 @@
 // positive number, or whose experience is not a number, shows an empty bar.
 #include <cmath>
 
-#include "Math.h"
+#include "core/Math.h"
 
 namespace Level {
 inline float Share(float exp, float max) {

@@ -1,9 +1,9 @@
-#include "PanelBallSkin.h"
+#include "progress/PanelBallSkin.h"
 
-#include "GameData.h"
-#include "Log.h"
-#include "RectTransform.h"
-#include "User.h"
+#include "core/Log.h"
+#include "frame/GameData.h"
+#include "online/User.h"
+#include "ui/RectTransform.h"
 
 using namespace engine;
 

@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "BallSkinData.h"
-#include "GameObject.h"
-#include "PanelBallSkinList.h"
-#include "PanelBase.h"
-#include "PopupBuy.h"
-#include "Ref.h"
-#include "Sprite.h"
-#include "Template.h"
+#include "core/GameObject.h"
+#include "core/Ref.h"
+#include "core/Template.h"
+#include "frame/PanelBase.h"
+#include "progress/BallSkinData.h"
+#include "progress/PanelBallSkinList.h"
+#include "progress/PopupBuy.h"
+#include "render/Sprite.h"
 
 class PanelBallSkin : public PanelBase {
 public:

@@ -1,16 +1,16 @@
-#include "PanelBallSkinList.h"
+#include "progress/PanelBallSkinList.h"
 
-#include "ADManager.h"
-#include "CoinGem.h"
-#include "GameArt.h"
-#include "GameData.h"
-#include "PanelBallSkin.h"
-#include "PrefsBatch.h"
-#include "ProgressUi.h"
-#include "SoundList.h"
-#include "Sync.h"
-#include "User.h"
-#include "Utility.h"
+#include "ads/ADManager.h"
+#include "frame/GameArt.h"
+#include "frame/GameData.h"
+#include "frame/SoundList.h"
+#include "frame/Utility.h"
+#include "online/Sync.h"
+#include "online/User.h"
+#include "progress/CoinGem.h"
+#include "progress/PanelBallSkin.h"
+#include "progress/ProgressUi.h"
+#include "store/PrefsBatch.h"
 
 using namespace engine;
 

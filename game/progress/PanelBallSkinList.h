@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "BallSkinData.h"
-#include "Button.h"
-#include "Component.h"
-#include "GameObject.h"
-#include "Image.h"
-#include "Ref.h"
-#include "Routine.h"
-#include "Text.h"
+#include "core/Component.h"
+#include "core/GameObject.h"
+#include "core/Ref.h"
+#include "core/Routine.h"
+#include "progress/BallSkinData.h"
+#include "ui/Button.h"
+#include "ui/Image.h"
+#include "ui/Text.h"
 
 class PanelBallSkin;
 

@@ -2,12 +2,12 @@
 // The frame of a home panel, built into a home canvas: the panel's object filling the canvas
 // (hidden until opened) with its group, a backdrop, and a header with the title left of the
 // wallet and a way back.
-#include "CanvasGroup.h"
-#include "FrameTemplates.h"
-#include "GameArt.h"
-#include "Palette.h"
-#include "ProgressArt.h"
-#include "UiBuild.h"
+#include "frame/FrameTemplates.h"
+#include "frame/GameArt.h"
+#include "frame/Palette.h"
+#include "frame/UiBuild.h"
+#include "progress/ProgressArt.h"
+#include "ui/CanvasGroup.h"
 
 namespace ProgressPanels {
 

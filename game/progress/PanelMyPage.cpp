@@ -1,15 +1,15 @@
-#include "PanelMyPage.h"
+#include "progress/PanelMyPage.h"
 
-#include "CoinGem.h"
-#include "GameData.h"
-#include "Level.h"
-#include "ProgressUi.h"
-#include "Resources.h"
-#include "SoundList.h"
-#include "Template.h"
-#include "Tweens.h"
-#include "UiTweens.h"
-#include "Utility.h"
+#include "core/Resources.h"
+#include "core/Template.h"
+#include "frame/GameData.h"
+#include "frame/SoundList.h"
+#include "frame/Utility.h"
+#include "progress/CoinGem.h"
+#include "progress/Level.h"
+#include "progress/ProgressUi.h"
+#include "tween/Tweens.h"
+#include "ui/UiTweens.h"
 
 using namespace engine;
 

@@ -3,14 +3,14 @@
 // buy from (icon mode). The back key in icon mode goes back to info mode; in info mode it closes.
 #include <functional>
 
-#include "CanvasGroup.h"
-#include "GameObject.h"
-#include "Image.h"
-#include "PanelBase.h"
-#include "PanelMyPageScroll.h"
-#include "Ref.h"
-#include "Slider.h"
-#include "Text.h"
+#include "core/GameObject.h"
+#include "core/Ref.h"
+#include "frame/PanelBase.h"
+#include "progress/PanelMyPageScroll.h"
+#include "ui/CanvasGroup.h"
+#include "ui/Image.h"
+#include "ui/Slider.h"
+#include "ui/Text.h"
 
 class PanelMyPage : public PanelBase {
 public:

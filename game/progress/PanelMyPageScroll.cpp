@@ -1,14 +1,14 @@
-#include "PanelMyPageScroll.h"
+#include "progress/PanelMyPageScroll.h"
 
 #include <cmath>
 
-#include "GameData.h"
-#include "Log.h"
-#include "ProgressUi.h"
-#include "SoundList.h"
-#include "Tweens.h"
-#include "UiTweens.h"
-#include "Utility.h"
+#include "core/Log.h"
+#include "frame/GameData.h"
+#include "frame/SoundList.h"
+#include "frame/Utility.h"
+#include "progress/ProgressUi.h"
+#include "tween/Tweens.h"
+#include "ui/UiTweens.h"
 
 using namespace engine;
 

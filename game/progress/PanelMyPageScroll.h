@@ -4,14 +4,14 @@
 #include <functional>
 #include <vector>
 
-#include "Component.h"
-#include "GameObject.h"
-#include "Math.h"
-#include "PanelMyPageScrollContent.h"
-#include "PointerEvents.h"
-#include "RectTransform.h"
-#include "Ref.h"
-#include "Text.h"
+#include "core/Component.h"
+#include "core/GameObject.h"
+#include "core/Math.h"
+#include "core/Ref.h"
+#include "progress/PanelMyPageScrollContent.h"
+#include "ui/PointerEvents.h"
+#include "ui/RectTransform.h"
+#include "ui/Text.h"
 
 class PopupBuy;
 

@@ -1,13 +1,13 @@
-#include "PanelMyPageScrollContent.h"
+#include "progress/PanelMyPageScrollContent.h"
 
-#include "ADManager.h"
-#include "CoinGem.h"
-#include "GameData.h"
-#include "PanelMyPageScroll.h"
-#include "PopupBuy.h"
-#include "ProgressUi.h"
-#include "SoundList.h"
-#include "Tweens.h"
+#include "ads/ADManager.h"
+#include "frame/GameData.h"
+#include "frame/SoundList.h"
+#include "progress/CoinGem.h"
+#include "progress/PanelMyPageScroll.h"
+#include "progress/PopupBuy.h"
+#include "progress/ProgressUi.h"
+#include "tween/Tweens.h"
 
 using namespace engine;
 

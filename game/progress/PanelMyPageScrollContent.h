@@ -1,10 +1,10 @@
 #pragma once
 // One profile icon of the profile page's strip: its number, price, and the frame shown around it
 // when it is the player's choice.
-#include "Component.h"
-#include "CostType.h"
-#include "GameObject.h"
-#include "Ref.h"
+#include "core/Component.h"
+#include "core/GameObject.h"
+#include "core/Ref.h"
+#include "frame/CostType.h"
 
 class PanelMyPageScroll;
 

@@ -1,15 +1,15 @@
-#include "PanelShop.h"
+#include "progress/PanelShop.h"
 
-#include "ADManager.h"
-#include "AdsMediation.h"
-#include "GameData.h"
-#include "GameObject.h"
-#include "GetItem.h"
-#include "Log.h"
-#include "PrefsBatch.h"
-#include "ProgressUi.h"
-#include "Sync.h"
-#include "Time.h"
+#include "ads/ADManager.h"
+#include "core/GameObject.h"
+#include "core/Log.h"
+#include "core/Time.h"
+#include "frame/GameData.h"
+#include "online/Sync.h"
+#include "platform/AdsMediation.h"
+#include "progress/GetItem.h"
+#include "progress/ProgressUi.h"
+#include "store/PrefsBatch.h"
 
 using namespace engine;
 

@@ -5,10 +5,10 @@
 #include <functional>
 #include <vector>
 
-#include "CanvasGroup.h"
-#include "PanelBase.h"
-#include "Ref.h"
-#include "Routine.h"
+#include "core/Ref.h"
+#include "core/Routine.h"
+#include "frame/PanelBase.h"
+#include "ui/CanvasGroup.h"
 
 class PanelShop : public PanelBase {
 public:

@@ -1,11 +1,11 @@
-#include "PopupBuy.h"
+#include "progress/PopupBuy.h"
 
-#include "CoinGem.h"
-#include "Input.h"
-#include "PlayManager.h"
-#include "Tweens.h"
-#include "UiTweens.h"
-#include "Utility.h"
+#include "frame/PlayManager.h"
+#include "frame/Utility.h"
+#include "input/Input.h"
+#include "progress/CoinGem.h"
+#include "tween/Tweens.h"
+#include "ui/UiTweens.h"
 
 using namespace engine;
 

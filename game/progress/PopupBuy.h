@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "Button.h"
-#include "CanvasGroup.h"
-#include "Component.h"
-#include "GameObject.h"
-#include "Image.h"
-#include "Ref.h"
-#include "Sprite.h"
-#include "Text.h"
+#include "core/Component.h"
+#include "core/GameObject.h"
+#include "core/Ref.h"
+#include "render/Sprite.h"
+#include "ui/Button.h"
+#include "ui/CanvasGroup.h"
+#include "ui/Image.h"
+#include "ui/Text.h"
 
 class PopupBuy : public engine::Component {
 public:

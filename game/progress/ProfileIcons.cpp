@@ -1,13 +1,13 @@
-#include "ProfileIcons.h"
+#include "progress/ProfileIcons.h"
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
 
-#include "ArtCanvas.h"
-#include "GameArt.h"
-#include "GameData.h"
+#include "frame/GameArt.h"
+#include "frame/GameData.h"
+#include "render/ArtCanvas.h"
 
 using namespace engine;
 using namespace engine::art;

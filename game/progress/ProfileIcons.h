@@ -3,8 +3,8 @@
 // pictures, round badges drawn in code.
 #include <vector>
 
-#include "CostType.h"
-#include "Sprite.h"
+#include "frame/CostType.h"
+#include "render/Sprite.h"
 
 namespace ProfileIcons {
 struct Offer {

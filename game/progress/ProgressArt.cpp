@@ -1,9 +1,9 @@
-#include "ProgressArt.h"
+#include "progress/ProgressArt.h"
 
 #include <cmath>
 
-#include "ArtCanvas.h"
-#include "GameArt.h"
+#include "frame/GameArt.h"
+#include "render/ArtCanvas.h"
 
 using namespace engine;
 using namespace engine::art;

@@ -1,7 +1,7 @@
 #pragma once
 // The result screen's own pictures, drawn in code in the field's style: the new-best ribbon, the
 // light rays behind it, the level medal and the soft glow behind the score card.
-#include "Sprite.h"
+#include "render/Sprite.h"
 
 namespace ProgressArt {
 // A gold ribbon with folded tails, 640 x 200; the caption is a label laid over it.

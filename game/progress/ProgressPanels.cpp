@@ -1,21 +1,21 @@
-#include "ProgressPanels.h"
+#include "progress/ProgressPanels.h"
 
 #include <memory>
 #include <string>
 
-#include "ArtGenerator.h"
-#include "BallSkins.h"
-#include "CanvasGroup.h"
-#include "FrameTemplates.h"
-#include "GameArt.h"
-#include "GameData.h"
-#include "Palette.h"
-#include "PanelFrame.h"
-#include "ProfileIcons.h"
-#include "ProgressArt.h"
-#include "Template.h"
-#include "UiBuild.h"
-#include "Utility.h"
+#include "core/Template.h"
+#include "frame/FrameTemplates.h"
+#include "frame/GameArt.h"
+#include "frame/GameData.h"
+#include "frame/Palette.h"
+#include "frame/UiBuild.h"
+#include "frame/Utility.h"
+#include "progress/BallSkins.h"
+#include "progress/PanelFrame.h"
+#include "progress/ProfileIcons.h"
+#include "progress/ProgressArt.h"
+#include "render/ArtGenerator.h"
+#include "ui/CanvasGroup.h"
 
 using namespace engine;
 using namespace Palette;

@@ -3,12 +3,12 @@
 // canvas by the home scene's builder.
 #include <functional>
 
-#include "GameObject.h"
-#include "PanelBallSkin.h"
-#include "PanelMyPage.h"
-#include "PanelShop.h"
-#include "PopupBuy.h"
-#include "Scene.h"
+#include "core/GameObject.h"
+#include "core/Scene.h"
+#include "progress/PanelBallSkin.h"
+#include "progress/PanelMyPage.h"
+#include "progress/PanelShop.h"
+#include "progress/PopupBuy.h"
 
 namespace ProgressPanels {
 

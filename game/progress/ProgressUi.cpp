@@ -1,11 +1,11 @@
-#include "ProgressUi.h"
+#include "progress/ProgressUi.h"
 
-#include "CoinGem.h"
-#include "CommonUI.h"
-#include "GameData.h"
-#include "PlayManager.h"
-#include "SoundList.h"
-#include "SoundManager.h"
+#include "frame/CommonUI.h"
+#include "frame/GameData.h"
+#include "frame/PlayManager.h"
+#include "frame/SoundList.h"
+#include "frame/SoundManager.h"
+#include "progress/CoinGem.h"
 
 namespace ProgressUi {
 

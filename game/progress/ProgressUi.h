@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "CostType.h"
+#include "frame/CostType.h"
 
 namespace ProgressUi {
 void Toast(const std::string& text, float time = 1.5f);

@@ -1,17 +1,17 @@
-#include "WalletTemplate.h"
+#include "progress/WalletTemplate.h"
 
 #include <map>
 #include <memory>
 #include <string>
 
-#include "CanvasGroup.h"
-#include "CoinGem.h"
-#include "CommonUI.h"
-#include "FrameTemplates.h"
-#include "GameArt.h"
-#include "GetItem.h"
-#include "Resources.h"
-#include "UiBuild.h"
+#include "core/Resources.h"
+#include "frame/CommonUI.h"
+#include "frame/FrameTemplates.h"
+#include "frame/GameArt.h"
+#include "frame/UiBuild.h"
+#include "progress/CoinGem.h"
+#include "progress/GetItem.h"
+#include "ui/CanvasGroup.h"
 
 using namespace engine;
 using UiBuild::Place;

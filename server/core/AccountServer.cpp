@@ -1,4 +1,4 @@
-#include "AccountServer.h"
+#include "core/AccountServer.h"
 
 #include <arpa/inet.h>
 #include <gnutls/gnutls.h>
@@ -18,9 +18,9 @@
 #include <stdexcept>
 #include <thread>
 
-#include "RequestDeadlines.h"
-#include "WebFiles.h"
-#include "WorkQueue.h"
+#include "core/RequestDeadlines.h"
+#include "core/WebFiles.h"
+#include "core/WorkQueue.h"
 
 namespace server {
 

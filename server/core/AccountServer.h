@@ -18,7 +18,7 @@
 #include <mutex>
 #include <string>
 
-#include "AccountService.h"
+#include "core/AccountService.h"
 
 struct MHD_Daemon;
 

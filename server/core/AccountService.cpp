@@ -1,4 +1,4 @@
-#include "AccountService.h"
+#include "core/AccountService.h"
 
 #include <algorithm>
 #include <chrono>

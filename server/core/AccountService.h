@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "AccountStore.h"
-#include "AdChallenge.h"
-#include "LoginLimiter.h"
-#include "RequestParse.h"
-#include "Secrets.h"
+#include "core/AccountStore.h"
+#include "core/AdChallenge.h"
+#include "core/LoginLimiter.h"
+#include "core/RequestParse.h"
+#include "core/Secrets.h"
 
 namespace server {
 

@@ -1,9 +1,9 @@
-#include "AccountStore.h"
+#include "core/AccountStore.h"
 
 #include <algorithm>
 
-#include "PostgresStore.h"
-#include "SqliteStore.h"
+#include "core/PostgresStore.h"
+#include "core/SqliteStore.h"
 
 namespace server {
 

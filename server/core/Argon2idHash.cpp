@@ -1,4 +1,4 @@
-#include "Argon2idHash.h"
+#include "core/Argon2idHash.h"
 
 #include <sodium.h>
 

@@ -1,4 +1,4 @@
-#include "HashPool.h"
+#include "core/HashPool.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "LoginLimiter.h"
+#include "core/LoginLimiter.h"
 
 #include <arpa/inet.h>
 

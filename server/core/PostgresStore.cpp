@@ -1,6 +1,6 @@
-#include "PostgresStore.h"
+#include "core/PostgresStore.h"
 
-#include "StoreSql.h"
+#include "core/StoreSql.h"
 
 #include <algorithm>
 #include <cstdlib>

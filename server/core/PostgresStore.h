@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "AccountStore.h"
+#include "core/AccountStore.h"
 
 namespace server {
 

@@ -1,4 +1,4 @@
-#include "RequestDeadlines.h"
+#include "core/RequestDeadlines.h"
 
 #include <sys/socket.h>
 

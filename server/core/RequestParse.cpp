@@ -1,4 +1,4 @@
-#include "RequestParse.h"
+#include "core/RequestParse.h"
 
 #include <limits>
 #include <nlohmann/json.hpp>

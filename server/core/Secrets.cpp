@@ -1,4 +1,4 @@
-#include "Secrets.h"
+#include "core/Secrets.h"
 
 #include <argon2.h>
 #include <sodium.h>
@@ -8,7 +8,7 @@
 #include <new>
 #include <stdexcept>
 
-#include "Argon2idHash.h"
+#include "core/Argon2idHash.h"
 
 namespace server {
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "HashPool.h"
+#include "core/HashPool.h"
 
 namespace server {
 

@@ -1,4 +1,4 @@
-#include "SelfSignedCert.h"
+#include "core/SelfSignedCert.h"
 
 #include <fcntl.h>
 #include <openssl/evp.h>

@@ -1,4 +1,4 @@
-#include "ServerOptions.h"
+#include "core/ServerOptions.h"
 
 #include <algorithm>
 #include <cctype>

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "AccountServer.h"
-#include "AdChallenge.h"
-#include "Secrets.h"
+#include "core/AccountServer.h"
+#include "core/AdChallenge.h"
+#include "core/Secrets.h"
 
 namespace server {
 

@@ -1,8 +1,8 @@
-#include "SqliteStore.h"
+#include "core/SqliteStore.h"
 
 #include <algorithm>
 
-#include "StoreSql.h"
+#include "core/StoreSql.h"
 
 namespace server {
 

@@ -8,7 +8,7 @@
 #include <mutex>
 #include <string>
 
-#include "AccountStore.h"
+#include "core/AccountStore.h"
 
 namespace server {
 

@@ -1,4 +1,4 @@
-#include "WebFiles.h"
+#include "core/WebFiles.h"
 
 #include <sodium.h>
 #include <zlib.h>

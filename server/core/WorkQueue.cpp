@@ -1,4 +1,4 @@
-#include "WorkQueue.h"
+#include "core/WorkQueue.h"
 
 namespace server {
 

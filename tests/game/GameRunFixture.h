@@ -12,17 +12,17 @@
 #include <string>
 #include <vector>
 
-#include "AudioSource.h"
-#include "Engine.h"
 #include "Game.h"
-#include "Input.h"
-#include "Log.h"
-#include "PlayerPrefs.h"
-#include "PrefsStore.h"
-#include "Random.h"
-#include "RecordingAudioDevice.h"
-#include "Screen.h"
-#include "Time.h"
+#include "audio/AudioSource.h"
+#include "audio/RecordingAudioDevice.h"
+#include "core/Engine.h"
+#include "core/Log.h"
+#include "core/Random.h"
+#include "core/Time.h"
+#include "input/Input.h"
+#include "input/Screen.h"
+#include "store/PlayerPrefs.h"
+#include "store/PrefsStore.h"
 
 class GameRunFixture : public ::testing::Test {
 protected:

@@ -4,13 +4,13 @@
 // the back key.
 #include <string>
 
-#include "CommonUI.h"
-#include "GameObject.h"
 #include "GameRunFixture.h"
-#include "PanelBase.h"
-#include "PlayManager.h"
-#include "RectTransform.h"
-#include "SceneManager.h"
+#include "core/GameObject.h"
+#include "core/SceneManager.h"
+#include "frame/CommonUI.h"
+#include "frame/PanelBase.h"
+#include "frame/PlayManager.h"
+#include "ui/RectTransform.h"
 
 class ScreenFixture : public GameRunFixture {
 protected:

@@ -15,9 +15,9 @@
 #include <thread>
 #include <vector>
 
-#include "AccountService.h"
 #include "ServiceSkip.h"
 #include "TestServer.h"
+#include "core/AccountService.h"
 
 namespace {
 

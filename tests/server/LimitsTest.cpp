@@ -9,11 +9,11 @@
 #include <thread>
 #include <vector>
 
-#include "AccountService.h"
-#include "HashPool.h"
-#include "LoginLimiter.h"
 #include "ServiceSkip.h"
 #include "TestServer.h"
+#include "core/AccountService.h"
+#include "core/HashPool.h"
+#include "core/LoginLimiter.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "AdChallenge.h"
-#include "RequestParse.h"
+#include "core/AdChallenge.h"
+#include "core/RequestParse.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "Argon2idHash.h"
-#include "Secrets.h"
+#include "core/Argon2idHash.h"
+#include "core/Secrets.h"
 
 namespace {
 

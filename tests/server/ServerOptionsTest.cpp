@@ -2,7 +2,7 @@
 // never reaches a log line, in any of the forms libpq takes.
 #include <gtest/gtest.h>
 
-#include "ServerOptions.h"
+#include "core/ServerOptions.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <future>
 #include <string>
 
-#include "HashPool.h"
 #include "ServiceSkip.h"
 #include "TestServer.h"
+#include "core/HashPool.h"
 
 namespace {
 

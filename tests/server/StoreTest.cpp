@@ -8,10 +8,10 @@
 #include <thread>
 #include <vector>
 
-#include "PostgresStore.h"
-#include "SqliteStore.h"
 #include "ServiceSkip.h"
 #include "TestServer.h"
+#include "core/PostgresStore.h"
+#include "core/SqliteStore.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "SelfSignedCert.h"
+#include "core/SelfSignedCert.h"
 
 namespace servertest {
 

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "AccountServer.h"
-#include "AccountService.h"
-#include "AccountStore.h"
 #include "TempFolder.h"
+#include "core/AccountServer.h"
+#include "core/AccountService.h"
+#include "core/AccountStore.h"
 
 namespace servertest {
 

@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "SelfSignedCert.h"
 #include "TestServer.h"
+#include "core/SelfSignedCert.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 #include <cstdio>
 #include <string>
 
-#include "ArtGenerator.h"
-#include "BallSkinTable.h"
-#include "FieldArt.h"
-#include "IconArt.h"
-#include "Log.h"
-#include "Painter.h"
+#include "core/Log.h"
+#include "frame/BallSkinTable.h"
+#include "frame/FieldArt.h"
+#include "frame/IconArt.h"
+#include "render/ArtGenerator.h"
+#include "render/Painter.h"
 
 using namespace engine;
 

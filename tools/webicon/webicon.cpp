@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "BallSkinTable.h"
-#include "FieldArt.h"
-#include "Painter.h"
+#include "frame/BallSkinTable.h"
+#include "frame/FieldArt.h"
+#include "render/Painter.h"
 
 using namespace engine;
 

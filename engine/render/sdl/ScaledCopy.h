@@ -3,7 +3,7 @@
 // filtered as a stretched draw would be. Drawn pixel for pixel afterwards, it costs a plain copy
 // instead of a stretch (which, blended, also allocates inside SDL's software renderer). Private to
 // engine_render.
-#include "sdl/SdlHandles.h"
+#include "render/sdl/SdlHandles.h"
 
 namespace engine::sdl {
 

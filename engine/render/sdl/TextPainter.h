@@ -13,8 +13,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "RenderTypes.h"
-#include "sdl/SdlHandles.h"
+#include "render/RenderTypes.h"
+#include "render/sdl/SdlHandles.h"
 
 namespace engine::sdl {
 

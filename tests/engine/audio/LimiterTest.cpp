@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "Limiter.h"
+#include "audio/Limiter.h"
 
 using engine::Limiter;
 

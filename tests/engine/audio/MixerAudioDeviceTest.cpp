@@ -1,12 +1,12 @@
-#include "MixerAudioDevice.h"
+#include "audio/MixerAudioDevice.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
-#include "Log.h"
-#include "RecordingAudioDevice.h"
 #include "TestWav.h"
+#include "audio/RecordingAudioDevice.h"
+#include "core/Log.h"
 
 namespace engine {
 namespace {

@@ -1,11 +1,11 @@
-#include "RecordingAudioDevice.h"
+#include "audio/RecordingAudioDevice.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "Log.h"
 #include "TestWav.h"
+#include "core/Log.h"
 
 namespace engine {
 namespace {

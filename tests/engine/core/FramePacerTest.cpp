@@ -1,5 +1,5 @@
 // The window loop's pacing, on made-up clock readings: no test here sleeps.
-#include "FramePacer.h"
+#include "core/FramePacer.h"
 
 #include <gtest/gtest.h>
 

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "Engine.h"
-#include "GameObject.h"
-#include "Template.h"
-#include "Time.h"
+#include "core/Engine.h"
+#include "core/GameObject.h"
+#include "core/Template.h"
+#include "core/Time.h"
 
 using namespace engine;
 

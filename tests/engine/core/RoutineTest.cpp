@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "Engine.h"
-#include "GameObject.h"
-#include "Time.h"
+#include "core/Engine.h"
+#include "core/GameObject.h"
+#include "core/Time.h"
 
 using namespace engine;
 

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "Engine.h"
-#include "GameObject.h"
-#include "Template.h"
-#include "Time.h"
-#include "TweenManager.h"
-#include "Tweens.h"
+#include "core/Engine.h"
+#include "core/GameObject.h"
+#include "core/Template.h"
+#include "core/Time.h"
+#include "tween/TweenManager.h"
+#include "tween/Tweens.h"
 
 using namespace engine;
 

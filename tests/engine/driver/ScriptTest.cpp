@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <string>
 
-#include "HeadlessDriver.h"
 #include "TempFolder.h"
+#include "driver/HeadlessDriver.h"
 
 using engine::HeadlessDriver;
 

@@ -7,13 +7,13 @@
 #include <optional>
 #include <string>
 
-#include "Engine.h"
-#include "GameObject.h"
 #include "NetFixture.h"
-#include "NetModule.h"
-#include "SceneManager.h"
-#include "Template.h"
 #include "TlsCaptureServer.h"
+#include "core/Engine.h"
+#include "core/GameObject.h"
+#include "core/SceneManager.h"
+#include "core/Template.h"
+#include "net/NetModule.h"
 
 using namespace engine;
 

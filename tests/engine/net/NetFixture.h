@@ -5,8 +5,8 @@
 
 #include <functional>
 
-#include "HttpClient.h"
 #include "TlsTestServer.h"
+#include "net/HttpClient.h"
 
 struct NetFixture : ::testing::Test {
     TlsTestServer tls;

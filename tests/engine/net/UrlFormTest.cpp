@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "LenientJson.h"
-#include "UrlForm.h"
+#include "net/LenientJson.h"
+#include "net/UrlForm.h"
 
 using namespace engine;
 

@@ -2,17 +2,17 @@
 
 #include <cmath>
 
-#include "BoxCollider2D.h"
-#include "CircleCollider2D.h"
-#include "Collision2D.h"
-#include "Engine.h"
-#include "GameObject.h"
-#include "LayerMask.h"
-#include "Physics2D.h"
-#include "PhysicsWorld.h"
-#include "Rigidbody2D.h"
-#include "Template.h"
-#include "Time.h"
+#include "core/Engine.h"
+#include "core/GameObject.h"
+#include "core/LayerMask.h"
+#include "core/Template.h"
+#include "core/Time.h"
+#include "physics/BoxCollider2D.h"
+#include "physics/CircleCollider2D.h"
+#include "physics/Collision2D.h"
+#include "physics/Physics2D.h"
+#include "physics/PhysicsWorld.h"
+#include "physics/Rigidbody2D.h"
 
 using namespace engine;
 

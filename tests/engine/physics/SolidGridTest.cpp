@@ -1,4 +1,4 @@
-#include "SolidGrid.h"
+#include "physics/SolidGrid.h"
 
 #include <box2d/box2d.h>
 #include <gtest/gtest.h>

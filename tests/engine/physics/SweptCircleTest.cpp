@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "BoxCollider2D.h"
-#include "Collision2D.h"
-#include "Engine.h"
-#include "GameObject.h"
-#include "Physics2D.h"
-#include "PhysicsWorld.h"
-#include "SweptCircle2D.h"
+#include "core/Engine.h"
+#include "core/GameObject.h"
+#include "physics/BoxCollider2D.h"
+#include "physics/Collision2D.h"
+#include "physics/Physics2D.h"
+#include "physics/PhysicsWorld.h"
+#include "physics/SweptCircle2D.h"
 
 using namespace engine;
 

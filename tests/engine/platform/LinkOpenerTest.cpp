@@ -10,10 +10,10 @@
 #include <sstream>
 #include <thread>
 
-#include "LinkOpener.h"
-#include "Log.h"
 #include "ShellQuote.h"
 #include "TempFolder.h"
+#include "core/Log.h"
+#include "platform/LinkOpener.h"
 
 namespace fs = std::filesystem;
 using engine::LinkOpener;

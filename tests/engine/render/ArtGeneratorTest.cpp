@@ -1,4 +1,4 @@
-#include "ArtGenerator.h"
+#include "render/ArtGenerator.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "FrameCounter.h"
+#include "render/FrameCounter.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
 
-#include "Log.h"
+#include "core/Log.h"
 
 namespace engine {
 namespace {

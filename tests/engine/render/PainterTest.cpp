@@ -1,4 +1,4 @@
-#include "Painter.h"
+#include "render/Painter.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <fstream>
 #include <random>
 
-#include "Log.h"
 #include "TempFolder.h"
+#include "core/Log.h"
 
 namespace engine {
 namespace {

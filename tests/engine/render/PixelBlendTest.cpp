@@ -1,4 +1,4 @@
-#include "PixelBlend.h"
+#include "render/PixelBlend.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

@@ -7,10 +7,10 @@
 #include <random>
 #include <vector>
 
-#include "Engine.h"
-#include "GameObject.h"
-#include "Renderer.h"
-#include "Template.h"
+#include "core/Engine.h"
+#include "core/GameObject.h"
+#include "core/Template.h"
+#include "render/Renderer.h"
 
 namespace engine {
 namespace {

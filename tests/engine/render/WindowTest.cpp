@@ -1,11 +1,11 @@
-#include "Window.h"
+#include "render/Window.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "Log.h"
+#include "core/Log.h"
 
 namespace engine {
 namespace {

@@ -1,4 +1,4 @@
-#include "CredentialStore.h"
+#include "store/CredentialStore.h"
 
 #include <gtest/gtest.h>
 
@@ -8,10 +8,10 @@
 #include <fstream>
 #include <vector>
 
-#include "Log.h"
-#include "PrefsStore.h"
 #include "ServiceSkip.h"
 #include "TempFolder.h"
+#include "core/Log.h"
+#include "store/PrefsStore.h"
 
 using engine::CredentialStore;
 using engine::Log;

@@ -1,4 +1,4 @@
-#include "PrefsStore.h"
+#include "store/PrefsStore.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -20,8 +20,8 @@
 
 #include <sqlite3.h>
 
-#include "Log.h"
 #include "TempFolder.h"
+#include "core/Log.h"
 
 using engine::Log;
 using engine::LogLevel;

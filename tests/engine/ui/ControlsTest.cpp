@@ -1,12 +1,12 @@
 // Sliders, toggles and input fields driven through the pointer and the keyboard.
 #include <vector>
 
-#include "InputField.h"
-#include "Log.h"
-#include "Slider.h"
-#include "Text.h"
-#include "Toggle.h"
 #include "UiFixture.h"
+#include "core/Log.h"
+#include "ui/InputField.h"
+#include "ui/Slider.h"
+#include "ui/Text.h"
+#include "ui/Toggle.h"
 
 namespace engine {
 namespace {

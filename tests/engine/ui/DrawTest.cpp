@@ -4,15 +4,15 @@
 #include <cstdlib>
 #include <new>
 
-#include "CanvasGroup.h"
-#include "InputField.h"
-#include "Painter.h"
-#include "RenderModule.h"
-#include "ScreenFit.h"
-#include "Slider.h"
-#include "Text.h"
-#include "Toggle.h"
 #include "UiFixture.h"
+#include "input/ScreenFit.h"
+#include "render/Painter.h"
+#include "render/RenderModule.h"
+#include "ui/CanvasGroup.h"
+#include "ui/InputField.h"
+#include "ui/Slider.h"
+#include "ui/Text.h"
+#include "ui/Toggle.h"
 
 namespace {
 long allocations = 0;

@@ -2,11 +2,11 @@
 // EventSystem switch, all through queued input and real frames.
 #include <vector>
 
-#include "CanvasGroup.h"
-#include "EventSystem.h"
-#include "PointerEvents.h"
-#include "Text.h"
 #include "UiFixture.h"
+#include "ui/CanvasGroup.h"
+#include "ui/EventSystem.h"
+#include "ui/PointerEvents.h"
+#include "ui/Text.h"
 
 namespace engine {
 namespace {

@@ -2,10 +2,10 @@
 #include <functional>
 #include <vector>
 
-#include "CanvasGroup.h"
-#include "Log.h"
 #include "UiFixture.h"
-#include "UiTweens.h"
+#include "core/Log.h"
+#include "ui/CanvasGroup.h"
+#include "ui/UiTweens.h"
 
 namespace engine {
 namespace {

@@ -6,18 +6,18 @@
 #include <map>
 #include <string>
 
-#include "Button.h"
-#include "Canvas.h"
-#include "Engine.h"
-#include "GameObject.h"
-#include "Image.h"
-#include "Input.h"
-#include "RectTransform.h"
-#include "Scene.h"
-#include "Screen.h"
-#include "Template.h"
-#include "TweenManager.h"
-#include "UiModule.h"
+#include "core/Engine.h"
+#include "core/GameObject.h"
+#include "core/Scene.h"
+#include "core/Template.h"
+#include "input/Input.h"
+#include "input/Screen.h"
+#include "tween/TweenManager.h"
+#include "ui/Button.h"
+#include "ui/Canvas.h"
+#include "ui/Image.h"
+#include "ui/RectTransform.h"
+#include "ui/UiModule.h"
 
 namespace engine {
 

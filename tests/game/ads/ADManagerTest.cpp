@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "../GameRunFixture.h"
-#include "ADManager.h"
-#include "AdsStandIn.h"
-#include "CommonUI.h"
-#include "PlayManager.h"
-#include "PlayerPrefs.h"
-#include "SceneManager.h"
+#include "ads/ADManager.h"
+#include "core/SceneManager.h"
+#include "frame/CommonUI.h"
+#include "frame/PlayManager.h"
+#include "platform/AdsStandIn.h"
+#include "store/PlayerPrefs.h"
 
 using namespace engine;
 

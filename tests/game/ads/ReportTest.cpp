@@ -11,18 +11,18 @@
 #include <vector>
 
 #include "../GameRunFixture.h"
-#include "ADManager.h"
-#include "AdsStandIn.h"
-#include "CommonUI.h"
-#include "CredentialStore.h"
-#include "GameData.h"
-#include "GameSettings.h"
-#include "HttpClient.h"
-#include "PlayManager.h"
-#include "SceneManager.h"
 #include "TempFolder.h"
 #include "TlsTestServer.h"
-#include "WireFormat.h"
+#include "ads/ADManager.h"
+#include "core/SceneManager.h"
+#include "frame/CommonUI.h"
+#include "frame/GameData.h"
+#include "frame/GameSettings.h"
+#include "frame/PlayManager.h"
+#include "net/HttpClient.h"
+#include "online/WireFormat.h"
+#include "platform/AdsStandIn.h"
+#include "store/CredentialStore.h"
 
 using namespace engine;
 

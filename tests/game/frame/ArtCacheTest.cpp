@@ -1,6 +1,6 @@
 // The art cache on disk: pictures come back exactly as drawn, anything else in the folder is
 // refused and drawn again, and other versions' pictures go.
-#include "ArtCache.h"
+#include "frame/ArtCache.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "GameArt.h"
-#include "Log.h"
 #include "TempFolder.h"
+#include "core/Log.h"
+#include "frame/GameArt.h"
 
 namespace fs = std::filesystem;
 using engine::Sprite;

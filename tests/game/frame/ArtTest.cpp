@@ -3,11 +3,11 @@
 
 #include <set>
 
-#include "BallSkinTable.h"
-#include "FieldArt.h"
-#include "GameArt.h"
-#include "IconArt.h"
-#include "Log.h"
+#include "core/Log.h"
+#include "frame/BallSkinTable.h"
+#include "frame/FieldArt.h"
+#include "frame/GameArt.h"
+#include "frame/IconArt.h"
 
 using namespace engine;
 

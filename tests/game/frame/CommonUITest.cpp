@@ -2,10 +2,10 @@
 #include <nlohmann/json.hpp>
 
 #include "FrameFixture.h"
-#include "FrameTemplates.h"
-#include "GameObject.h"
-#include "Resources.h"
-#include "Scene.h"
+#include "core/GameObject.h"
+#include "core/Resources.h"
+#include "core/Scene.h"
+#include "frame/FrameTemplates.h"
 
 namespace {
 

@@ -18,9 +18,9 @@
 #include <thread>
 #include <vector>
 
-#include "Log.h"
-#include "PrefsStore.h"
 #include "TempFolder.h"
+#include "core/Log.h"
+#include "store/PrefsStore.h"
 
 extern char** environ;
 

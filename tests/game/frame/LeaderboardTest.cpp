@@ -1,8 +1,8 @@
 #include <cstdlib>
 
 #include "FrameFixture.h"
-#include "GameService.h"
-#include "PlayManager.h"
+#include "frame/PlayManager.h"
+#include "platform/GameService.h"
 
 using LeaderboardTest = FrameFixture;
 

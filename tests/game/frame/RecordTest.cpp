@@ -6,12 +6,12 @@
 #include <functional>
 #include <limits>
 
-#include "BoolPrefs.h"
-#include "CredentialStore.h"
-#include "Data.h"
 #include "FrameFixture.h"
-#include "GameData.h"
 #include "ServiceSkip.h"
+#include "frame/BoolPrefs.h"
+#include "frame/Data.h"
+#include "frame/GameData.h"
+#include "store/CredentialStore.h"
 
 using engine::PlayerPrefs;
 

@@ -1,13 +1,13 @@
 // Scene loads through PlayManager, the camera-flash sounds, and the start-up scenes.
 #include <map>
 
-#include "CtrTitle.h"
-#include "Data.h"
 #include "FrameFixture.h"
-#include "GameObject.h"
-#include "Image.h"
-#include "SceneManager.h"
-#include "SoundList.h"
+#include "core/GameObject.h"
+#include "core/SceneManager.h"
+#include "frame/CtrTitle.h"
+#include "frame/Data.h"
+#include "frame/SoundList.h"
+#include "ui/Image.h"
 
 namespace {
 

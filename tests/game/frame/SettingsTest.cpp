@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "GameSettings.h"
-#include "Log.h"
+#include "core/Log.h"
+#include "frame/GameSettings.h"
 
 namespace {
 struct Saved {

@@ -2,9 +2,9 @@
 #include <set>
 
 #include "FrameFixture.h"
-#include "SoundList.h"
-#include "SoundManager.h"
-#include "TweenManager.h"
+#include "frame/SoundList.h"
+#include "frame/SoundManager.h"
+#include "tween/TweenManager.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "Utility.h"
+#include "frame/Utility.h"
 
 namespace {
 

@@ -1,17 +1,17 @@
 // The frame's widgets and bases: volume bar, pressable button, spinner, loading indicator,
 // panels and the exit popup, driven through the pointer and the back key.
-#include "CanvasGroup.h"
-#include "Data.h"
 #include "FrameFixture.h"
-#include "FrameTemplates.h"
-#include "GameObject.h"
-#include "PopupExit.h"
-#include "Resources.h"
-#include "RotateObject.h"
-#include "Scene.h"
-#include "SoundList.h"
-#include "SoundManager.h"
-#include "TweenManager.h"
+#include "core/GameObject.h"
+#include "core/Resources.h"
+#include "core/Scene.h"
+#include "frame/Data.h"
+#include "frame/FrameTemplates.h"
+#include "frame/PopupExit.h"
+#include "frame/RotateObject.h"
+#include "frame/SoundList.h"
+#include "frame/SoundManager.h"
+#include "tween/TweenManager.h"
+#include "ui/CanvasGroup.h"
 
 using engine::GameObject;
 using engine::Vector2;

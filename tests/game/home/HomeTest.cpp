@@ -3,18 +3,18 @@
 #include <cstdint>
 
 #include "../ScreenFixture.h"
-#include "AdsStandIn.h"
-#include "CanvasGroup.h"
-#include "CoinGem.h"
-#include "CtrHome.h"
-#include "GameData.h"
-#include "GameSettings.h"
-#include "Input.h"
-#include "InputField.h"
-#include "LinkOpener.h"
-#include "Log.h"
-#include "MyInfo.h"
-#include "PanelStart.h"
+#include "core/Log.h"
+#include "frame/GameData.h"
+#include "frame/GameSettings.h"
+#include "home/CtrHome.h"
+#include "home/MyInfo.h"
+#include "home/PanelStart.h"
+#include "input/Input.h"
+#include "platform/AdsStandIn.h"
+#include "platform/LinkOpener.h"
+#include "progress/CoinGem.h"
+#include "ui/CanvasGroup.h"
+#include "ui/InputField.h"
 
 namespace {
 

@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "../ScreenFixture.h"
-#include "CommonUI.h"
-#include "CredentialStore.h"
-#include "GameData.h"
-#include "GameSettings.h"
-#include "HttpClient.h"
 #include "TempFolder.h"
 #include "TlsTestServer.h"
+#include "frame/CommonUI.h"
+#include "frame/GameData.h"
+#include "frame/GameSettings.h"
+#include "net/HttpClient.h"
+#include "store/CredentialStore.h"
 
 class AccountFixture : public ScreenFixture {
 protected:

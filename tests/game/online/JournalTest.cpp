@@ -2,11 +2,11 @@
 // kept beside it, and a record from before the journal (only the sums) read right.
 #include <gtest/gtest.h>
 
-#include "GameData.h"
-#include "Journal.h"
-#include "Log.h"
-#include "PlayerPrefs.h"
-#include "PrefsStore.h"
+#include "core/Log.h"
+#include "frame/GameData.h"
+#include "online/Journal.h"
+#include "store/PlayerPrefs.h"
+#include "store/PrefsStore.h"
 
 using What = JournalEntry::What;
 

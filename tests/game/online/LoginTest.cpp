@@ -8,13 +8,13 @@
 #include <string>
 
 #include "AccountFixture.h"
-#include "EmailVarfi.h"
-#include "InputField.h"
-#include "LinkOpener.h"
-#include "MyInfo.h"
-#include "PopupInputName.h"
-#include "User.h"
-#include "WireFormat.h"
+#include "home/MyInfo.h"
+#include "home/PopupInputName.h"
+#include "online/EmailVarfi.h"
+#include "online/User.h"
+#include "online/WireFormat.h"
+#include "platform/LinkOpener.h"
+#include "ui/InputField.h"
 
 using namespace engine;
 

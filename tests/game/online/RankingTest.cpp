@@ -6,7 +6,7 @@
 #include <string>
 
 #include "AccountFixture.h"
-#include "PanelRanking.h"
+#include "home/PanelRanking.h"
 
 using namespace engine;
 

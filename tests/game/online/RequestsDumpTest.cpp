@@ -3,11 +3,11 @@
 #include <string>
 
 #include "../GameRunFixture.h"
-#include "GameSettings.h"
-#include "HttpClient.h"
-#include "StateDump.h"
 #include "TlsCaptureServer.h"
-#include "WireFormat.h"
+#include "driver/StateDump.h"
+#include "frame/GameSettings.h"
+#include "net/HttpClient.h"
+#include "online/WireFormat.h"
 
 namespace {
 struct RequestsDump : GameRunFixture {

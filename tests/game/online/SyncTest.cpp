@@ -7,10 +7,10 @@
 #include <algorithm>
 
 #include "AccountFixture.h"
-#include "Journal.h"
-#include "Sync.h"
-#include "User.h"
-#include "WireFormat.h"
+#include "online/Journal.h"
+#include "online/Sync.h"
+#include "online/User.h"
+#include "online/WireFormat.h"
 
 using namespace engine;
 

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "GameSettings.h"
-#include "HttpClient.h"
 #include "TlsCaptureServer.h"
-#include "WireFormat.h"
+#include "frame/GameSettings.h"
+#include "net/HttpClient.h"
+#include "online/WireFormat.h"
 
 using engine::HttpRequest;
 using engine::HttpResult;

@@ -2,12 +2,12 @@
 // sounds, and the all-clear bonus with its streak.
 #include "PlayFixture.h"
 
-#include "CtrPool.h"
-#include "ParticleSystem.h"
-#include "Pool.h"
-#include "PoolManager.h"
-#include "Text.h"
-#include "TextMesh.h"
+#include "play/CtrPool.h"
+#include "pool/Pool.h"
+#include "pool/PoolManager.h"
+#include "render/ParticleSystem.h"
+#include "render/TextMesh.h"
+#include "ui/Text.h"
 
 using namespace engine;
 

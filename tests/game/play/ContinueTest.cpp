@@ -1,11 +1,11 @@
 // The continue popup of game over: the count-up, the decline button, and a continue bought with a
 // rewarded video from the ads stand-in.
-#include "ADManager.h"
-#include "AdsStandIn.h"
-#include "Button.h"
-#include "CommonUI.h"
 #include "PlayFixture.h"
-#include "SoundManager.h"
+#include "ads/ADManager.h"
+#include "frame/CommonUI.h"
+#include "frame/SoundManager.h"
+#include "platform/AdsStandIn.h"
+#include "ui/Button.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // The fast-forward button of long volleys.
-#include "FastForward.h"
 #include "PlayFixture.h"
-#include "RectTransform.h"
+#include "play/FastForward.h"
+#include "ui/RectTransform.h"
 
 using namespace engine;
 

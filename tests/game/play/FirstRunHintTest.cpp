@@ -1,9 +1,9 @@
 // The hints of the first games: the hand over the field until the first shot, the rocket's line
 // the first time it charges, each once for good.
-#include "FirstRunHint.h"
 #include "PlayFixture.h"
-#include "RectTransform.h"
-#include "Text.h"
+#include "play/FirstRunHint.h"
+#include "ui/RectTransform.h"
+#include "ui/Text.h"
 
 using namespace engine;
 

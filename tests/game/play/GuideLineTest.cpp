@@ -2,9 +2,9 @@
 // looks for, and the renderers set up only when the mode changes.
 #include "PlayFixture.h"
 
-#include "LayerMask.h"
-#include "LineRenderer.h"
-#include "PlayField.h"
+#include "core/LayerMask.h"
+#include "play/PlayField.h"
+#include "render/LineRenderer.h"
 
 using namespace engine;
 

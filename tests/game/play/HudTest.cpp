@@ -2,9 +2,9 @@
 // back key, pausing and the music track arrows.
 #include "PlayFixture.h"
 
-#include "CanvasGroup.h"
-#include "RectTransform.h"
-#include "Text.h"
+#include "ui/CanvasGroup.h"
+#include "ui/RectTransform.h"
+#include "ui/Text.h"
 
 #include <algorithm>
 

@@ -1,14 +1,14 @@
 // How a game begins: a new game's opening, and a saved game picked up where it was left.
 #include "PlayFixture.h"
 
-#include "Block.h"
-#include "CtrPool.h"
-#include "GameArt.h"
-#include "Image.h"
-#include "Pool.h"
-#include "PoolManager.h"
-#include "Text.h"
-#include "TextMesh.h"
+#include "frame/GameArt.h"
+#include "play/Block.h"
+#include "play/CtrPool.h"
+#include "pool/Pool.h"
+#include "pool/PoolManager.h"
+#include "render/TextMesh.h"
+#include "ui/Image.h"
+#include "ui/Text.h"
 
 using namespace engine;
 

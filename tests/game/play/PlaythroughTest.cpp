@@ -3,7 +3,7 @@
 // turn of the save plus one per pickup, the score is what the turns banked.
 #include "PlayFixture.h"
 
-#include "PlayField.h"
+#include "play/PlayField.h"
 
 using namespace engine;
 

@@ -1,11 +1,11 @@
 // The rocket: charging with the turns, the target overlay, cancel, and a launch up one column.
 #include "PlayFixture.h"
 
-#include "CtrPool.h"
-#include "Image.h"
-#include "Pool.h"
-#include "PoolManager.h"
-#include "Roket.h"
+#include "play/CtrPool.h"
+#include "play/Roket.h"
+#include "pool/Pool.h"
+#include "pool/PoolManager.h"
+#include "ui/Image.h"
 
 using namespace engine;
 

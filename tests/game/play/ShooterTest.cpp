@@ -1,9 +1,9 @@
 // The shooter: the aim angle, and the return-balls button with its ten-second lockout.
 #include "PlayFixture.h"
 
-#include "Pool.h"
-#include "PoolManager.h"
-#include "RectTransform.h"
+#include "pool/Pool.h"
+#include "pool/PoolManager.h"
+#include "ui/RectTransform.h"
 
 using namespace engine;
 

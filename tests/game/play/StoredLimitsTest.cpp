@@ -4,7 +4,7 @@
 
 #include "PlayFixture.h"
 
-#include "Text.h"
+#include "ui/Text.h"
 
 using namespace engine;
 

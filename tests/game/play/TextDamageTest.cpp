@@ -1,12 +1,12 @@
 // The floating damage number: which text shows, and when it pops in and vanishes.
 #include "PlayFixture.h"
 
-#include "CanvasGroup.h"
-#include "RectTransform.h"
-#include "Text.h"
-#include "TextDamage.h"
-#include "TweenManager.h"
-#include "UiBuild.h"
+#include "frame/UiBuild.h"
+#include "play/TextDamage.h"
+#include "tween/TweenManager.h"
+#include "ui/CanvasGroup.h"
+#include "ui/RectTransform.h"
+#include "ui/Text.h"
 
 using namespace engine;
 

@@ -2,10 +2,10 @@
 // and the game ending when a row reaches the last line with something left in it.
 #include "PlayFixture.h"
 
-#include "Collider2D.h"
-#include "PoolManager.h"
-#include "Text.h"
-#include "TextMesh.h"
+#include "physics/Collider2D.h"
+#include "pool/PoolManager.h"
+#include "render/TextMesh.h"
+#include "ui/Text.h"
 
 using namespace engine;
 

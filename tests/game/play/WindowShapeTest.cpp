@@ -3,13 +3,13 @@
 
 #include "PlayFixture.h"
 
-#include "Canvas.h"
-#include "Painter.h"
-#include "PlayField.h"
-#include "RectTransform.h"
-#include "RenderModule.h"
-#include "TextMesh.h"
-#include "TiltCamera.h"
+#include "play/PlayField.h"
+#include "play/TiltCamera.h"
+#include "render/Painter.h"
+#include "render/RenderModule.h"
+#include "render/TextMesh.h"
+#include "ui/Canvas.h"
+#include "ui/RectTransform.h"
 
 namespace {
 

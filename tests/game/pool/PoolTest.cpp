@@ -6,16 +6,16 @@
 #include <memory>
 #include <string>
 
-#include "Engine.h"
-#include "GameObject.h"
-#include "Log.h"
-#include "ParticleSystem.h"
-#include "Pool.h"
-#include "PoolManager.h"
-#include "Scene.h"
-#include "SceneManager.h"
-#include "Template.h"
-#include "Time.h"
+#include "core/Engine.h"
+#include "core/GameObject.h"
+#include "core/Log.h"
+#include "core/Scene.h"
+#include "core/SceneManager.h"
+#include "core/Template.h"
+#include "core/Time.h"
+#include "pool/Pool.h"
+#include "pool/PoolManager.h"
+#include "render/ParticleSystem.h"
 
 using namespace engine;
 

@@ -4,14 +4,14 @@
 #include <string>
 
 #include "../ScreenFixture.h"
-#include "AdsStandIn.h"
-#include "CoinGem.h"
-#include "CtrHome.h"
-#include "GameData.h"
-#include "PanelBallSkin.h"
-#include "PanelMyPage.h"
-#include "PanelShop.h"
-#include "PopupBuy.h"
+#include "frame/GameData.h"
+#include "home/CtrHome.h"
+#include "platform/AdsStandIn.h"
+#include "progress/CoinGem.h"
+#include "progress/PanelBallSkin.h"
+#include "progress/PanelMyPage.h"
+#include "progress/PanelShop.h"
+#include "progress/PopupBuy.h"
 
 class HomePanelsFixture : public ScreenFixture {
 protected:

@@ -1,10 +1,10 @@
 // A game over pauses the play track; whatever way the next game starts, its music plays at the
 // player's music volume.
 #include "../ScreenFixture.h"
-#include "CtrGame.h"
-#include "CtrResult.h"
-#include "Data.h"
-#include "SoundManager.h"
+#include "frame/Data.h"
+#include "frame/SoundManager.h"
+#include "play/CtrGame.h"
+#include "progress/CtrResult.h"
 
 namespace {
 

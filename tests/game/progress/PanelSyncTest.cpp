@@ -3,9 +3,9 @@
 #include <string>
 
 #include "../online/AccountFixture.h"
-#include "AdsStandIn.h"
-#include "CtrHome.h"
-#include "PanelBallSkin.h"
+#include "home/CtrHome.h"
+#include "platform/AdsStandIn.h"
+#include "progress/PanelBallSkin.h"
 
 namespace {
 

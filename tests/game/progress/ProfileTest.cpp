@@ -3,9 +3,9 @@
 #include <string>
 
 #include "HomePanelsFixture.h"
-#include "MyInfo.h"
-#include "PanelMyPage.h"
-#include "ProfileIcons.h"
+#include "home/MyInfo.h"
+#include "progress/PanelMyPage.h"
+#include "progress/ProfileIcons.h"
 
 namespace {
 

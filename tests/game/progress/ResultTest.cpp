@@ -2,16 +2,16 @@
 #include <cstdint>
 
 #include "../ScreenFixture.h"
-#include "AdsStandIn.h"
-#include "CoinGem.h"
-#include "CtrGame.h"
-#include "CtrResult.h"
-#include "EventSystem.h"
-#include "GameData.h"
-#include "RectTransform.h"
-#include "ScreenFit.h"
-#include "Slider.h"
-#include "SoundList.h"
+#include "frame/GameData.h"
+#include "frame/SoundList.h"
+#include "input/ScreenFit.h"
+#include "platform/AdsStandIn.h"
+#include "play/CtrGame.h"
+#include "progress/CoinGem.h"
+#include "progress/CtrResult.h"
+#include "ui/EventSystem.h"
+#include "ui/RectTransform.h"
+#include "ui/Slider.h"
 
 namespace {
 

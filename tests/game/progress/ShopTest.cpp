@@ -1,13 +1,13 @@
 // The gem shop's free rewards and the coin and gem fly-in into the wallet.
 #include <string>
 
-#include "ADManager.h"
-#include "AdsStandIn.h"
-#include "CoinGem.h"
-#include "GetItem.h"
 #include "HomePanelsFixture.h"
-#include "Pool.h"
-#include "PoolManager.h"
+#include "ads/ADManager.h"
+#include "platform/AdsStandIn.h"
+#include "pool/Pool.h"
+#include "pool/PoolManager.h"
+#include "progress/CoinGem.h"
+#include "progress/GetItem.h"
 
 namespace {
 

@@ -2,14 +2,14 @@
 // through the purchase popup, unlocking by videos, and the skin the next game fires.
 #include <string>
 
-#include "Ball.h"
-#include "CanvasGroup.h"
-#include "CoinGem.h"
-#include "GameArt.h"
 #include "HomePanelsFixture.h"
-#include "PlayTemplates.h"
-#include "Player.h"
-#include "SpriteRenderer.h"
+#include "frame/GameArt.h"
+#include "play/Ball.h"
+#include "play/PlayTemplates.h"
+#include "play/Player.h"
+#include "progress/CoinGem.h"
+#include "render/SpriteRenderer.h"
+#include "ui/CanvasGroup.h"
 
 namespace {
 

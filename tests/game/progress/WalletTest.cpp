@@ -1,8 +1,8 @@
 // The wallet display of the shared UI: the stored figures, the count-up and the two sizes.
 #include "../ScreenFixture.h"
-#include "CanvasGroup.h"
-#include "CoinGem.h"
-#include "GameData.h"
+#include "frame/GameData.h"
+#include "progress/CoinGem.h"
+#include "ui/CanvasGroup.h"
 
 namespace {
 
