@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-#include "render/PixelBlend.h"
+#include "render/internal/PixelBlend.h"
 
 using namespace engine;
 

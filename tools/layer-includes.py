@@ -148,7 +148,8 @@ def rewrite_cmake(tree):
     path = os.path.join(tree, "CMakeLists.txt")
     with open(path) as f:
         text = f.read()
-    if NEW_INCLUDE_DIR in text:
+    # Done already: the first form it wrote, or the later one that keeps sub-folders internal.
+    if NEW_INCLUDE_DIR in text or "include-internal" in text:
         return False
     if OLD_INCLUDE_DIR not in text:
         sys.exit("layer-includes: CMakeLists.txt: bricks_library's include line is not the one "

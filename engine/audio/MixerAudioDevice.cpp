@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "audio/Limiter.h"
-#include "audio/WavHeader.h"
+#include "audio/internal/WavHeader.h"
 #include "core/Log.h"
 
 namespace engine {

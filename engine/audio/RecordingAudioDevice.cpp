@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "audio/WavHeader.h"
+#include "audio/internal/WavHeader.h"
 #include "core/Log.h"
 
 namespace engine {

@@ -1,4 +1,4 @@
-#include "physics/ContactDelivery.h"
+#include "physics/internal/ContactDelivery.h"
 
 #include "core/GameObject.h"
 #include "physics/Collider2D.h"

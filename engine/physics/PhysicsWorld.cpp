@@ -8,10 +8,10 @@
 #include "core/Time.h"
 #include "physics/Collider2D.h"
 #include "physics/Collision2D.h"
-#include "physics/ContactDelivery.h"
+#include "physics/internal/ContactDelivery.h"
 #include "physics/Physics2D.h"
 #include "physics/Rigidbody2D.h"
-#include "physics/SweepWorld.h"
+#include "physics/internal/SweepWorld.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "physics/SolidGrid.h"
+#include "physics/internal/SolidGrid.h"
 
 #include <box2d/box2d.h>
 

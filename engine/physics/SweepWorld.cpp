@@ -1,4 +1,4 @@
-#include "physics/SweepWorld.h"
+#include "physics/internal/SweepWorld.h"
 
 #include <box2d/box2d.h>
 
@@ -9,7 +9,7 @@
 #include "core/Log.h"
 #include "physics/Collider2D.h"
 #include "physics/Collision2D.h"
-#include "physics/ContactDelivery.h"
+#include "physics/internal/ContactDelivery.h"
 #include "physics/Physics2D.h"
 #include "physics/Rigidbody2D.h"
 #include "physics/SweptCircle2D.h"

@@ -6,7 +6,7 @@
 #include "core/GameObject.h"
 #include "core/Time.h"
 #include "physics/PhysicsWorld.h"
-#include "physics/SweepWorld.h"
+#include "physics/internal/SweepWorld.h"
 
 namespace engine {
 

@@ -10,7 +10,7 @@
 #include <unordered_map>
 
 #include "core/Log.h"
-#include "render/PixelBlend.h"
+#include "render/internal/PixelBlend.h"
 #include "render/sdl/ScaledCopy.h"
 #include "render/sdl/SdlHandles.h"
 #include "render/sdl/TextPainter.h"

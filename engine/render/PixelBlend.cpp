@@ -1,4 +1,4 @@
-#include "render/PixelBlend.h"
+#include "render/internal/PixelBlend.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>

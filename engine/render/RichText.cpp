@@ -1,4 +1,4 @@
-#include "render/RichText.h"
+#include "render/internal/RichText.h"
 
 #include <cctype>
 #include <cmath>

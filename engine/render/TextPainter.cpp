@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "core/Log.h"
-#include "render/RichText.h"
+#include "render/internal/RichText.h"
 #include "render/sdl/ScaledCopy.h"
 
 namespace engine::sdl {

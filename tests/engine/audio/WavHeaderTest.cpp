@@ -1,4 +1,4 @@
-#include "audio/WavHeader.h"
+#include "audio/internal/WavHeader.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "render/PixelBlend.h"
+#include "render/internal/PixelBlend.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "render/RichText.h"
+#include "render/internal/RichText.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 
 #include "core/Math.h"
 #include "core/Ref.h"
-#include "physics/SolidGrid.h"
+#include "physics/internal/SolidGrid.h"
 
 class b2World;
 class b2Body;
