@@ -37,6 +37,12 @@ Purchase BuyIntoRecord(GameRecord& record, int skin, int32_t coins, int32_t gems
     return {Change::Done, {record, true}};
 }
 
+void MergeSkins(GameRecord& record, const std::string& sent) {
+    if (record.skins.size() < sent.size()) record.skins.resize(sent.size(), '0');
+    for (size_t i = 0; i < sent.size(); ++i)
+        if (sent[i] == '1') record.skins[i] = '1';
+}
+
 namespace {
 bool IsSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';

@@ -146,6 +146,9 @@ public:
 // the record changed, or the reason it stays.
 Change AddToRecord(GameRecord& record, int32_t gems, int32_t coins);
 Purchase BuyIntoRecord(GameRecord& record, int skin, int32_t coins, int32_t gems);
+// A skin string sent by a device only adds skins: one that was sent before a purchase and
+// arrives after it must not take the bought skin back, and no skin is ever given back.
+void MergeSkins(GameRecord& record, const std::string& sent);
 
 // Where a database address gives its password: "user:secret@" in a URI, a "password" parameter
 // of one (up to '&'), or libpq's "password=secret" keyword, whose value may be quoted. Each span

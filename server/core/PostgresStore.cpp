@@ -306,7 +306,7 @@ Change PostgresStore::RaiseHighScore(int64_t id, int32_t score, const Receipt* r
 
 Change PostgresStore::SetSkins(int64_t id, const std::string& skins, const Receipt* receipt) {
     return EditRecord(id, receipt, [&](GameRecord& r) {
-               r.skins = skins;
+               MergeSkins(r, skins);
                return Purchase{Change::Done, {r, false}};
            })
         .change;

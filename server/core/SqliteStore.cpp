@@ -265,7 +265,7 @@ Change SqliteStore::RaiseHighScore(int64_t id, int32_t score, const Receipt* rec
 
 Change SqliteStore::SetSkins(int64_t id, const std::string& skins, const Receipt* receipt) {
     return EditRecord(id, receipt, [&](GameRecord& r) {
-               r.skins = skins;
+               MergeSkins(r, skins);
                return Purchase{Change::Done, {r, false}};
            })
         .change;

@@ -657,6 +657,11 @@ TEST_P(ServerTest, BuySkinIsAllOrNothing) {
         }
     }
     EXPECT_EQ(Bricks("ann@example.com")["skins"], "101" + std::string(60, '0') + "1");
+    // A skin string the device sent before these purchases, arriving after them, takes nothing
+    // back; what it adds is kept.
+    EXPECT_EQ(Form("/api/plinkard/setSkins", "skins=1000001&username=ann%40example.com", ann).status,
+              200);
+    EXPECT_EQ(Bricks("ann@example.com")["skins"], "1010001" + std::string(56, '0') + "1");
     ASSERT_EQ(Register("new@example.com").status, 201);
     std::string fresh = "Bearer " + Login("new@example.com")["token"].get<std::string>();
     EXPECT_EQ(Form("/api/plinkard/buySkin",
