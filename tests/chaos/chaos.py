@@ -34,6 +34,8 @@ import urllib.request
 PASSWORD = "correct horse"
 # Skins the script buys and what they cost (index, coins, gems), as the skins panel prices them.
 SKINS = [(10, 0, 10), (1, 300, 0), (2, 300, 0)]
+# The skin every player starts with and those that videos unlock: owned without a payment.
+UNPAID_SKINS = {0, 4, 7, 12, 20, 24}
 KINDS = ["server-kill", "server-stop", "pg-immediate", "pg-fast", "proxy-drop-all", "proxy-down",
          "game-kill"]
 
@@ -376,26 +378,24 @@ class Run:
 
     def read_ledger(self):
         """What the player earned and spent, and which skins were paid for, from the game's own
-        ledger: one JSON object a line with `coins` and `gems` (signed changes) and, for a
-        purchase, `skin`."""
+        ledger: one line per wallet change, "coin +19 reward", "coin -300 skin 1", "gem -3 icon 5"."""
         earned = {"coins": 0, "gems": 0}
         paid = set()
         if not os.path.exists(self.ledger):
             return earned, paid
         with open(self.ledger) as f:
             for n, line in enumerate(f, 1):
-                if not line.strip():
+                words = line.split()
+                if not words:
                     continue
                 try:
-                    entry = json.loads(line)
-                except ValueError:
-                    # A line cut by a kill can only be the last one.
-                    self.notes.append(f"ledger line {n} unreadable: {line.strip()[:80]}")
-                    continue
-                earned["coins"] += int(entry.get("coins", 0))
-                earned["gems"] += int(entry.get("gems", 0))
-                if entry.get("skin") is not None:
-                    paid.add(int(entry["skin"]))
+                    what = {"coin": "coins", "gem": "gems"}[words[0]]
+                    change = int(words[1])
+                except (KeyError, IndexError, ValueError):
+                    raise Failure(f"ledger line {n} cannot be read: {line.strip()[:80]}")
+                earned[what] += change
+                if len(words) >= 4 and words[2] == "skin" and change < 0:
+                    paid.add(int(words[3]))
         return earned, paid
 
     def judge(self, final):
@@ -409,13 +409,12 @@ class Run:
                 violations.append(f"{what}: server {server[what]} + pending {pending[what]} != "
                                   f"earned - spent {truth[what]}")
         device_skins = record.get("Getskin", "")
-        prices = {s: (c, g) for s, c, g in SKINS}
         for i, ch in enumerate(device_skins):
             if ch != "1" or i == 0:
                 continue
             if i >= len(server["skins"]) or server["skins"][i] != "1":
                 violations.append(f"skin {i}: owned on the device, not on the server")
-            elif i in prices and i not in paid:
+            elif i not in UNPAID_SKINS and i not in paid:
                 violations.append(f"skin {i}: owned but never paid for")
         for i in paid:
             if i >= len(device_skins) or device_skins[i] != "1":
@@ -486,6 +485,14 @@ def ledger_supported(bricks):
         return r.returncode != 2
 
 
+def balance_broken(r):
+    return any(not v.startswith("skin") for v in r.get("violations", []))
+
+
+def skin_broken(r):
+    return any(v.startswith("skin") for v in r.get("violations", []))
+
+
 def summarize(results, out):
     lines = []
     by_store = collections.defaultdict(list)
@@ -496,22 +503,28 @@ def summarize(results, out):
         errors = [r for r in rs if "error" in r]
         quiet = [r for r in rs if not r["fired"] and "error" not in r]
         secs = sorted(r["seconds"] for r in rs)
-        lines.append(f"{store}: {len(rs)} runs, {len(bad)} with a violation, {len(errors)} not "
-                     f"judged; {len(quiet)} runs with no fault fired, "
-                     f"{sum(1 for r in quiet if r.get('violations'))} of them with a violation; "
-                     f"run time median {secs[len(secs) // 2]} s, longest {secs[-1]} s")
+        lines.append(f"{store}: {len(rs)} runs, {len(bad)} with a violation "
+                     f"({sum(map(balance_broken, rs))} of the balance, "
+                     f"{sum(map(skin_broken, rs))} of the skins), {len(errors)} not judged; "
+                     f"{len(quiet)} with no fault fired, of which "
+                     f"{sum(map(balance_broken, quiet))} broke the balance and "
+                     f"{sum(map(skin_broken, quiet))} the skins; run time median "
+                     f"{secs[len(secs) // 2]} s, longest {secs[-1]} s")
         kinds = collections.Counter()
         runs_with = collections.Counter()
-        bad_with = collections.Counter()
+        balance_with = collections.Counter()
+        skin_with = collections.Counter()
         for r in rs:
             for k, n in r["fired"].items():
                 kinds[k] += n
                 runs_with[k] += 1
-                if r.get("violations"):
-                    bad_with[k] += 1
-        lines.append(f"  {'fault':<16}{'fired':>8}{'runs':>8}{'runs with a violation':>24}")
+                balance_with[k] += balance_broken(r)
+                skin_with[k] += skin_broken(r)
+        lines.append(f"  {'fault':<16}{'fired':>7}{'in runs':>9}{'balance broken':>16}"
+                     f"{'skins broken':>14}")
         for k in sorted(kinds):
-            lines.append(f"  {k:<16}{kinds[k]:>8}{runs_with[k]:>8}{bad_with[k]:>24}")
+            lines.append(f"  {k:<16}{kinds[k]:>7}{runs_with[k]:>9}{balance_with[k]:>16}"
+                         f"{skin_with[k]:>14}")
         for r in bad[:20]:
             lines.append(f"  violation {store}-{r['seed']}: {'; '.join(r['violations'])} "
                          f"(fired: {r['fired']})")
