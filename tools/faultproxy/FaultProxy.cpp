@@ -230,7 +230,6 @@ bool FaultProxy::Pump(Connection& c, short clientEvents, short serverEvents) {
         }
     }
     if (c.server >= 0 && !c.connecting && !Flush(c.server, c.toServer, now)) return false;
-    if (c.swallowing) c.toClient.clear();
     if (!Flush(c.client, c.toClient, now)) return false;
     if (c.swallowing && !c.clientEof) return true;
     if (c.closing) {
