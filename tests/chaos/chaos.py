@@ -419,8 +419,14 @@ class Run:
         for i in paid:
             if i >= len(device_skins) or device_skins[i] != "1":
                 violations.append(f"skin {i}: paid for but not owned on the device")
-        return {"server": server, "pending": pending, "truth": truth, "paid": sorted(paid),
-                "violations": violations}
+        judged = {"server": server, "pending": pending, "truth": truth, "paid": sorted(paid),
+                  "violations": violations}
+        if any(pending.values()):
+            # Why the clean starts could not deliver: what they asked and were told.
+            judged["final requests"] = [(q.get("url", "").split("/")[-1], q.get("status"),
+                                         q.get("error")) for q in final.get("requests", [])]
+            judged["final toasts"] = final.get("toasts", [])
+        return judged
 
     def fired(self):
         counts = collections.Counter()
@@ -508,7 +514,9 @@ def summarize(results, out):
                      f"{sum(map(skin_broken, rs))} of the skins), {len(errors)} not judged; "
                      f"{len(quiet)} with no fault fired, of which "
                      f"{sum(map(balance_broken, quiet))} broke the balance and "
-                     f"{sum(map(skin_broken, quiet))} the skins; run time median "
+                     f"{sum(map(skin_broken, quiet))} the skins; "
+                     f"{sum(1 for r in rs if any(r.get('pending', {}).values()))} ended with "
+                     f"values still pending after the clean starts; run time median "
                      f"{secs[len(secs) // 2]} s, longest {secs[-1]} s")
         kinds = collections.Counter()
         runs_with = collections.Counter()
