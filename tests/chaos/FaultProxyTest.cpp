@@ -285,7 +285,7 @@ TEST_F(Proxy, ABlackHoleNeverAnswersNorCloses) {
     close(c);
 }
 
-TEST_F(Proxy, AResetNeverReachesTheServerAndDownRefusesConnections) {
+TEST_F(Proxy, AResetNeverReachesTheServerAndDownRefusesConnectionsUntilUp) {
     Upstream server("never");
     Start(server.port, "reset");
     int c = Connect();
@@ -306,6 +306,14 @@ TEST_F(Proxy, AResetNeverReachesTheServerAndDownRefusesConnections) {
         if (!refused) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     EXPECT_TRUE(refused);
+    Command("up");
+    int back = -1;
+    for (int i = 0; i < 200 && back < 0; ++i) {
+        back = Connect();
+        if (back < 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_GE(back, 0) << "listening again long before the minute is over";
+    if (back >= 0) close(back);
 }
 
 TEST_F(Proxy, AHealthyConnectionCarriesBothWaysAndDropAllEndsIt) {

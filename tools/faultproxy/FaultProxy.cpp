@@ -271,6 +271,8 @@ void FaultProxy::Command(const std::string& line) {
             reopenAt = Clock::now() + std::chrono::milliseconds(ms);
             Log("fired - down " + std::to_string(ms));
         }
+    } else if (word == "up") {
+        reopenAt = Clock::now();
     } else if (word == "quit") {
         quit = true;
     } else if (!word.empty()) {

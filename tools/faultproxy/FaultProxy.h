@@ -4,6 +4,7 @@
 //   rate P       the share of new connections that get a fault (0 to 1)
 //   drop-all     resets every open connection now
 //   down MS      stops listening for MS milliseconds: connections are refused outright
+//   up           listens again now
 //   quit         (or the end of standard input) stops the proxy
 // Every connection and every fault that took effect is a line in the log:
 //   <ms> conn <id> <fault> <bytes> <delay>
