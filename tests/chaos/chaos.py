@@ -345,6 +345,7 @@ class Run:
 
     def restore(self):
         self.proxy_command("rate 0")
+        self.proxy_command("up")
         if self.pg:
             self.pg.start() if self.pg.ctl("status") != 0 else None
         self.stop_server()
