@@ -396,7 +396,12 @@ class Run:
                     raise Failure(f"ledger line {n} cannot be read: {line.strip()[:80]}")
                 earned[what] += change
                 if len(words) >= 4 and words[2] == "skin" and change < 0:
-                    paid.add(int(words[3]))
+                    skin = int(words[3])
+                    paid.add(skin)
+                    price = {s: c or g for s, c, g in SKINS}.get(skin)
+                    if price is not None and -change != price:
+                        self.notes.append(f"ledger line {n}: skin {skin} paid {-change}, "
+                                          f"its price is {price}")
         return earned, paid
 
     def judge(self, final):
