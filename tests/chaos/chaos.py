@@ -210,9 +210,7 @@ class Run:
                str(self.rng.randrange(1 << 31)), "--data-dir", self.data, "--server-url",
                f"https://127.0.0.1:{self.proxy_port}", "--ca-file", self.cert,
                "--connect-timeout", "2", "--request-timeout", "4", "--script", path, "--dump",
-               dump]
-        if self.args.ledger_flag:
-            cmd += ["--ledger", self.ledger]
+               dump, "--ledger", self.ledger]
         if autoplay:
             cmd.append("--autoplay")
         t0 = time.time()
@@ -565,8 +563,7 @@ def main():
     p.add_argument("--keep", action="store_true", help="keep the files of runs that held too")
     args = p.parse_args()
     stores = args.store or ["sqlite", "postgres"]
-    args.ledger_flag = ledger_supported(args.bricks)
-    if not args.ledger_flag and not os.environ.get("CHAOS_DEV"):
+    if not ledger_supported(args.bricks):
         print("chaos: this game keeps no ledger (--ledger): nothing to judge against",
               file=sys.stderr)
         return 1
