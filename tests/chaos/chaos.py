@@ -537,6 +537,10 @@ def summarize(results, out):
         for k in sorted(kinds):
             lines.append(f"  {k:<16}{kinds[k]:>7}{runs_with[k]:>9}{balance_with[k]:>16}"
                          f"{skin_with[k]:>14}")
+        clamped = sum(1 for r in bad if any("its price is" in n for n in r.get("notes", [])))
+        if clamped:
+            lines.append(f"  {clamped} of the runs with a violation have a purchase in the ledger "
+                         f"at less than its price")
         for r in bad[:20]:
             lines.append(f"  violation {store}-{r['seed']}: {'; '.join(r['violations'])} "
                          f"(fired: {r['fired']})")
