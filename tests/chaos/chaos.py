@@ -52,6 +52,10 @@ def settle(s=8):
     return {"settle": s}
 
 
+# Set by SIGINT or SIGTERM: runs not begun are skipped, runs under way end at their next start.
+STOP = threading.Event()
+
+
 class Failure(Exception):
     """The run could not be set up or judged: not a violation, but not a pass either."""
 
@@ -217,14 +221,18 @@ class Run:
         with open(os.path.join(self.dir, f"{name}.log"), "w") as log:
             with self.lock:
                 self.game = subprocess.Popen(cmd, stdout=log, stderr=log)
-            try:
-                status = self.game.wait(timeout)
-            except subprocess.TimeoutExpired:
+            deadline = time.time() + timeout
+            while self.game.poll() is None and time.time() < deadline and not STOP.is_set():
+                time.sleep(0.05)
+            if self.game.poll() is None:
                 self.game.kill()
-                status = self.game.wait()
-                self.events["game-hang"] += 1
+                if not STOP.is_set():
+                    self.events["game-hang"] += 1
+            status = self.game.wait()
             with self.lock:
                 self.game = None
+        if STOP.is_set():
+            raise Failure("stopped")
         self.sessions += 1
         self.durations.append(round(time.time() - t0, 2))
         if status == 2:
@@ -448,6 +456,8 @@ class Run:
         return counts
 
     def execute(self):
+        if STOP.is_set():
+            return None
         t0 = time.time()
         result = {"store": self.store, "seed": self.seed, "faults": self.faults}
         try:
@@ -554,9 +564,9 @@ def summarize(results, out):
 
 def main():
     p = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    p.add_argument("--bricks", required=True)
-    p.add_argument("--server", required=True)
-    p.add_argument("--proxy", required=True)
+    p.add_argument("--bricks")
+    p.add_argument("--server")
+    p.add_argument("--proxy")
     p.add_argument("--store", action="append", choices=["sqlite", "postgres"],
                    help="the server's store; twice for both (default both)")
     p.add_argument("--runs", type=int, default=40, help="runs on each store")
@@ -565,7 +575,17 @@ def main():
     p.add_argument("--no-faults", action="store_true", help="the same runs on a clean network")
     p.add_argument("--out", help="keeps every run's files and results.jsonl here")
     p.add_argument("--keep", action="store_true", help="keep the files of runs that held too")
+    p.add_argument("--summary", action="store_true",
+                   help="only print the summary of the results already in --out")
     args = p.parse_args()
+    if args.summary:
+        with open(os.path.join(args.out, "results.jsonl")) as f:
+            print(summarize([json.loads(line) for line in f if line.strip()], args.out))
+        return 0
+    if not (args.bricks and args.server and args.proxy):
+        p.error("--bricks, --server and --proxy are needed")
+    for sig in (signal.SIGINT, signal.SIGTERM):
+        signal.signal(sig, lambda *_: STOP.set())
     stores = args.store or ["sqlite", "postgres"]
     if not ledger_supported(args.bricks):
         print("chaos: this game keeps no ledger (--ledger): nothing to judge against",
@@ -588,13 +608,16 @@ def main():
         runs = [Run(args, store, args.seed + i, root, cert_dir, not args.no_faults)
                 for i in range(args.runs) for store in stores]
         for r in pool.map(lambda run: run.execute(), runs):
+            if r is None or r.get("error") == "stopped":
+                continue
             out.write(json.dumps(r) + "\n")
             out.flush()
             results.append(r)
             if not r.get("violations") and "error" not in r and not args.keep:
                 shutil.rmtree(os.path.join(root, f"{r['store']}-{r['seed']}"), ignore_errors=True)
     print(summarize(results, root))
-    print(f"{len(results)} runs in {time.time() - t0:.0f} s on {args.jobs} jobs; files in {root}")
+    print(f"{len(results)} runs in {time.time() - t0:.0f} s on {args.jobs} jobs; files in {root}"
+          + ("; stopped early" if STOP.is_set() else ""))
     return 1 if any(r.get("violations") or "error" in r for r in results) else 0
 
 
