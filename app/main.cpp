@@ -9,6 +9,7 @@
 
 #include "AdsStandIn.h"
 #include "AppOptions.h"
+#include "ArtCache.h"
 #include "AudioSource.h"
 #include "CredentialStore.h"
 #include "Data.h"
@@ -105,6 +106,8 @@ int RunWindow(const AppOptions& opt) {
     }
     // Links open in the desktop's browser; headless runs only record them.
     LinkOpener::UseProgram(LinkOpener::kDesktopOpener);
+    // A window opens on pictures an earlier start drew; headless runs draw theirs afresh.
+    ArtCache::Use(ArtCache::DefaultFolder());
     MixerAudioDevice audio(AssetFolder());
     AudioSource::SetDevice(&audio);
     Vector2 size = window->Size();

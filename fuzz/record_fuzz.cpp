@@ -57,6 +57,8 @@ void ReadEverything() {
     (void)GameData::username();
     (void)GameData::Getskin();
     (void)GameData::highscorenotsend();
+    (void)GameData::HintAimShown();
+    (void)GameData::HintRocketShown();
 }
 
 }  // namespace

@@ -4,12 +4,13 @@
 #include <cstdint>
 #include <string>
 
+#include "GameData.h"
 #include "PanelBallSkin.h"
 #include "User.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
-    constexpr size_t kSkins = 27;
+    constexpr size_t kSkins = GameData::kBallSkinCount;
     std::string stored(reinterpret_cast<const char*>(data), size - 1);
     int id = data[size - 1] % 32;
     std::string device(kSkins, '0');

@@ -6,6 +6,7 @@
 #include "AdsStandIn.h"
 #include "AutoPlay.h"
 #include "CommonUI.h"
+#include "CtrGame.h"
 #include "Engine.h"
 #include "FrameScenes.h"
 #include "FrameTemplates.h"
@@ -80,12 +81,11 @@ void Game::ResetServices() {
     engine::AdsStandIn::Get().Reset();
     CommonUI::ToastLog().clear();
     engine::LinkOpener::Reset();
+    CtrGame::ResetGameOverCount();
 }
 
 bool Game::GameOverSeen() {
-    for (const auto& e : engine::Log::Entries())
-        if (e.text == "GameOver") return true;
-    return false;
+    return CtrGame::GameOverCount() > 0;
 }
 
 engine::DriverHooks Game::Hooks() {

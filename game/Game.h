@@ -18,7 +18,8 @@ public:
     // Forgets the long-lived services of a previous run in this process (tests run many).
     static void ResetServices();
     static engine::DriverHooks Hooks();
-    // True once a game over has happened in this run (ends an --autoplay run).
+    // True once a game over has happened in this run (CtrGame counts them): ends an --autoplay
+    // run and a benchmark's game.
     static bool GameOverSeen();
     static constexpr const char* kStartScene = "0_Splash";
 };

@@ -1,5 +1,6 @@
 // bricks-account-server: the account server the game talks to, over HTTPS.
 #include <signal.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <ctime>
@@ -26,14 +27,24 @@ void Log(const std::string& line) {
     std::cerr << stamp << " " << line << std::endl;
 }
 
-// "postgresql://user:secret@host/db" is logged without its password.
-std::string Printable(const std::string& db) {
-    size_t scheme = db.find("://");
-    size_t at = db.find('@');
-    if (scheme == std::string::npos || at == std::string::npos) return db;
-    size_t colon = db.find(':', scheme + 3);
-    if (colon == std::string::npos || colon > at) return db;
-    return db.substr(0, colon + 1) + "***" + db.substr(at);
+// Each connection takes a descriptor: the soft limit goes up to the hard one, and the
+// connection limit comes down to what is left of it.
+void FitConnectionsToDescriptors(server::ListenOptions& listen) {
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) != 0) return;
+    if (files.rlim_cur < files.rlim_max) {
+        files.rlim_cur = files.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &files);
+        getrlimit(RLIMIT_NOFILE, &files);
+    }
+    // The store, the log, the workers' and the library's own descriptors.
+    constexpr rlim_t kReserved = 64;
+    rlim_t usable = files.rlim_cur > kReserved ? files.rlim_cur - kReserved : 1;
+    if (static_cast<rlim_t>(listen.maxConnections) > usable) {
+        Log("at most " + std::to_string(usable) + " connections: the process may open " +
+            std::to_string(files.rlim_cur) + " files");
+        listen.maxConnections = static_cast<int>(usable);
+    }
 }
 
 }  // namespace
@@ -66,8 +77,13 @@ int main(int argc, char** argv) {
         pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
         signal(SIGPIPE, SIG_IGN);
 
+        FitConnectionsToDescriptors(options->listen);
         auto store = server::AccountStore::Open(options->db);
-        server::AccountService service(*store, {options->challenge, options->hashing, nullptr});
+        server::ServiceOptions serviceOptions;
+        serviceOptions.challenge = options->challenge;
+        serviceOptions.hashing = options->hashing;
+        serviceOptions.tokenDays = options->tokenDays;
+        server::AccountService service(*store, serviceOptions);
         server::AccountServer http(service, options->listen, Log);
         if (!http.Bind()) return 1;
         if (!options->portFile.empty()) {
@@ -75,8 +91,13 @@ int main(int argc, char** argv) {
             std::ofstream(tmp) << http.Port() << "\n";
             std::rename(tmp.c_str(), options->portFile.c_str());
         }
-        Log("listening on https://" + options->listen.host + ":" + std::to_string(http.Port()) +
-            " with " + Printable(options->db));
+        const std::string& host = options->listen.host;
+        bool six = host.find(':') != std::string::npos;
+        Log("listening on https://" + (six ? "[" + host + "]" : host) + ":" +
+            std::to_string(http.Port()) + " with " +
+            server::MaskDatabasePassword(options->db, options->db) +
+            (options->listen.webDir.empty() ? ""
+                                            : " and the web folder " + options->listen.webDir));
         std::thread serving([&] { http.Run(); });
         int signal = 0;
         sigwait(&stopSignals, &signal);
@@ -85,7 +106,7 @@ int main(int argc, char** argv) {
         serving.join();
         return 0;
     } catch (const std::exception& e) {
-        Log(std::string("cannot start: ") + e.what());
+        Log(server::MaskDatabasePassword(std::string("cannot start: ") + e.what(), options->db));
         return 1;
     }
 }

@@ -8,6 +8,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     dbus-daemon dbus-bin gnome-keyring
     libcpp-httplib-dev libssl-dev openssl libsodium-dev libpq-dev postgresql xdg-utils
+    libmicrohttpd-dev libgnutls28-dev zlib1g-dev sslscan
     clang-14 libclang-rt-14-dev
 )
 missing=()

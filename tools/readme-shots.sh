@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Draws the README's screenshots of the home and result screens with the headless driver, from a
 # made-up player record. Run it after `cmake --build build`.
+#   tools/readme-shots.sh [OUT_DIR]     (docs/ unless named, e.g. a temp folder to compare with:
+#   tools/readme-shots.sh /tmp/shots && tools/compare-png.py docs /tmp/shots)
 set -euo pipefail
+docs=$(realpath -m "${1:-$(dirname "$0")/../docs}")
 cd "$(dirname "$0")/.."
+mkdir -p "$docs"
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
-docs=$PWD/docs
 
 cat > "$data/home.jsonl" <<JSON
 {"pref": {"Coin": 12345, "Gem": 87, "BestScore": 48210, "PlayerLevel": 3, "PlayerExp": 9000.0, "NickName": "mira", "Watch": 1900}}
@@ -58,4 +61,4 @@ cat > "$data/panels.jsonl" <<JSON
 {"screenshot": "$docs/profile-icons.png"}
 JSON
 ./build/bricks --headless --seed 1 --data-dir "$data/panels" --scene 2_Home --script "$data/panels.jsonl"
-echo "wrote docs/home.png, docs/result.png, docs/skins.png, docs/shop.png, docs/profile.png and docs/profile-icons.png"
+echo "wrote home.png, result.png, skins.png, shop.png, profile.png and profile-icons.png in $docs"

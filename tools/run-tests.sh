@@ -8,19 +8,13 @@ bash tools/packages.sh
 jobs=$(nproc)
 
 # CTest on a private session bus with an unlocked keyring, beside a throwaway PostgreSQL cluster
-# for the account server's tests. Where no keyring can be started here (status 125), the tests
-# still run and those that need the Secret Service say they are skipped.
+# for the account server's tests. Both must be there: with BRICKS_REQUIRE_SERVICES=1 a test that
+# would skip for want of PostgreSQL or the Secret Service fails, and a keyring or a cluster that
+# cannot be started here fails the run (with-keyring.sh and with-postgres.sh say why).
+export BRICKS_REQUIRE_SERVICES=1
 run_ctest() {
-    local status=0
     "$@" tools/with-postgres.sh tools/with-keyring.sh ctest --test-dir "$build" --output-on-failure \
-        -j "$jobs" || status=$?
-    if [ "$status" -eq 125 ]; then
-        echo "run-tests: no keyring could be started; the Secret Service tests will skip" >&2
-        status=0
-        "$@" tools/with-postgres.sh ctest --test-dir "$build" --output-on-failure -j "$jobs" ||
-            status=$?
-    fi
-    return "$status"
+        -j "$jobs"
 }
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRICKS_WERROR=ON >/dev/null

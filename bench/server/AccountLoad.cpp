@@ -141,6 +141,9 @@ void RunClient(ClientResult& out, const std::string& ca, int port, Clock::time_p
         const char* path;
         if (balance) {
             g = gem(rng), k = coin(rng);
+            // The server refuses a spend the balance does not cover: spend only what is there.
+            if (out.gems + g < 0) g = -g;
+            if (out.coins + k < 0) k = -k;
             body = user + "&gemAmount=" + std::to_string(g) + "&coinAmount=" + std::to_string(k);
             path = "/api/plinkard/addGems";
         } else {

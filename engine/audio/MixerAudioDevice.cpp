@@ -6,6 +6,7 @@
 #include <cmath>
 #include <utility>
 
+#include "Limiter.h"
 #include "Log.h"
 #include "WavHeader.h"
 
@@ -22,6 +23,13 @@ constexpr int kStreamChannels = 16;
 
 // SDL_mixer has one global mixer, so only one device may drive it.
 bool mixerTaken = false;
+
+// The master bus's limiter, run by the mixer's thread on every mixed buffer.
+void LimitMix(void* limiter, Uint8* stream, int bytes) {
+    static_cast<Limiter*>(limiter)->Process(reinterpret_cast<int16_t*>(stream),
+                                            static_cast<size_t>(bytes) / (2 * kOutputChannels),
+                                            kOutputChannels);
+}
 
 }  // namespace
 
@@ -48,6 +56,17 @@ MixerAudioDevice::MixerAudioDevice(std::string folder) : folder(std::move(folder
     Mix_AllocateChannels(kMixChannels);
     Mix_ReserveChannels(kStreamChannels);
     channels.resize(Mix_AllocateChannels(-1));
+    int rate = 0, outChannels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&rate, &format, &outChannels);
+    // Sounds that add up must not clip: the clips load with headroom and the limiter on the
+    // mixed buffer restores their level. Only for the 16-bit stereo mix asked for.
+    if (format == AUDIO_S16SYS && outChannels == kOutputChannels) {
+        limiter = std::make_unique<Limiter>(rate);
+        Mix_SetPostMix(LimitMix, limiter.get());
+    } else {
+        Log::Warning("audio: the mixer opened in another format; mixing without a limiter");
+    }
     open = true;
     mixerTaken = true;
 }
@@ -55,6 +74,7 @@ MixerAudioDevice::MixerAudioDevice(std::string folder) : folder(std::move(folder
 MixerAudioDevice::~MixerAudioDevice() {
     if (open) {
         Mix_HaltChannel(-1);
+        Mix_SetPostMix(nullptr, nullptr);
         clips.clear();
         Mix_CloseAudio();
         mixerTaken = false;
@@ -78,6 +98,9 @@ std::shared_ptr<AudioClip> MixerAudioDevice::LoadClip(const std::string& name) {
         if (!entry.chunk) {
             why = Mix_GetError();
             header.reset();
+        } else if (limiter) {
+            Limiter::Attenuate(reinterpret_cast<int16_t*>(entry.chunk->abuf),
+                               entry.chunk->alen / sizeof(int16_t));
         }
     }
     if (header) {

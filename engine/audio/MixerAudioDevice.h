@@ -6,6 +6,8 @@
 //
 // Only one MixerAudioDevice may be open at a time (SDL_mixer is one global mixer); a second one
 // runs silent. Clips it hands out stay valid data after it is gone, but can no longer be played.
+// The mix runs through a peak limiter on the master bus (see Limiter), so no number of sounds at
+// once clips.
 #include <map>
 #include <memory>
 #include <string>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "AudioDevice.h"
+#include "Limiter.h"
 
 struct Mix_Chunk;
 
@@ -72,6 +75,7 @@ private:
     void ApplyOneShotVolume(int channel, float voiceVolume) const;
 
     std::string folder;
+    std::unique_ptr<Limiter> limiter;  // used by the mixer's thread while the mixer is open
     bool open = false;
     bool audioStarted = false;
     bool warnedChannelsFull = false;

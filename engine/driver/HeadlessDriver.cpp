@@ -30,84 +30,281 @@ namespace engine {
 using nlohmann::json;
 
 namespace {
-const char* const kCommands[] = {"wait",        "frames",     "press",         "drag",   "release",
-                                 "press_world", "drag_world", "release_world", "click",  "key_down",
-                                 "key_up",      "text",       "pref",          "set",    "load",
-                                 "dump",        "screenshot", "quit",          "screen", "seed",
-                                 "scene",       "wheel",      "settle"};
-
 // A day of simulated time is more than any script needs; past it a typo (1e8 for 1e3) would run
 // for hours, and 1e300 would round to no frames at all.
 constexpr double kMaxWaitSeconds = 24 * 60 * 60;
 constexpr uint64_t kMaxFrames = 24 * 60 * 60 * 60;
+// The largest window side the display servers allow.
+constexpr long kMaxWindowSide = 32767;
 
 bool IsPoint(const json& a) {
     return a.is_array() && a.size() == 2 && a[0].is_number() && a[1].is_number();
 }
 
-// Checks one command's argument; an empty answer means it is fine.
-std::string Check(const std::string& name, const json& a) {
-    if (name == "wait")
-        return a.is_number() && a.get<double>() >= 0 && a.get<double>() <= kMaxWaitSeconds
-                   ? ""
-                   : "wait takes a number of seconds from 0 to 86400 (a day)";
-    if (name == "settle")
-        return a.is_number() && a.get<double>() > 0 && a.get<double>() <= kMaxWaitSeconds
-                   ? ""
-                   : "settle takes a number of seconds of real time, more than 0 and up to 86400";
-    if (name == "frames")
-        return a.is_number_unsigned() && a.get<uint64_t>() <= kMaxFrames
-                   ? ""
-                   : "frames takes a whole number from 0 to 5184000 (a day)";
-    if (name.rfind("press", 0) == 0 || name.rfind("drag", 0) == 0 || name.rfind("release", 0) == 0)
-        return IsPoint(a) ? "" : name + " takes a point [x, y]";
-    if (name == "click" || name == "key_down" || name == "key_up" || name == "load" ||
-        name == "dump" || name == "screenshot" || name == "text")
-        return a.is_string() && (name == "text" || !a.get<std::string>().empty())
-                   ? ""
-                   : name + " takes a text";
-    if (name == "pref") {
-        if (!a.is_object() || a.empty()) return "pref takes an object of keys and values";
-        for (auto& [k, v] : a.items()) {
-            if (!v.is_number() && !v.is_string())
-                return "pref value for " + k + " must be a number or a text";
-            // The store keeps 32-bit integers and floats.
-            if (v.is_number_unsigned() ? v.get<uint64_t>() > INT32_MAX
-                                       : v.is_number_integer() && v.get<int64_t>() < INT32_MIN)
-                return "pref " + k + " does not fit a 32-bit integer";
-            if (v.is_number_float() && !(std::fabs(v.get<double>()) <= FLT_MAX))
-                return "pref " + k + " does not fit a 32-bit float";
-        }
-        return "";
-    }
-    if (name == "set") {
-        if (!a.is_object() || a.empty()) return "set takes an object of \"Type.field\": value";
-        for (auto& [k, v] : a.items()) {
-            size_t dot = k.find('.');
-            if (dot == std::string::npos || dot == 0 || dot + 1 == k.size())
-                return "set key " + k + " is not Type.field";
-            if (!v.is_primitive() || v.is_null())
-                return "set value for " + k + " must be a number, bool or text";
-        }
-        return "";
-    }
-    if (name == "screen")
-        return IsPoint(a) && a[0].is_number_integer() && a[1].is_number_integer() &&
-                       a[0].get<long>() >= 64 && a[1].get<long>() >= 64 &&
-                       a[0].get<long>() <= 8192 && a[1].get<long>() <= 8192
-                   ? ""
-                   : "screen takes [width, height] in whole pixels, 64 to 8192 each";
-    if (name == "seed")
-        return a.is_number_unsigned() && a.get<unsigned long long>() <= 0xFFFFFFFFull
-                   ? ""
-                   : "seed takes a whole number from 0 to 4294967295";
-    if (name == "scene")
-        return a.is_string() && !a.get<std::string>().empty() ? "" : "scene takes a scene name";
-    if (name == "wheel") return a.is_number() ? "" : "wheel takes a number of notches";
-    if (name == "quit") return "";
-    return "unknown command " + name;
+// Argument checks shared by several commands; an empty answer means the argument is fine.
+std::string CheckPoint(const std::string& name, const json& a) {
+    return IsPoint(a) ? "" : name + " takes a point [x, y]";
 }
+std::string CheckName(const std::string& name, const json& a) {
+    return a.is_string() && !a.get<std::string>().empty() ? "" : name + " takes a text";
+}
+std::string CheckNothing(const std::string&, const json&) {
+    return "";
+}
+
+std::string CheckPrefs(const std::string&, const json& a) {
+    if (!a.is_object() || a.empty()) return "pref takes an object of keys and values";
+    for (auto& [k, v] : a.items()) {
+        if (!v.is_number() && !v.is_string())
+            return "pref value for " + k + " must be a number or a text";
+        // The store keeps 32-bit integers and floats.
+        if (v.is_number_unsigned() ? v.get<uint64_t>() > INT32_MAX
+                                   : v.is_number_integer() && v.get<int64_t>() < INT32_MIN)
+            return "pref " + k + " does not fit a 32-bit integer";
+        if (v.is_number_float() && !(std::fabs(v.get<double>()) <= FLT_MAX))
+            return "pref " + k + " does not fit a 32-bit float";
+    }
+    return "";
+}
+
+std::string CheckFields(const std::string&, const json& a) {
+    if (!a.is_object() || a.empty()) return "set takes an object of \"Type.field\": value";
+    for (auto& [k, v] : a.items()) {
+        size_t dot = k.find('.');
+        if (dot == std::string::npos || dot == 0 || dot + 1 == k.size())
+            return "set key " + k + " is not Type.field";
+        if (!v.is_primitive() || v.is_null())
+            return "set value for " + k + " must be a number, bool or text";
+    }
+    return "";
+}
+
+// Queues a press, drag or release at a point the command gives in window pixels or in the world.
+std::string Pointer(const HeadlessDriver::Command& c, PointerAction::Kind kind, bool world) {
+    float x = c.arg[0].get<float>(), y = c.arg[1].get<float>();
+    // Script points are window pixels, like the mouse's; the input maps them through the fit.
+    if (world) {
+        Camera* cam = Camera::main();
+        if (!cam) return "no camera to place a world point";
+        Vector2 s = ScreenFit::ScreenToWindow(cam->WorldToScreenPoint({x, y}));
+        x = s.x;
+        y = s.y;
+    }
+    Input::Queue({kind, {x, y}, {}});
+    return "";
+}
+
 }  // namespace
+
+struct HeadlessDriver::CommandRow {
+    const char* name;
+    // wait, frames and settle step frames: the prelude ends before the first of them.
+    bool stepsFrames;
+    // The argument's check when the script is read; an empty answer means it is fine.
+    std::string (*check)(const std::string& name, const json& arg);
+    // Carries the command out; an empty answer means it went well, else why it could not.
+    std::string (*run)(HeadlessDriver& d, const Command& c, const std::function<void()>& step);
+};
+
+const HeadlessDriver::CommandRow* HeadlessDriver::FindCommand(const std::string& name) {
+    using K = PointerAction::Kind;
+    using Step = const std::function<void()>&;
+    // Stops a run of frames early once the script or the game has quit.
+    static auto running = [](const HeadlessDriver& d) {
+        return !d.quit && !Engine::Get().QuitRequested();
+    };
+    static const CommandRow rows[] = {
+        {"wait", true,
+         [](const std::string&, const json& a) -> std::string {
+             return a.is_number() && a.get<double>() >= 0 && a.get<double>() <= kMaxWaitSeconds
+                        ? ""
+                        : "wait takes a number of seconds from 0 to 86400 (a day)";
+         },
+         [](HeadlessDriver& d, const Command& c, Step step) -> std::string {
+             long frames = std::lround(c.arg.get<double>() * 60.0);
+             for (long i = 0; i < frames && running(d); ++i) step();
+             return "";
+         }},
+        {"frames", true,
+         [](const std::string&, const json& a) -> std::string {
+             return a.is_number_unsigned() && a.get<uint64_t>() <= kMaxFrames
+                        ? ""
+                        : "frames takes a whole number from 0 to 5184000 (a day)";
+         },
+         [](HeadlessDriver& d, const Command& c, Step step) -> std::string {
+             for (long i = 0, k = c.arg.get<long>(); i < k && running(d); ++i) step();
+             return "";
+         }},
+        {"settle", true,
+         [](const std::string&, const json& a) -> std::string {
+             return a.is_number() && a.get<double>() > 0 && a.get<double>() <= kMaxWaitSeconds
+                        ? ""
+                        : "settle takes a number of seconds of real time, more than 0 and up to "
+                          "86400";
+         },
+         [](HeadlessDriver& d, const Command& c, Step step) -> std::string {
+             // Frames until nothing has been outside the frame for three in a row, giving the
+             // network real time between them; at most the given real seconds.
+             auto until = std::chrono::steady_clock::now() +
+                          std::chrono::duration<double>(c.arg.get<double>());
+             int idle = 0;
+             while (idle < 3 && running(d) && std::chrono::steady_clock::now() < until) {
+                 step();
+                 bool busy = d.hooks.busy && d.hooks.busy();
+                 idle = busy ? 0 : idle + 1;
+                 if (busy) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+             }
+             return "";
+         }},
+        {"press", false, CheckPoint,
+         [](HeadlessDriver&, const Command& c, Step) { return Pointer(c, K::Down, false); }},
+        {"drag", false, CheckPoint,
+         [](HeadlessDriver&, const Command& c, Step) { return Pointer(c, K::Move, false); }},
+        {"release", false, CheckPoint,
+         [](HeadlessDriver&, const Command& c, Step) { return Pointer(c, K::Up, false); }},
+        {"press_world", false, CheckPoint,
+         [](HeadlessDriver&, const Command& c, Step) { return Pointer(c, K::Down, true); }},
+        {"drag_world", false, CheckPoint,
+         [](HeadlessDriver&, const Command& c, Step) { return Pointer(c, K::Move, true); }},
+        {"release_world", false, CheckPoint,
+         [](HeadlessDriver&, const Command& c, Step) { return Pointer(c, K::Up, true); }},
+        {"click", false, CheckName,
+         [](HeadlessDriver&, const Command& c, Step) -> std::string {
+             std::string target = c.arg.get<std::string>();
+             GameObject* o = Engine::Get().Find(target);
+             if (!o) return "no active object named " + target;
+             Vector2 p;
+             if (auto* rt = o->GetComponent<RectTransform>()) {
+                 p = rt->ScreenCenter();
+             } else if (Camera* cam = Camera::main()) {
+                 p = cam->WorldToScreenPoint(o->transform.position().xy());
+             } else {
+                 return "cannot find where " + target + " is on the screen";
+             }
+             p = ScreenFit::ScreenToWindow(p);
+             Input::Queue({K::Down, p, {}});
+             Input::Queue({K::Up, p, {}});
+             return "";
+         }},
+        {"key_down", false, CheckName,
+         [](HeadlessDriver&, const Command& c, Step) -> std::string {
+             Input::Queue({K::KeyDown, {}, c.arg.get<std::string>()});
+             return "";
+         }},
+        {"key_up", false, CheckName,
+         [](HeadlessDriver&, const Command& c, Step) -> std::string {
+             Input::Queue({K::KeyUp, {}, c.arg.get<std::string>()});
+             return "";
+         }},
+        {"text", false,
+         [](const std::string&, const json& a) -> std::string {
+             return a.is_string() ? "" : "text takes a text";
+         },
+         [](HeadlessDriver&, const Command& c, Step) -> std::string {
+             Input::Queue({K::Text, {}, c.arg.get<std::string>()});
+             return "";
+         }},
+        {"wheel", false,
+         [](const std::string&, const json& a) -> std::string {
+             return a.is_number() ? "" : "wheel takes a number of notches";
+         },
+         [](HeadlessDriver&, const Command& c, Step) -> std::string {
+             Input::Queue({K::Wheel, {0, c.arg.get<float>()}, {}});
+             return "";
+         }},
+        {"pref", false, CheckPrefs,
+         [](HeadlessDriver&, const Command& c, Step) -> std::string {
+             if (!PlayerPrefs::Store()) return "no preferences store is open";
+             for (auto& [k, v] : c.arg.items()) {
+                 if (v.is_number_integer()) {
+                     PlayerPrefs::SetInt(k, v.get<int>());  // its range was checked on loading
+                 } else if (v.is_number()) {
+                     PlayerPrefs::SetFloat(k, v.get<float>());
+                 } else {
+                     PlayerPrefs::SetString(k, v.get<std::string>());
+                 }
+             }
+             return "";
+         }},
+        {"set", false, CheckFields,
+         [](HeadlessDriver& d, const Command& c, Step) -> std::string {
+             for (auto& [k, v] : c.arg.items()) {
+                 std::string type = k.substr(0, k.find('.')), field = k.substr(k.find('.') + 1);
+                 std::string why;
+                 if (StateDump::SetField(type, field, v, &why)) continue;
+                 // A long-lived service is made by its first use, as in the game.
+                 if (!d.hooks.createService || !d.hooks.createService(type) ||
+                     !StateDump::SetField(type, field, v, &why))
+                     return why;
+             }
+             return "";
+         }},
+        {"load", false, CheckName,
+         [](HeadlessDriver& d, const Command& c, Step) -> std::string {
+             std::string scene = c.arg.get<std::string>();
+             if (!SceneManager::Exists(scene)) return "unknown scene " + scene;
+             if (d.hooks.loadScene)
+                 d.hooks.loadScene(scene);
+             else
+                 SceneManager::LoadSceneAsync(scene);
+             return "";
+         }},
+        {"dump", false, CheckName,
+         [](HeadlessDriver& d, const Command& c, Step) -> std::string {
+             const std::string& path = c.arg.get_ref<const std::string&>();
+             return StateDump::Write(path, d.Dump()) ? "" : "cannot write " + path;
+         }},
+        {"screenshot", false, CheckName,
+         [](HeadlessDriver& d, const Command& c, Step) -> std::string {
+             const std::string& path = c.arg.get_ref<const std::string&>();
+             return d.Screenshot(path) ? "" : "cannot write " + path;
+         }},
+        {"quit", false, CheckNothing,
+         [](HeadlessDriver& d, const Command&, Step) -> std::string {
+             d.quit = true;
+             return "";
+         }},
+        // Any size a window can take, since a recorded window run notes the window as it was.
+        {"screen", false,
+         [](const std::string&, const json& a) -> std::string {
+             return IsPoint(a) && a[0].is_number_integer() && a[1].is_number_integer() &&
+                            a[0].get<long>() >= 1 && a[1].get<long>() >= 1 &&
+                            a[0].get<long>() <= kMaxWindowSide && a[1].get<long>() <= kMaxWindowSide
+                        ? ""
+                        : "screen takes [width, height] in whole pixels, 1 to 32767 each";
+         },
+         [](HeadlessDriver&, const Command& c, Step) -> std::string {
+             ScreenFit::SetWindowSize(c.arg[0].get<int>(), c.arg[1].get<int>());
+             return "";
+         }},
+        {"seed", false,
+         [](const std::string&, const json& a) -> std::string {
+             return a.is_number_unsigned() && a.get<unsigned long long>() <= 0xFFFFFFFFull
+                        ? ""
+                        : "seed takes a whole number from 0 to 4294967295";
+         },
+         [](HeadlessDriver&, const Command& c, Step) -> std::string {
+             Random::InitState(c.arg.get<uint32_t>());
+             return "";
+         }},
+        {"scene", false,
+         [](const std::string&, const json& a) -> std::string {
+             return a.is_string() && !a.get<std::string>().empty() ? ""
+                                                                   : "scene takes a scene name";
+         },
+         [](HeadlessDriver& d, const Command& c, Step) -> std::string {
+             if (!d.inPrelude)
+                 return "scene names the scene a run starts in: put it before the first wait";
+             if (!SceneManager::Exists(c.arg.get<std::string>()))
+                 return "unknown scene " + c.arg.get<std::string>();
+             d.startScene = c.arg.get<std::string>();
+             return "";
+         }},
+    };
+    for (const CommandRow& row : rows)
+        if (name == row.name) return &row;
+    return nullptr;
+}
 
 HeadlessDriver::HeadlessDriver(DriverHooks h, RecordingAudioDevice* a)
     : hooks(std::move(h)), audio(a) {}
@@ -149,9 +346,8 @@ bool HeadlessDriver::LoadScriptText(const std::string& text, std::string* error)
             return false;
         }
         auto it = j.begin();
-        bool known = false;
-        for (const char* c : kCommands) known = known || it.key() == c;
-        std::string why = known ? Check(it.key(), it.value()) : "unknown command " + it.key();
+        const CommandRow* row = FindCommand(it.key());
+        std::string why = row ? row->check(it.key(), it.value()) : "unknown command " + it.key();
         if (!why.empty()) {
             *error = "line " + std::to_string(number) + ": " + why;
             return false;
@@ -163,8 +359,7 @@ bool HeadlessDriver::LoadScriptText(const std::string& text, std::string* error)
 
 int HeadlessDriver::RunPrelude(std::string* error) {
     static const std::function<void()> noStep = [] {};
-    while (next < commands.size() && commands[next].name != "wait" &&
-           commands[next].name != "frames" && commands[next].name != "settle" && !quit) {
+    while (next < commands.size() && !FindCommand(commands[next].name)->stepsFrames && !quit) {
         const Command& c = commands[next++];
         if (int status = Execute(c, noStep, error)) return status;
     }
@@ -189,136 +384,13 @@ int HeadlessDriver::Run(const std::function<void()>& stepFrame, const std::funct
     return 0;
 }
 
-bool HeadlessDriver::ScreenPoint(const json& arg, bool world, float* x, float* y,
-                                 std::string* why) const {
-    float ax = arg[0].get<float>(), ay = arg[1].get<float>();
-    // Script points are window pixels, like the mouse's; the input maps them through the fit.
-    if (!world) {
-        *x = ax;
-        *y = ay;
-        return true;
-    }
-    Camera* cam = Camera::main();
-    if (!cam) {
-        *why = "no camera to place a world point";
-        return false;
-    }
-    Vector2 s = ScreenFit::ScreenToWindow(cam->WorldToScreenPoint({ax, ay}));
-    *x = s.x;
-    *y = s.y;
-    return true;
-}
-
 int HeadlessDriver::Execute(const Command& c, const std::function<void()>& stepFrame,
                             std::string* error) {
-    auto fail = [&](const std::string& why) {
-        *error = "line " + std::to_string(c.line) + ": " + why;
-        return 2;
-    };
-    const std::string& n = c.name;
-    if (n == "wait") {
-        long frames = std::lround(c.arg.get<double>() * 60.0);
-        for (long i = 0; i < frames && !quit && !Engine::Get().QuitRequested(); ++i) stepFrame();
-    } else if (n == "settle") {
-        // Frames until nothing has been outside the frame for three in a row, giving the network
-        // real time between them; at most the given real seconds.
-        auto until =
-            std::chrono::steady_clock::now() + std::chrono::duration<double>(c.arg.get<double>());
-        int idle = 0;
-        while (idle < 3 && !quit && !Engine::Get().QuitRequested() &&
-               std::chrono::steady_clock::now() < until) {
-            stepFrame();
-            bool busy = hooks.busy && hooks.busy();
-            idle = busy ? 0 : idle + 1;
-            if (busy) std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-    } else if (n == "frames") {
-        for (long i = 0, k = c.arg.get<long>(); i < k && !quit && !Engine::Get().QuitRequested();
-             ++i)
-            stepFrame();
-    } else if (n == "press" || n == "drag" || n == "release" || n == "press_world" ||
-               n == "drag_world" || n == "release_world") {
-        float x, y;
-        std::string why;
-        if (!ScreenPoint(c.arg, n.find("_world") != std::string::npos, &x, &y, &why))
-            return fail(why);
-        PointerAction::Kind kind = n.rfind("press", 0) == 0  ? PointerAction::Kind::Down
-                                   : n.rfind("drag", 0) == 0 ? PointerAction::Kind::Move
-                                                             : PointerAction::Kind::Up;
-        Input::Queue({kind, {x, y}, {}});
-    } else if (n == "click") {
-        std::string target = c.arg.get<std::string>();
-        GameObject* o = Engine::Get().Find(target);
-        if (!o) return fail("no active object named " + target);
-        Vector2 p;
-        if (auto* rt = o->GetComponent<RectTransform>()) {
-            p = rt->ScreenCenter();
-        } else if (Camera* cam = Camera::main()) {
-            p = cam->WorldToScreenPoint(o->transform.position().xy());
-        } else {
-            return fail("cannot find where " + target + " is on the screen");
-        }
-        p = ScreenFit::ScreenToWindow(p);
-        Input::Queue({PointerAction::Kind::Down, p, {}});
-        Input::Queue({PointerAction::Kind::Up, p, {}});
-    } else if (n == "key_down") {
-        Input::Queue({PointerAction::Kind::KeyDown, {}, c.arg.get<std::string>()});
-    } else if (n == "key_up") {
-        Input::Queue({PointerAction::Kind::KeyUp, {}, c.arg.get<std::string>()});
-    } else if (n == "text") {
-        Input::Queue({PointerAction::Kind::Text, {}, c.arg.get<std::string>()});
-    } else if (n == "pref") {
-        if (!PlayerPrefs::Store()) return fail("no preferences store is open");
-        for (auto& [k, v] : c.arg.items()) {
-            if (v.is_number_integer()) {
-                PlayerPrefs::SetInt(k, v.get<int>());  // its range was checked on loading
-            } else if (v.is_number()) {
-                PlayerPrefs::SetFloat(k, v.get<float>());
-            } else {
-                PlayerPrefs::SetString(k, v.get<std::string>());
-            }
-        }
-    } else if (n == "set") {
-        for (auto& [k, v] : c.arg.items()) {
-            std::string type = k.substr(0, k.find('.')), field = k.substr(k.find('.') + 1);
-            std::string why;
-            if (!StateDump::SetField(type, field, v, &why)) {
-                // A long-lived service is made by its first use, as in the game.
-                if (hooks.createService && hooks.createService(type) &&
-                    StateDump::SetField(type, field, v, &why))
-                    continue;
-                return fail(why);
-            }
-        }
-    } else if (n == "load") {
-        std::string scene = c.arg.get<std::string>();
-        if (!SceneManager::Exists(scene)) return fail("unknown scene " + scene);
-        if (hooks.loadScene)
-            hooks.loadScene(scene);
-        else
-            SceneManager::LoadSceneAsync(scene);
-    } else if (n == "dump") {
-        if (!StateDump::Write(c.arg.get<std::string>(), Dump()))
-            return fail("cannot write " + c.arg.get<std::string>());
-    } else if (n == "screenshot") {
-        if (!Screenshot(c.arg.get<std::string>()))
-            return fail("cannot write " + c.arg.get<std::string>());
-    } else if (n == "quit") {
-        quit = true;
-    } else if (n == "screen") {
-        ScreenFit::SetWindowSize(c.arg[0].get<int>(), c.arg[1].get<int>());
-    } else if (n == "seed") {
-        Random::InitState(c.arg.get<uint32_t>());
-    } else if (n == "scene") {
-        if (!inPrelude)
-            return fail("scene names the scene a run starts in: put it before the first wait");
-        if (!SceneManager::Exists(c.arg.get<std::string>()))
-            return fail("unknown scene " + c.arg.get<std::string>());
-        startScene = c.arg.get<std::string>();
-    } else if (n == "wheel") {
-        Input::Queue({PointerAction::Kind::Wheel, {0, c.arg.get<float>()}, {}});
-    }
-    return 0;
+    // Every stored command was found in the table when the script was read.
+    std::string why = FindCommand(c.name)->run(*this, c, stepFrame);
+    if (why.empty()) return 0;
+    *error = "line " + std::to_string(c.line) + ": " + why;
+    return 2;
 }
 
 json HeadlessDriver::Dump() const {

@@ -47,9 +47,11 @@ public:
     const std::string& StartScene() const { return startScene; }
 
 private:
+    // One script command: its name, its argument's check and what it does. The table of them
+    // is in HeadlessDriver.cpp; FindCommand gives null for a name not in it.
+    struct CommandRow;
+    static const CommandRow* FindCommand(const std::string& name);
     int Execute(const Command& c, const std::function<void()>& stepFrame, std::string* error);
-    bool ScreenPoint(const nlohmann::json& arg, bool world, float* x, float* y,
-                     std::string* why) const;
     DriverHooks hooks;
     RecordingAudioDevice* audio;
     std::vector<Command> commands;

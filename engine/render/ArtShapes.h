@@ -133,6 +133,11 @@ inline float Star(V p, V c, float outer, float inner, int points, float degrees 
     return (side * centreSide > 0) ? -dist : dist;
 }
 
+// A segment from a to b drawn `width` pixels wide with round ends.
+inline float Capsule(V p, V a, V b, float width) {
+    return Segment(p, a, b) - width * 0.5f;
+}
+
 inline float Union(float a, float b) {
     return std::min(a, b);
 }
@@ -160,6 +165,73 @@ inline Color Darken(Color c, float t) {
 inline Color Deepen(Color c, float t) {
     Color deep{c.r * c.r, c.g * c.g, c.b * c.b, c.a};
     return Mix(c, Darken(deep, 0.1f), t);
+}
+
+// A vertical gradient paint between two colours over [y0, y1].
+inline auto Vertical(Color top, Color bottom, float y0, float y1) {
+    return [=](V p) { return Mix(top, bottom, (p.y - y0) / (y1 - y0)); };
+}
+
+// The colour at t in 0..1 along `count` (2 or more) evenly spaced stops, mixed straight.
+inline Color AlongStops(const Color* stops, int count, float t) {
+    t = Clamp01(t) * (count - 1);
+    int i = std::min(static_cast<int>(t), count - 2);
+    return Mix(stops[i], stops[i + 1], t - i);
+}
+
+struct Hsv {
+    float h, s, v;  // hue in degrees
+};
+inline Hsv ToHsv(Color c) {
+    float mx = std::max({c.r, c.g, c.b}), mn = std::min({c.r, c.g, c.b}), d = mx - mn;
+    float h = 0;
+    if (d > 0) {
+        if (mx == c.r)
+            h = 60.f * std::fmod((c.g - c.b) / d + 6.f, 6.f);
+        else if (mx == c.g)
+            h = 60.f * ((c.b - c.r) / d + 2.f);
+        else
+            h = 60.f * ((c.r - c.g) / d + 4.f);
+    }
+    return {h, mx > 0 ? d / mx : 0.f, mx};
+}
+inline Color FromHsv(Hsv c, float alpha) {
+    float h = std::fmod(c.h + 360.f, 360.f) / 60.f;
+    float k = c.v * c.s, x = k * (1 - std::fabs(std::fmod(h, 2.f) - 1)), m = c.v - k;
+    float r = 0, g = 0, b = 0;
+    switch (static_cast<int>(h)) {
+        case 0:
+            r = k, g = x;
+            break;
+        case 1:
+            r = x, g = k;
+            break;
+        case 2:
+            g = k, b = x;
+            break;
+        case 3:
+            g = x, b = k;
+            break;
+        case 4:
+            r = x, b = k;
+            break;
+        default:
+            r = k, b = x;
+            break;
+    }
+    return {r + m, g + m, b + m, alpha};
+}
+
+// Like AlongStops, but through hue, so that neighbouring stops blend through clean colours
+// (green to yellow passes lime, not olive).
+inline Color AlongHues(const Color* stops, int count, float t) {
+    t = Clamp01(t) * (count - 1);
+    int i = std::min(static_cast<int>(t), count - 2);
+    float f = t - i;
+    Hsv a = ToHsv(stops[i]), b = ToHsv(stops[i + 1]);
+    float dh = std::fmod(b.h - a.h + 540.f, 360.f) - 180.f;
+    return FromHsv({a.h + dh * f, Lerp(a.s, b.s, f), Lerp(a.v, b.v, f)},
+                   Lerp(stops[i].a, stops[i + 1].a, f));
 }
 
 }  // namespace engine::art

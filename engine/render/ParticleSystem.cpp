@@ -16,6 +16,12 @@ void ParticleSystem::OnEnable() {
     if (playOnEnable) Play();
 }
 
+void ParticleSystem::OnDisable() {
+    Renderer::OnDisable();
+    for (Particle& p : particles) p.alive = false;
+    playing = false;
+}
+
 void ParticleSystem::Play() {
     if (particles.size() != static_cast<size_t>(maxParticles))
         particles.assign(static_cast<size_t>(maxParticles), Particle{});
@@ -32,6 +38,13 @@ int ParticleSystem::aliveCount() const {
     int n = 0;
     for (const Particle& p : particles) n += p.alive ? 1 : 0;
     return n;
+}
+
+std::vector<Vector2> ParticleSystem::AlivePositions() const {
+    std::vector<Vector2> out;
+    for (const Particle& p : particles)
+        if (p.alive) out.push_back(p.position);
+    return out;
 }
 
 void ParticleSystem::Emit(int count) {

@@ -27,8 +27,13 @@ public:
     void Stop();
     bool isPlaying() const { return playing; }
     int aliveCount() const;
+    // Where the live particles are now, in world units.
+    std::vector<Vector2> AlivePositions() const;
 
     void OnEnable() override;
+    // A switched-off effect drops its particles: a pooled copy that comes back on never shows
+    // the ones it had when it went away.
+    void OnDisable() override;
     void Update() override;
     void Draw(RenderContext& context) override;
     void Fields(FieldVisitor& v) override;

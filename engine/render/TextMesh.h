@@ -1,5 +1,5 @@
 #pragma once
-// Text placed in the world (brick numbers, the ball count by the shooter), centred on its object.
+// Text placed in the world (a number on an object, a count beside one), centred on its object.
 #include <string>
 
 #include "Renderer.h"

@@ -1,17 +1,51 @@
 #include "InputField.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "CanvasGroup.h"
+#include "Engine.h"
 #include "GameObject.h"
+#include "Graphic.h"
+#include "Input.h"
 #include "Log.h"
+#include "RectTransform.h"
 #include "Ref.h"
+#include "Scene.h"
 #include "Utf8.h"
 
 namespace engine {
+
+bool InputField::onScreenKeyboard = false;
 
 namespace {
 Ref<InputField>& FocusedRef() {
     static Ref<InputField> focused;
     return focused;
+}
+
+bool Held(const char* left, const char* right) {
+    return Input::GetKey(left) || Input::GetKey(right);
+}
+
+// The start of the character before byte `at` (a continuation byte is 10xxxxxx).
+size_t PreviousBoundary(const std::string& s, size_t at) {
+    if (at == 0) return 0;
+    size_t i = at - 1;
+    while (i > 0 && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) --i;
+    return i;
+}
+
+size_t NextBoundary(const std::string& s, size_t at) {
+    if (at >= s.size()) return s.size();
+    size_t n = Utf8CharLength(s, at);
+    return at + (n ? n : 1);
+}
+
+GameObject* Root(GameObject* go) {
+    Transform* t = &go->transform;
+    while (t->parent()) t = &t->parent()->transform;
+    return t->gameObject;
 }
 }  // namespace
 
@@ -27,6 +61,10 @@ void InputField::AddSelectListener(std::function<void(const std::string&)> handl
     if (handler) onSelect.push_back(std::move(handler));
 }
 
+void InputField::AddSubmitListener(std::function<void(const std::string&)> handler) {
+    if (handler) onSubmit.push_back(std::move(handler));
+}
+
 InputField* InputField::Focused() {
     InputField* f = FocusedRef().Get();
     return f && f->isActiveAndEnabled() ? f : nullptr;
@@ -40,6 +78,8 @@ void InputField::ActivateInputField() {
     if (!IsInteractable() || isFocused()) return;
     if (InputField* other = Focused()) other->DeactivateInputField();
     FocusedRef() = this;
+    caret = text.size();
+    Select(false);
     UpdateDisplay();
     Notify(onSelect);
 }
@@ -47,14 +87,47 @@ void InputField::ActivateInputField() {
 void InputField::DeactivateInputField() {
     if (FocusedRef().Get() != this) return;
     FocusedRef() = nullptr;
+    Select(false);
     UpdateDisplay();
     Notify(onEndEdit);
 }
 
+size_t InputField::caretPosition() const {
+    return Utf8Length(std::string_view(text).substr(0, std::min(caret, text.size())));
+}
+
+size_t InputField::Caret() {
+    if (caret > text.size()) caret = text.size();
+    while (caret > 0 && caret < text.size() &&
+           (static_cast<unsigned char>(text[caret]) & 0xC0) == 0x80)
+        --caret;
+    return caret;
+}
+
+void InputField::Select(bool all) {
+    allSelected = all && !text.empty();
+    if (Graphic* g = gameObject->GetComponent<Graphic>())
+        g->stateTint = allSelected ? selectionTint : Color{};
+}
+
+bool InputField::DeleteSelection() {
+    if (!allSelected) return false;
+    text.clear();
+    caret = 0;
+    Select(false);
+    return true;
+}
+
+void InputField::Changed() {
+    UpdateDisplay();
+    Notify(onValueChanged);
+}
+
 void InputField::ProcessText(std::string_view typed) {
     if (!isFocused() || typed.empty()) return;
+    bool changed = DeleteSelection();
+    size_t at = Caret();
     size_t count = Utf8Length(text), dropped = 0;
-    bool changed = false;
     for (size_t i = 0; i < typed.size();) {
         size_t n = Utf8CharLength(typed, i);
         if (n == 0 ||
@@ -64,7 +137,9 @@ void InputField::ProcessText(std::string_view typed) {
             continue;
         }
         if (characterLimit > 0 && count >= static_cast<size_t>(characterLimit)) break;
-        text.append(typed.substr(i, n));
+        text.insert(at, typed.substr(i, n));
+        at += n;
+        caret = at;
         ++count;
         changed = true;
         i += n;
@@ -72,26 +147,83 @@ void InputField::ProcessText(std::string_view typed) {
     if (dropped)
         Log::Warning("InputField '" + gameObject->name + "' ignored " + std::to_string(dropped) +
                      " typed bytes that are not printable text");
-    if (!changed) return;
-    UpdateDisplay();
-    Notify(onValueChanged);
+    if (changed) Changed();
 }
 
 void InputField::ProcessKey(const std::string& key) {
     if (!isFocused()) return;
-    if (key == "Backspace") {
-        if (text.empty()) return;
-        Utf8PopBack(text);
+    size_t at = Caret();
+    if (key == "Backspace" || key == "Delete") {
+        if (DeleteSelection()) return Changed();
+        size_t from = key == "Backspace" ? PreviousBoundary(text, at) : at;
+        size_t to = key == "Backspace" ? at : NextBoundary(text, at);
+        if (from == to) return;
+        text.erase(from, to - from);
+        caret = from;
+        Changed();
+    } else if (key == "Left" || key == "Right" || key == "Home" || key == "End") {
+        if (allSelected) {
+            // As in any form: an arrow collapses the selection to the side it points at.
+            caret = key == "Left" || key == "Home" ? 0 : text.size();
+            Select(false);
+        } else if (key == "Left") {
+            caret = PreviousBoundary(text, at);
+        } else if (key == "Right") {
+            caret = NextBoundary(text, at);
+        } else {
+            caret = key == "Home" ? 0 : text.size();
+        }
         UpdateDisplay();
-        Notify(onValueChanged);
+    } else if (key == "A" && Held("Left Ctrl", "Right Ctrl")) {
+        Select(true);
+        caret = text.size();
+        UpdateDisplay();
+    } else if (key == "Tab") {
+        if (InputField* next = Neighbour(Held("Left Shift", "Right Shift")))
+            next->ActivateInputField();
     } else if (key == "Return" || key == "Keypad Enter") {
+        Ref<InputField> self = this;
         DeactivateInputField();
+        if (self) Notify(onSubmit);
     }
+}
+
+InputField* InputField::Neighbour(bool backwards) const {
+    GameObject* root = Root(gameObject);
+    std::vector<InputField*> all, fields;
+    for (Scene* s : Engine::Get().Scenes()) s->FindObjectsOfType(all);
+    for (InputField* f : all)
+        if (f == this || (f->IsInteractable() && Root(f->gameObject) == root)) fields.push_back(f);
+    if (fields.size() < 2) return nullptr;
+    // Reading order on screen: rows from the top, then from the left; fields in one place keep
+    // the order they were made in.
+    struct Placed {
+        InputField* field;
+        Vector2 at;
+        size_t made;
+    };
+    std::vector<Placed> order;
+    for (size_t k = 0; k < fields.size(); ++k) {
+        const RectTransform* rt = fields[k]->gameObject->GetComponent<RectTransform>();
+        order.push_back({fields[k], rt ? rt->ScreenCenter() : Vector2{}, k});
+    }
+    // Whole pixels, so that fields on one row compare equal in height.
+    std::sort(order.begin(), order.end(), [](const Placed& a, const Placed& b) {
+        long ay = std::lround(a.at.y), by = std::lround(b.at.y);
+        if (ay != by) return ay < by;
+        long ax = std::lround(a.at.x), bx = std::lround(b.at.x);
+        if (ax != bx) return ax < bx;
+        return a.made < b.made;
+    });
+    size_t i = 0, n = order.size();
+    while (i < n && order[i].field != this) ++i;
+    return order[backwards ? (i + n - 1) % n : (i + 1) % n].field;
 }
 
 void InputField::OnDisable() {
     // Hidden while typing (its panel closed): let go of the focus without an end-edit event.
     if (FocusedRef().Get() == this) FocusedRef() = nullptr;
+    Select(false);
 }
 
 void InputField::OnPointerClick(const PointerEventData&) {
@@ -108,15 +240,21 @@ void InputField::Notify(std::vector<std::function<void(const std::string&)>>& ha
 
 void InputField::UpdateDisplay() {
     if (textComponent && textComponent->IsAlive()) {
-        if (contentType == ContentType::Password)
+        bool password = contentType == ContentType::Password;
+        if (password)
             shown.assign(Utf8Length(text), '*');
         else
             shown.assign(text);
+        if (isFocused()) {
+            size_t at = Caret();
+            shown.insert(password ? caretPosition() : at, kCaret);
+        }
         // What the player typed is shown as typed, tags and all.
         textComponent->richText = false;
         if (textComponent->text != shown) textComponent->text = shown;
     }
-    if (placeholder && placeholder->IsAlive()) placeholder->enabled = text.empty();
+    // The hint gives way to the caret as well as to text.
+    if (placeholder && placeholder->IsAlive()) placeholder->enabled = text.empty() && !isFocused();
 }
 
 void InputField::Fields(FieldVisitor& v) {

@@ -1,7 +1,10 @@
 #pragma once
-// A one-line text entry. A click focuses it; while focused, typed text is appended (up to
-// `characterLimit` characters), Backspace removes the last character and Return ends the edit,
-// as does pressing anywhere else. Only one field is focused at a time; the window turns the
+// A one-line text entry, edited as in any desktop form. A click focuses it, with the caret at the
+// end; typed text goes in at the caret (up to `characterLimit` characters). Left, Right, Home and
+// End move the caret, Backspace and Delete remove the character before or after it, Ctrl+A
+// selects everything (the next key or text replaces it), Tab and Shift+Tab move the focus to the
+// next or previous field of the same screen, and Return ends the edit and submits. Pressing
+// anywhere else ends the edit too. Only one field is focused at a time; the window turns the
 // platform's text input on while there is one.
 #include <functional>
 #include <string>
@@ -24,6 +27,8 @@ public:
     void AddEndEditListener(std::function<void(const std::string&)> handler);
     // Called with the text when the field takes the focus.
     void AddSelectListener(std::function<void(const std::string&)> handler);
+    // Called with the text when Return ends the edit (after the end-edit handlers).
+    void AddSubmitListener(std::function<void(const std::string&)> handler);
 
     bool isFocused() const { return Focused() == this; }
     // The focused field, or null.
@@ -37,6 +42,15 @@ public:
     void ProcessText(std::string_view typed);
     void ProcessKey(const std::string& key);
     bool IsInteractable() const;
+    // Where the caret stands, in characters from the start, and whether all is selected.
+    size_t caretPosition() const;
+    bool isAllSelected() const { return allSelected; }
+
+    // Whether the platform raises an on-screen keyboard over the lower screen while a field is
+    // focused, so that a form may move up out of its way. A desktop keyboard covers nothing.
+    static bool onScreenKeyboard;
+    // The caret drawn at the typing place while focused.
+    static constexpr const char* kCaret = "|";
 
     void Start() override { UpdateDisplay(); }
     void LateUpdate() override { UpdateDisplay(); }
@@ -56,11 +70,24 @@ public:
     std::vector<std::function<void(const std::string&)>> onValueChanged;
     std::vector<std::function<void(const std::string&)>> onEndEdit;
     std::vector<std::function<void(const std::string&)>> onSelect;
+    std::vector<std::function<void(const std::string&)>> onSubmit;
+    // Tints the field's own graphic while everything is selected.
+    Color selectionTint{0.7f, 0.85f, 1, 1};
 
 private:
     void Notify(std::vector<std::function<void(const std::string&)>>& handlers);
     void UpdateDisplay();
+    // The caret as a byte offset on a character boundary of `text`, which others may change.
+    size_t Caret();
+    void Select(bool all);
+    // Removes the selection's text; true when there was one.
+    bool DeleteSelection();
+    void Changed();
+    // The next (or previous) interactable field under the same root, in reading order.
+    InputField* Neighbour(bool backwards) const;
     std::string shown;  // reused between frames
+    size_t caret = 0;   // bytes into `text`
+    bool allSelected = false;
 };
 
 }  // namespace engine

@@ -23,11 +23,9 @@ AdsMediation& Package() {
 void ADManager::Awake() {
     // The rotation and the reports in flight outlive every scene.
     if (!gameObject->transform.parent()) DontDestroyOnLoad(gameObject);
-}
-
-void ADManager::Start() {
-    // Without a stored decision the first rewarded-video request asks for consent and
-    // initialises then.
+    // A device that answered the consent question before loads its ads from the moment the
+    // manager exists, so a caller that makes it to show an ad finds one. Without a stored
+    // decision the first rewarded-video request asks for consent and initialises then.
     if (Package().IsConsentStored()) Package().Initialize();
 }
 

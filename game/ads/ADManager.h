@@ -17,7 +17,6 @@ public:
     std::function<void(ShowAction)> action;
 
     void Awake() override;
-    void Start() override;
 
     // Shows an interstitial from whichever network the package picks, and reports one view.
     void ShowInterstitialAd();

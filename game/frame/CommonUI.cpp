@@ -24,8 +24,9 @@ void CommonUI::Awake() {
 void CommonUI::Start() {
     PlayManager* pm = PlayManager::Instance();
     if (pm && pm->isFade) {
-        // Covered as the template is made (or by Awake); lifted once the next scene is shown.
-        coverHeld = true;
+        // Covered as the template is made (or by Awake): the splash lifts it at once. Nothing
+        // else shows yet, as the wallet waits for the home screen.
+        FadeIn(0.25f);
     } else if (ui::Image* f = fade.Get()) {
         // The template starts covered for the splash's fade-in; a run that starts anywhere else
         // shows its scene at once.
@@ -89,12 +90,6 @@ void CommonUI::FadeIn(float time) {
         return;
     }
     UiTweens::Fade(f, 0, time).SetEase(Ease::OutCubic).OnComplete(hide);
-}
-
-void CommonUI::RevealScene() {
-    if (!coverHeld) return;
-    coverHeld = false;
-    FadeIn(0.25f);
 }
 
 void CommonUI::UIReset() {

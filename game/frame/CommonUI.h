@@ -15,17 +15,16 @@
 
 class CommonUI : public engine::Component {
 public:
-    // Anchored y of the toast panel: above the top edge, and in place.
+    // Anchored y of the toast panel: above the top edge, and in place under the top row of the
+    // screen, so it never hides the wallet (a reward counting up in it) or the info box.
     static constexpr float kToastHidden = 200;
-    static constexpr float kToastShown = 0;
+    static constexpr float kToastShown = -240;
 
     // Show `info` (rich text) for `time` seconds of real time, replacing any toast on screen.
     void SetToast(const std::string& info, float time);
     // Cover the screen with the fade image, and uncover it (then the image is hidden).
     void FadeOut(float time);
     void FadeIn(float time);
-    // Called when a scene load ends: a cover held for the next scene is lifted over 0.25 s.
-    void RevealScene();
     // Toast off screen and loading overlay transparent and hidden, at once.
     void UIReset();
     // UI input on or off for the whole game (PlayManager::IsTouch).
@@ -54,8 +53,4 @@ public:
 
 private:
     engine::Routine ToastCo(float time);
-
-    // The shared UI was made to fade in: its cover stays up until the next scene has loaded, so
-    // the screen never shows the wallet over an emptied scene in between.
-    bool coverHeld = false;
 };

@@ -7,22 +7,19 @@
 #include "Engine.h"
 #include "EventSystem.h"
 #include "GameArt.h"
+#include "Palette.h"
 #include "PopupExit.h"
 #include "Resources.h"
 #include "Slider.h"
 
 using namespace engine;
+using namespace Palette;
 using UiBuild::Place;
 
 namespace {
 
-const Color kInk{0.11f, 0.09f, 0.20f, 1};
 // A light card: the game's input-check toasts colour their words in dark ink.
-const Color kToastPanel{0.96f, 0.95f, 0.99f, 0.97f};
-// Popups share the pause popup's dark card, white titles and muted lines.
-const Color kPopupBox{0.2f, 0.17f, 0.36f, 1};
-const Color kPopupText{1, 1, 1, 1};
-const Color kPopupMuted{0.72f, 0.68f, 0.86f, 1};
+const Color kToastPanel = kSheet.WithAlpha(0.97f);
 const Color kOkay{0.25f, 0.7f, 0.45f, 1};
 const Color kCancel{0.3f, 0.26f, 0.5f, 1};
 
@@ -87,12 +84,12 @@ GameObject* BuildPopupExit(Scene& s) {
     // The dim layer takes every press that misses the box, so nothing behind it reacts.
     Plain(UiBuild::Stretch(s, root, "dim"), {0, 0, 0, 0.6f}, true);
     GameObject* box = UiBuild::Node(s, root, "popup", {{0.5f, 0.5f}, {0, 0}, {820, 520}});
-    UiBuild::AddImage(box, GameArt::Panel(), kPopupBox, true);
+    UiBuild::AddImage(box, GameArt::Panel(), kPopup, true);
     box->transform.localScale = {0.8f, 0.8f, 1};
     exit->popup = box;
-    UiBuild::AddText(s, box, "textTitle", "Quit the game?", 68, kPopupText,
+    UiBuild::AddText(s, box, "textTitle", "Quit the game?", 68, kWhite,
                      {{0.5f, 1}, {0, -110}, {740, 100}});
-    UiBuild::AddText(s, box, "textInfo", "Your progress is saved.", 44, kPopupMuted,
+    UiBuild::AddText(s, box, "textInfo", "Your progress is saved.", 44, kMuted,
                      {{0.5f, 1}, {0, -205}, {740, 80}});
     Ref<::PopupExit> self = exit;
     FrameTemplates::AddButtonBase(s, box, "btnCancel", {{0.5f, 0}, {-185, 115}, {330, 130}},

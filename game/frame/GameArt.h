@@ -1,6 +1,7 @@
 #pragma once
 // The game's sprites, drawn by code on first use and kept for the run: bricks by tier, ball skins,
-// the pickup ring, particles, combo badges, panels and icons.
+// the pickup ring, particles, combo badges, panels and icons. Where the art cache is on (a
+// window), a picture drawn by an earlier run of the same art is read back instead.
 #include <functional>
 #include <string>
 
@@ -12,7 +13,8 @@ public:
     static const engine::Sprite* Brick(int tier);
     static const engine::Sprite* BrickShadow();
     static const engine::Sprite* Ball(int skin);
-    // The glow around ball skin `skin` and the streak it leaves in play; alpha 0 for none.
+    // The glow around ball skin `skin` and the streak it leaves in play (from BallSkinTable);
+    // alpha 0 for none.
     static engine::Color BallGlow(int skin);
     static engine::Color BallStreak(int skin);
     static const engine::Sprite* Pickup();

@@ -74,6 +74,8 @@ INT_PROPERTY(CountBreakBricks, "CountBreakBricks", 0, kCount)
 INT_PROPERTY(CountAllClear, "CountAllClear", 0, kCount)
 INT_PROPERTY(CountLuckyBonus, "CountLuckyBonus", 0, kCount)
 INT_PROPERTY(CountHighestCombo, "CountHighestCombo", 0, kCount)
+BOOL_PROPERTY(HintAimShown, "HintAimShown")
+BOOL_PROPERTY(HintRocketShown, "HintRocketShown")
 
 // The two secrets live in the credential store, never in the preferences file.
 #define SECRET_PROPERTY(Name, Key)                                    \
@@ -126,7 +128,8 @@ void GameData::SaveData() {
     CountBreakBricks(kCount.Add(CountBreakBricks(), pm->countBreakeBrick));
     CountAllClear(kCount.Add(CountAllClear(), pm->countAllClear));
     CountLuckyBonus(kCount.Add(CountLuckyBonus(), pm->countLuckyBonus));
-    CountHighestCombo(kCount.Add(CountHighestCombo(), pm->countHighestCombo));
+    // The best combo of any game, not a sum: a game's own best only replaces a lower one.
+    if (pm->countHighestCombo > CountHighestCombo()) CountHighestCombo(pm->countHighestCombo);
 }
 
 void GameData::DeleteAll() {

@@ -26,7 +26,8 @@ public:
     static constexpr engine::StoredRange kCount{0, 999'999'999};
     // BgmCount: the pause popup's ten tracks, shown as Music 1 to Music 10.
     static constexpr engine::StoredRange kBgm{0, 9};
-    // SelectBallNum: the 27 ball skins. Select_Icon: the profile page's 16 icons.
+    // SelectBallNum: the 27 ball skins, one a row of BallSkinTable (checked there when it
+    // builds). Select_Icon: the profile page's 16 icons.
     static constexpr engine::StoredRange kBallSkin{0, 26, true};
     static constexpr engine::StoredRange kIcon{0, 15, true};
     static constexpr int kBallSkinCount = kBallSkin.max + 1;
@@ -80,6 +81,10 @@ public:
     BRICKS_INT_PROPERTY(CountAllClear)
     BRICKS_INT_PROPERTY(CountLuckyBonus)
     BRICKS_INT_PROPERTY(CountHighestCombo)
+    // The first-run hints of the field, each shown once: aiming (done once the player has
+    // fired) and the charged rocket.
+    BRICKS_BOOL_PROPERTY(HintAimShown)
+    BRICKS_BOOL_PROPERTY(HintRocketShown)
 #undef BRICKS_INT_PROPERTY
 #undef BRICKS_FLOAT_PROPERTY
 #undef BRICKS_STRING_PROPERTY

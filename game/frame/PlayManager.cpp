@@ -40,7 +40,6 @@ Routine PlayManager::LoadSceneCo(std::string sceneName) {
     std::shared_ptr<AsyncOperation> op = SceneManager::LoadSceneAsync(sceneName);
     if (!op) {
         isLoadScene = false;  // unknown scene: logged, and the current scene stays
-        if (commonUI) commonUI->RevealScene();
         co_return;
     }
     while (!op->isDone) {
@@ -60,10 +59,7 @@ Routine PlayManager::LoadSceneCo(std::string sceneName) {
     }
     isLoadScene = false;
     Time::SetTimeScale(1);
-    if (commonUI) {
-        commonUI->PointAtMainCamera();
-        commonUI->RevealScene();
-    }
+    if (commonUI) commonUI->PointAtMainCamera();
     IsTouch(true);
 }
 

@@ -37,6 +37,8 @@ nlohmann::json RecordDump::Make() {
     r["CountAllClear"] = GameData::CountAllClear();
     r["CountLuckyBonus"] = GameData::CountLuckyBonus();
     r["CountHighestCombo"] = GameData::CountHighestCombo();
+    r["HintAimShown"] = GameData::HintAimShown();
+    r["HintRocketShown"] = GameData::HintRocketShown();
     r["VolumeEffect"] = Data::VolumeEffect();
     r["VolumeMusic"] = Data::VolumeMusic();
     return r;

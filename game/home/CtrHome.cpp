@@ -1,5 +1,6 @@
 #include "CtrHome.h"
 
+#include "ADManager.h"
 #include "CoinGem.h"
 #include "Data.h"
 #include "GameData.h"
@@ -49,6 +50,9 @@ void CtrHome::OnDestroy() {
 }
 
 void CtrHome::Start() {
+    // The ad manager is made on the first visit of each run, so the ads of a device that gave
+    // its consent before are loading before the shop asks whether one is ready.
+    ADManager::Instance();
     SetData();
 }
 

@@ -28,6 +28,26 @@ const Sprite* Person() {
     });
 }
 
+const Sprite* Pencil() {
+    return GameArt::Drawn("pencil", [] {
+        ArtCanvas cv(128, 128);
+        // Drawn upright about the centre, then laid at 45 degrees, tip down to the left.
+        auto upright = [](V p) {
+            float body = engine::art::Box(p, {64, 52}, {13, 34}, 3);
+            float tip = Polygon(p, {{51, 88}, {77, 88}, {64, 114}});
+            float cap = engine::art::Box(p, {64, 14}, {13, 8}, 5);
+            return Union(Union(body, tip), cap);
+        };
+        cv.Fill([&](V p) { return upright(Turn(p, {64, 64}, -45)); }, Color{1, 1, 1, 1});
+        // The band between the cap and the body, cut out so the glyph reads as a pencil.
+        cv.Erase([](V p) {
+            V q = Turn(p, {64, 64}, -45);
+            return engine::art::Box(q, {64, 25}, {15, 2.5f});
+        });
+        return cv.ToImage();
+    });
+}
+
 const Sprite* Ring() {
     return ProgressArt::Ring();
 }

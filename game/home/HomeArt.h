@@ -7,6 +7,8 @@ namespace HomeArt {
 const engine::Sprite* ProfileIcon(int number);
 // A white person glyph (head and shoulders) for the profile button; tint it.
 const engine::Sprite* Person();
+// A white pencil glyph for renaming; tint it.
+const engine::Sprite* Pencil();
 // A ring for framing round pictures; tint it.
 const engine::Sprite* Ring();
 }  // namespace HomeArt

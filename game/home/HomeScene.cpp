@@ -9,6 +9,7 @@
 #include "GameData.h"
 #include "HomeArt.h"
 #include "LoginTemplates.h"
+#include "MyInfo.h"
 #include "Palette.h"
 #include "PanelFrame.h"
 #include "PanelRanking.h"
@@ -18,6 +19,7 @@
 #include "SceneMusic.h"
 #include "Slider.h"
 #include "SoundList.h"
+#include "Sync.h"
 #include "Tweens.h"
 #include "UiBuild.h"
 #include "UiTweens.h"
@@ -74,13 +76,14 @@ MyInfo* BuildMyInfo(Scene& s, GameObject* home, CtrHome* ctr) {
     info->imageIcon = UiBuild::AddPicture(s, box, "imageIcon", HomeArt::ProfileIcon(0),
                                           {{0, 0.5f}, {100, 0}, {128, 128}});
     info->textName = UiBuild::AddText(s, box, "textName", MyInfo::kGuest, 46, kWhite,
-                                      {{0, 0.5f}, {390, 50}, {360, 60}}, TextAnchor::MiddleLeft);
+                                      {{0, 0.5f}, {355, 50}, {290, 60}}, TextAnchor::MiddleLeft);
     UiBuild::AddPicture(s, box, "Medal", ProgressArt::LevelMedal(),
                         {{0, 0.5f}, {237, -22}, {78, 78}});
     info->textLv =
         UiBuild::AddText(s, box, "textLv", "1", 34, kWhite, {{0, 0.5f}, {237, -24}, {70, 50}});
-    info->slider =
-        UiBuild::AddBar(s, box, "slider", {{0, 0.5f}, {420, -22}, {270, 30}}, kTrack, kExp, 4);
+    // The bar's track a shade above the box, so the empty part of the level shows as well.
+    info->slider = UiBuild::AddBar(s, box, "slider", {{0, 0.5f}, {420, -22}, {270, 30}},
+                                   {0.25f, 0.22f, 0.42f, 1}, kExp, 4);
     // Five stars, grey until earned; the earned one sits over its grey place, hidden.
     for (int i = 0; i < 5; ++i) {
         Place at{{0, 0.5f}, {300.f + 44.f * static_cast<float>(i), -70}, {40, 40}};
@@ -91,10 +94,21 @@ MyInfo* BuildMyInfo(Scene& s, GameObject* home, CtrHome* ctr) {
         star->gameObject->SetActive(false);
         info->Stars.push_back(star->gameObject);
     }
-    FrameTemplates::AddButtonBase(s, box, "btnNickName", {{1, 1}, {-10, -10}, {76, 76}}, kViolet,
-                                  "settings", "", [self] {
-                                      if (CtrHome* h = self.Get()) h->Click_NickName();
-                                  });
+    // What the stars are for, on a tap: one for every 900 videos watched.
+    GameObject* starsHit = UiBuild::Node(s, box, "btnStars", {{0, 0.5f}, {388, -70}, {236, 56}});
+    UiBuild::AddImage(starsHit, nullptr, {0, 0, 0, 0});
+    starsHit->AddComponent<Button>()->AddListener([] {
+        Sync::Toast("A star for every " + std::to_string(MyInfo::kVideosPerStar) +
+                    " videos watched (" + Utility::ChangeThousandsSeparator(GameData::Watch()) +
+                    " so far)");
+    });
+    // Renaming sits by the name, a pencil of its own: the gear stays the settings' sign.
+    ButtonBase* rename = FrameTemplates::AddButtonBase(
+        s, box, "btnNickName", {{1, 1}, {-50, -50}, {72, 72}}, kViolet, "", "", [self] {
+            if (CtrHome* h = self.Get()) h->Click_NickName();
+        });
+    UiBuild::AddPicture(s, rename->gameObject, "Icon", HomeArt::Pencil(),
+                        {{0.5f, 0.5f}, {0, 0}, {48, 48}});
     return info;
 }
 
@@ -127,12 +141,14 @@ PanelRanking* BuildRanking(Scene& s, GameObject* canvas) {
     PanelRanking* panel =
         ProgressPanels::PanelFrame<PanelRanking>(s, canvas, "panelRanking", "RANKING");
     GameObject* go = panel->gameObject;
-    UiBuild::AddPicture(s, go, "Clock", GameArt::Icon("retry"), {{0.5f, 1}, {-250, -320}, {56, 56}},
+    // The caption ends and the countdown starts either side of the centre, so the two never
+    // run into each other whatever the countdown's length.
+    UiBuild::AddPicture(s, go, "Clock", GameArt::Icon("retry"), {{0.5f, 1}, {-400, -320}, {56, 56}},
                         kMuted);
     UiBuild::AddText(s, go, "Caption", "Week ends in", 40, kMuted,
-                     {{0.5f, 1}, {-20, -320}, {360, 60}});
+                     {{0.5f, 1}, {-190, -320}, {340, 60}}, TextAnchor::MiddleRight);
     panel->timer = UiBuild::AddText(s, go, "timer", "", 44, kWhite,
-                                    {{0.5f, 1}, {260, -320}, {360, 60}}, TextAnchor::MiddleLeft);
+                                    {{0.5f, 1}, {190, -320}, {340, 60}}, TextAnchor::MiddleLeft);
     GameObject* content = UiBuild::Node(s, go, "content", {{0.5f, 1}, {0, -950}, {1080, 1240}});
     for (int i = 0; i < 10; ++i)
         panel->rankingLists.push_back(BuildRankingRow(s, content, "Rank" + std::to_string(i + 1),
@@ -141,6 +157,12 @@ PanelRanking* BuildRanking(Scene& s, GameObject* canvas) {
     content->SetActive(false);
     panel->content = content;
     panel->myRankingList = BuildRankingRow(s, go, "myRankingList", -1680, "ME", kOrange);
+    // Gold would sink into the orange card: the player's own row is written in white.
+    for (Text* t : {panel->myRankingList->textRank.Get(), panel->myRankingList->textScore.Get()})
+        if (t) t->color = kWhite;
+    panel->textNotice = UiBuild::AddText(s, go, "textNotice", "", 48, kWhite,
+                                         {{0.5f, 0.5f}, {0, 0}, {900, 200}});
+    panel->textNotice->gameObject->SetActive(false);
     panel->loadingAnim =
         FrameTemplates::AddLoading(s, go, "Loading", {{0.5f, 0.5f}, {0, 0}, {160, 160}}, 0);
     go->SetActive(false);
@@ -285,12 +307,10 @@ void Build(Scene& s) {
     GameObject* row = UiBuild::Node(s, screen, "Panels", {{0.5f, 0.5f}, {0, -540}, {1000, 200}});
     Tile(s, row, "btnMyPage", -360, kViolet, HomeArt::Person(), "PROFILE",
          call(&CtrHome::Click_MyPage));
-    Tile(s, row, "btnBall", -120, {0.2f, 0.55f, 0.9f, 1}, GameArt::Ball(5), "SKINS",
-         call(&CtrHome::Click_Ball));
+    Tile(s, row, "btnBall", -120, kBlue, GameArt::Ball(5), "SKINS", call(&CtrHome::Click_Ball));
     Tile(s, row, "btnRanking", 120, kOrange, GameArt::Icon("trophy"), "RANKING",
          call(&CtrHome::Click_Ranking));
-    Tile(s, row, "btnShop", 360, {0.85f, 0.3f, 0.55f, 1}, GameArt::Icon("gem"), "SHOP",
-         call(&CtrHome::Click_Shop));
+    Tile(s, row, "btnShop", 360, kPink, GameArt::Icon("gem"), "SHOP", call(&CtrHome::Click_Shop));
     FrameTemplates::AddButtonBase(s, screen, "btnSettings", {{0.5f, 0}, {0, 130}, {130, 130}},
                                   kViolet, "settings", "", call(&CtrHome::Click_Settings));
 

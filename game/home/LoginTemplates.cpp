@@ -18,11 +18,6 @@ using UiBuild::Place;
 
 namespace {
 
-const Color kBox{0.96f, 0.95f, 0.99f, 1};
-const Color kField{0.88f, 0.86f, 0.95f, 1};
-const Color kFieldInk{0.25f, 0.26f, 0.32f, 1};
-const Color kHint{0.55f, 0.53f, 0.65f, 1};
-
 GameObject* Dim(Scene& s, GameObject* parent, const std::string& name, float alpha) {
     GameObject* go = UiBuild::Stretch(s, parent, name);
     UiBuild::AddImage(go, nullptr, {0, 0, 0, alpha});  // takes every press that misses the box
@@ -32,16 +27,16 @@ GameObject* Dim(Scene& s, GameObject* parent, const std::string& name, float alp
 InputField* AddInput(Scene& s, GameObject* parent, const std::string& name, const std::string& hint,
                      float y, bool password, int limit) {
     GameObject* go = UiBuild::Node(s, parent, name, {{0.5f, 1}, {0, y}, {760, 120}});
-    UiBuild::AddImage(go, GameArt::Panel(), kField, true);
+    UiBuild::AddImage(go, GameArt::Panel(), kSheetField, true);
     InputField* field = go->AddComponent<InputField>();
     field->contentType =
         password ? InputField::ContentType::Password : InputField::ContentType::Standard;
     field->characterLimit = limit;
     Place inside{{0.5f, 0.5f}, {0, 0}, {700, 100}};
-    field->placeholder =
-        UiBuild::AddText(s, go, "Placeholder", hint, 44, kHint, inside, TextAnchor::MiddleLeft);
+    field->placeholder = UiBuild::AddText(s, go, "Placeholder", hint, 44, kSheetHint, inside,
+                                          TextAnchor::MiddleLeft);
     field->textComponent =
-        UiBuild::AddText(s, go, "Text", "", 44, kFieldInk, inside, TextAnchor::MiddleLeft);
+        UiBuild::AddText(s, go, "Text", "", 44, kSheetInk, inside, TextAnchor::MiddleLeft);
     field->placeholder->raycastTarget = false;
     field->textComponent->raycastTarget = false;
     return field;
@@ -65,7 +60,7 @@ Button* AddLink(Scene& s, GameObject* parent, const std::string& name, float y,
 
 GameObject* Face(Scene& s, GameObject* box, const std::string& name, const std::string& title) {
     GameObject* face = UiBuild::Stretch(s, box, name);
-    UiBuild::AddText(s, face, "Title", title, 64, kFieldInk, {{0.5f, 1}, {0, -110}, {760, 90}});
+    UiBuild::AddText(s, face, "Title", title, 64, kSheetInk, {{0.5f, 1}, {0, -110}, {760, 90}});
     return face;
 }
 
@@ -78,7 +73,7 @@ GameObject* BuildPopupInputName(Scene& s) {
     Dim(s, root, "dim", 0.6f);
 
     GameObject* box = UiBuild::Node(s, root, "popup", {{0.5f, 0.5f}, {0, 0}, {900, 1180}});
-    UiBuild::AddImage(box, GameArt::Panel(), kBox, true);
+    UiBuild::AddImage(box, GameArt::Panel(), kSheet, true);
     box->transform.localScale = {0.8f, 0.8f, 1};
     p->popup = box;
 
@@ -105,7 +100,7 @@ GameObject* BuildPopupInputName(Scene& s) {
     GameObject* out = Face(s, box, "Logout", "ACCOUNT");
     p->Logout = out;
     p->email_log =
-        UiBuild::AddText(s, out, "email_log", "", 44, kFieldInk, {{0.5f, 1}, {0, -330}, {780, 80}});
+        UiBuild::AddText(s, out, "email_log", "", 44, kSheetInk, {{0.5f, 1}, {0, -330}, {780, 80}});
     p->name_log =
         UiBuild::AddText(s, out, "name_log", "", 56, kViolet, {{0.5f, 1}, {0, -440}, {780, 90}});
     p->Logoutbtn =
@@ -134,9 +129,9 @@ GameObject* BuildPanelNickName(Scene& s) {
     ::PanelNickName* p = root->AddComponent<::PanelNickName>();
     Dim(s, root, "dim", 0.6f);
     GameObject* box = UiBuild::Node(s, root, "myPanel", {{0.5f, 0.5f}, {0, 0}, {900, 620}});
-    UiBuild::AddImage(box, GameArt::Panel(), kBox, true);
+    UiBuild::AddImage(box, GameArt::Panel(), kSheet, true);
     p->myPanel = box->GetComponent<RectTransform>();
-    UiBuild::AddText(s, box, "Title", "NICKNAME", 64, kFieldInk, {{0.5f, 1}, {0, -100}, {760, 90}});
+    UiBuild::AddText(s, box, "Title", "NICKNAME", 64, kSheetInk, {{0.5f, 1}, {0, -100}, {760, 90}});
     p->textNickInput = AddInput(s, box, "textNickInput", "Nickname", -240, false, 16);
     Ref<::PanelNickName> self = p;
     FrameTemplates::AddButtonBase(s, box, "btnClose", {{0.5f, 0}, {-200, 110}, {340, 140}}, kViolet,

@@ -34,6 +34,7 @@ void MyInfo::SetMyInfo() {
     // Stars are only ever switched on here: one per 900 videos watched.
     int watch = GameData::Watch();
     for (size_t i = 0; i < Stars.size(); ++i)
-        if (static_cast<long long>(watch) > 900LL * static_cast<long long>(i + 1))
+        if (static_cast<long long>(watch) >
+            static_cast<long long>(kVideosPerStar) * static_cast<long long>(i + 1))
             if (GameObject* star = Stars[i].Get()) star->SetActive(true);
 }

@@ -13,6 +13,8 @@
 
 class MyInfo : public engine::Component {
 public:
+    // A star lights for every this many videos watched.
+    static constexpr int kVideosPerStar = 900;
     // The box starts transparent; SetMyInfo fades it in.
     void Awake() override;
     void SetMyInfo();

@@ -25,6 +25,9 @@ void PanelNickName::Start() {
     PopupInputName::BindNicknameInput(field, call(&PanelNickName::StartEditing),
                                       call(&PanelNickName::ValueChanged),
                                       call(&PanelNickName::EndEditing));
+    field->AddSubmitListener([self](const std::string&) {
+        if (PanelNickName* p = self.Get()) p->ClickOK();
+    });
 }
 
 void PanelNickName::Update() {

@@ -10,6 +10,7 @@
 #include "SoundManager.h"
 #include "Tweens.h"
 #include "UiTweens.h"
+#include "Utility.h"
 
 using namespace engine;
 
@@ -41,9 +42,12 @@ void PanelStart::SetPanelStart() {
     // The same stored values as the last game's turn and score: every opening halves them again.
     GameData::Save_Turn(GameData::Turn() / 2);
     GameData::Save_Score(GameData::Score() / 2);
+    // Captions large enough to read on a small phone, figures grouped as everywhere else.
     if (Text* t = textTurnScore.Get())
-        t->text = "<size=18>TURN</size> " + std::to_string(GameData::Save_Turn()) +
-                  " <size=18>SCORE</size> " + std::to_string(GameData::Save_Score());
+        t->text = std::string(kCaptionOpen) + "TURN" + kCaptionClose +
+                  Utility::ChangeThousandsSeparator(GameData::Save_Turn()) + "   " + kCaptionOpen +
+                  "SCORE" + kCaptionClose +
+                  Utility::ChangeThousandsSeparator(GameData::Save_Score());
     gameObject->SetActive(true);
     Tweens::Kill(gameObject);
     Tweens::Scale(gameObject, 1, 0.2f).SetEase(Ease::OutBack);

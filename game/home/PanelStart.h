@@ -25,4 +25,7 @@ public:
 
     // The saved game is offered from this turn on.
     static constexpr int kOfferTurn = 50;
+    // The captions before the figures of the saved game, smaller and muted.
+    static constexpr const char* kCaptionOpen = "<size=36><color=#b8aedb>";
+    static constexpr const char* kCaptionClose = "</color></size> ";
 };

@@ -48,6 +48,15 @@ void PopupInputName::Start() {
     };
     BindNicknameInput(textNickInput.Get(), call(&PopupInputName::StartEditing),
                       call(&PopupInputName::ValueChanged), call(&PopupInputName::EndEditing));
+    // Return in a field sends its face's form, as the face's button does.
+    auto submit = [](const Ref<InputField>& field, std::function<void()> send) {
+        if (InputField* f = field.Get()) f->AddSubmitListener([send](const std::string&) { send(); });
+    };
+    for (const Ref<InputField>* f : {&Emailtext, &passwordtext})
+        submit(*f, call(&PopupInputName::ClickLogin));
+    for (const Ref<InputField>* f :
+         {&emailRegester, &textNickInput, &passwordregestry, &passwordregestry1})
+        submit(*f, call(&PopupInputName::ClickRigester));
     PopupBase::Start();
 }
 
@@ -280,7 +289,9 @@ void PopupInputName::BindNicknameInput(InputField* field, std::function<void()> 
 }
 
 void PopupInputName::MoveFrame(RectTransform* frame, float y) {
-    if (!frame) return;
+    // Up out of the way of a phone's on-screen keyboard; with a desktop keyboard the form stays
+    // put, so a click after the first lands in the field drawn under it.
+    if (!frame || !InputField::onScreenKeyboard) return;
     Tweens::Kill(frame);
     UiTweens::AnchorPosY(frame, y, 0.25f).SetEase(Ease::InOutQuad);
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Bricks.h"
+#include "GameData.h"
 #include "LoginReply.h"
 #include "Routine.h"
 
@@ -31,5 +32,5 @@ struct User {
     static engine::Routine SendSkinsIfPending(const std::function<std::string()>& rebuild);
     // A string the server may hand over as the owned skins.
     static bool IsSkinString(const std::string& skin);
-    static constexpr size_t kSkinCount = 27;
+    static constexpr size_t kSkinCount = GameData::kBallSkinCount;
 };

@@ -6,6 +6,7 @@
 #include "CtrGame.h"
 #include "CtrPool.h"
 #include "GameObject.h"
+#include "PlayManager.h"
 #include "PoolManager.h"
 #include "RenderTweens.h"
 #include "Tweens.h"
@@ -89,6 +90,9 @@ void Block::InDamage(const Collision2D& collision) {
     if (blockHealth <= 0) {
         CtrGame* game = CtrGame::instance();
         if (game && game->comboCount <= 9) game->comboCount += 1;
+        PlayManager* pm = PlayManager::Instance();
+        if (game && pm && game->comboCount > pm->countHighestCombo)
+            pm->countHighestCombo = game->comboCount;
         if (CtrPool* pool = CtrPool::instance()) {
             if (GameObject* badge =
                     PoolManager::Spawn(pool->pComboEffect, transform().position(), 0))

@@ -7,6 +7,7 @@
 #include "CtrGame.h"
 #include "CtrPool.h"
 #include "GameObject.h"
+#include "PlayField.h"
 #include "Player.h"
 #include "PoolManager.h"
 #include "SoundList.h"
@@ -60,6 +61,7 @@ void BlockBall::OnTriggerEnter2D(Collider2D* other) {
     // It leaves its row so that it no longer slides with it.
     if (CtrGame* game = CtrGame::instance()) transform().SetParent(game->gameObject);
     float height = transform().position().y;
-    float shooterHeight = player ? player->nextPosition.y : -4.213f;
-    Tweens::MoveY(gameObject, -4.213f, (height - shooterHeight) * 0.1f).SetEase(Ease::InCubic);
+    float shooterHeight = player ? player->nextPosition.y : PlayField::kShooterY;
+    Tweens::MoveY(gameObject, PlayField::kShooterY, (height - shooterHeight) * 0.1f)
+        .SetEase(Ease::InCubic);
 }

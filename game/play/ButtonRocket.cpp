@@ -3,6 +3,7 @@
 #include "CtrGame.h"
 #include "CtrPool.h"
 #include "CtrUI.h"
+#include "FirstRunHint.h"
 #include "PoolManager.h"
 #include "Roket.h"
 #include "SoundList.h"
@@ -48,12 +49,14 @@ void ButtonRocket::Reload() {
     if (imageRocket) imageRocket->color.a = 1;
     isRocketReady = true;
     if (fxRocketOn) fxRocketOn->Play();
+    if (FirstRunHint* hint = FirstRunHint::instance()) hint->RocketCharged();
 }
 
 void ButtonRocket::Click_Rocket() {
     CtrGame* game = CtrGame::instance();
     if ((game && game->IsLock()) || !isRocketReady) return;
     isRocketReady = false;
+    if (FirstRunHint* hint = FirstRunHint::instance()) hint->RocketUsed();
     Play(SoundList::sound_rocket_sfx_ready);
     if (shooter) shooter->SetActive(false);
     ShowBallCountLabel(false);

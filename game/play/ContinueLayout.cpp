@@ -4,6 +4,7 @@
 #include "FrameTemplates.h"
 #include "GameArt.h"
 #include "GameData.h"
+#include "Palette.h"
 #include "PopupContinue.h"
 #include "RectTransform.h"
 #include "Ref.h"
@@ -11,14 +12,11 @@
 #include "Utility.h"
 
 using namespace engine;
+using namespace Palette;
 
 namespace ContinueLayout {
 
 namespace {
-const Color kWhite{1, 1, 1, 1};
-const Color kMuted{0.72f, 0.68f, 0.86f, 1};
-const Color kBox{0.2f, 0.17f, 0.36f, 1};
-const Color kContinue{0.25f, 0.7f, 0.45f, 1};
 const Color kDecline{0.3f, 0.26f, 0.5f, 1};
 const float kBoxHeight = 1180;
 // The continue button and its line above it: the box gives this up once the offer is gone.
@@ -33,7 +31,7 @@ PopupContinue* Build(Scene& s, GameObject* canvas) {
     UiBuild::AddImage(root, nullptr, {0.04f, 0.03f, 0.1f, 0.8f});
 
     GameObject* box = UiBuild::Node(s, root, "popupBg", {{0.5f, 0.5f}, {0, 40}, {860, kBoxHeight}});
-    UiBuild::AddImage(box, GameArt::Panel(), kBox, true);
+    UiBuild::AddImage(box, GameArt::Panel(), kPopup, true);
     popup->popupBg = box;
     UiBuild::AddText(s, box, "Title", "GAME OVER", 84, kWhite, {{0.5f, 1}, {0, -110}, {780, 110}});
     popup->textTurn = UiBuild::AddText(s, box, "textTurn", "Turn 1", 48, kMuted,
@@ -48,7 +46,7 @@ PopupContinue* Build(Scene& s, GameObject* canvas) {
     Ref<PopupContinue> self = popup;
     ButtonBase* cont =
         FrameTemplates::AddButtonBase(s, box, "buttonContinue", {{0.5f, 0}, {0, 330}, {680, 170}},
-                                      kContinue, "", "CONTINUE", [self] {
+                                      kGreen, "", "CONTINUE", [self] {
                                           if (PopupContinue* p = self.Get()) p->Click_Continue();
                                       });
     popup->buttonContinue = cont->gameObject;

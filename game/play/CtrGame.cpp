@@ -120,6 +120,7 @@ void CtrGame::NextTurnMoveEnd() {
 void CtrGame::GameOver() {
     Log::Info("GameOver");
     isGameOver = true;
+    ++gameOverCount;
     PlayManager* pm = PlayManager::Instance();
     if (pm) pm->turn = turnCount;
     if (auto* sm = SoundManager::Instance()) sm->PauseBGM();

@@ -39,6 +39,10 @@ public:
     void NextTurnMoveEnd();
     void GameOver();
     void Continue();
+    // Game overs in this process since the last reset, over every play scene: an autoplay run,
+    // the benchmarks and the driver stop on it.
+    static int GameOverCount() { return gameOverCount; }
+    static void ResetGameOverCount() { gameOverCount = 0; }
     void ShotSound();
 
     void Fields(engine::FieldVisitor& v) override;
@@ -49,4 +53,5 @@ private:
     engine::Routine ContinueCo();
     engine::Routine ShotSoundCo(float length);
     static engine::Ref<CtrGame> _instance;
+    static inline int gameOverCount = 0;
 };

@@ -1,6 +1,8 @@
 #pragma once
 // The play field's measures, in world units: the field is centred on x = 0, rows slide down one
 // line per turn from the top line to the game-over line, and balls leave from the shooter's height.
+#include "GameData.h"
+
 namespace PlayField {
 constexpr float kHalfWidth = 3.6f;
 constexpr float kTop = 5.05f;         // the top wall's lower edge
@@ -19,7 +21,7 @@ constexpr float kBallSpeed = 20.f;  // units per second, kept exactly by the phy
 // The flattest a ball may travel after a bounce, in degrees from the horizontal.
 constexpr float kMinBounceAngle = 2.5f;
 constexpr float kPickupRadius = 0.28f;
-constexpr int kBallSkins = 27;
+constexpr int kBallSkins = GameData::kBallSkinCount;
 
 // Collision layers of the field.
 constexpr int kLayerBall = 8;

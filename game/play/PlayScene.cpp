@@ -1,5 +1,6 @@
 #include "PlayScene.h"
 
+#include "ArtCanvas.h"
 #include "AudioBar.h"
 #include "BannerAnimation.h"
 #include "BoxCollider2D.h"
@@ -14,12 +15,14 @@
 #include "CtrUI.h"
 #include "DragRotation.h"
 #include "FastForward.h"
+#include "FirstRunHint.h"
 #include "FrameTemplates.h"
 #include "GameArt.h"
 #include "GameData.h"
 #include "GuideLine.h"
 #include "KeyboardAim.h"
 #include "LineRenderer.h"
+#include "Palette.h"
 #include "ParticleSystem.h"
 #include "PlayField.h"
 #include "PlayTemplates.h"
@@ -41,6 +44,7 @@
 #include "Utility.h"
 
 using namespace engine;
+using namespace Palette;
 using namespace PlayField;
 using UiBuild::Place;
 
@@ -49,11 +53,7 @@ namespace PlayScene {
 bool autoplay = false;
 
 namespace {
-const Color kInk{0.11f, 0.09f, 0.20f, 1};
 const Color kField{0.15f, 0.13f, 0.27f, 1};
-const Color kWhite{1, 1, 1, 1};
-const Color kMuted{0.72f, 0.68f, 0.86f, 1};
-const Color kPopupCard{0.2f, 0.17f, 0.36f, 1};
 const Color kPopupPlate{0.09f, 0.07f, 0.18f, 1};
 
 GameObject* Box(Scene& s, const char* name, Vector2 center, Vector2 size, int layer, bool trigger) {
@@ -88,6 +88,54 @@ LineRenderer* Line(Scene& s, GameObject* parent, const char* name, float width, 
     lr->colorGradient.colorKeys = {c, c};
     lr->sortingOrder = order;
     return lr;
+}
+
+// A pointing hand, drawn once: the first game shows it pressing, dragging and letting go.
+engine::Image PaintHand() {
+    using namespace engine::art;
+    ArtCanvas cv(128, 128);
+    auto hand = [](V p) {
+        float finger = Segment(p, {58, 18}, {58, 66}) - 12.f;
+        float palm = engine::art::Box(p, {68, 92}, {30, 26}, 16);
+        float thumb = Segment(p, {40, 84}, {28, 64}) - 10.f;
+        float knuckles = Union(Circle(p, {80, 70}, 11), Circle(p, {94, 76}, 10));
+        return Union(Union(finger, palm), Union(thumb, knuckles));
+    };
+    cv.Fill([&](V p) { return hand(p) - 5.f; }, Color{0.1f, 0.08f, 0.2f, 0.85f}, 3.f);
+    cv.Fill(hand, Color{1, 1, 1, 1});
+    return cv.ToImage();
+}
+
+// The first-run hints over the field: the hand and its line, and the rocket's line above its
+// button. Both start hidden; FirstRunHint decides when they show.
+void BuildHints(Scene& s, GameObject* canvas) {
+    GameObject* root = s.CreateGameObject("FirstRunHint");
+    FirstRunHint* hint = root->AddComponent<FirstRunHint>();
+    GameObject* aim = UiBuild::Stretch(s, canvas, "hintAim");
+    // Nothing of the hints takes the pointer: the field under them stays the player's.
+    GameObject* plate = UiBuild::Node(s, aim, "Plate", {{0.5f, 0.5f}, {0, -560}, {860, 100}});
+    UiBuild::AddImage(plate, GameArt::Panel(), {0.1f, 0.08f, 0.2f, 0.85f}, true)->raycastTarget =
+        false;
+    UiBuild::AddText(s, plate, "Caption", FirstRunHint::kAimText, 48, kWhite,
+                     {{0.5f, 0.5f}, {0, 0}, {840, 80}})
+        ->raycastTarget = false;
+    ui::Image* hand = UiBuild::AddPicture(s, aim, "Hand", GameArt::Drawn("hint_hand", PaintHand),
+                                          {{0.5f, 0.5f}, {0, 0}, {170, 170}});
+    // The fingertip is the point that presses: the picture hangs below and right of it.
+    RectTransform* rt = hand->gameObject->GetComponent<RectTransform>();
+    rt->pivot = {0.45f, 0.86f};
+    hint->hand = rt;
+    hint->hintAim = aim;
+    // Just above the floor, over the rocket button's corner.
+    GameObject* rocket = UiBuild::Node(s, canvas, "hintRocket", {{0, 0}, {450, 400}, {820, 90}});
+    UiBuild::AddImage(rocket, GameArt::Panel(), {0.1f, 0.08f, 0.2f, 0.85f}, true)->raycastTarget =
+        false;
+    UiBuild::AddText(s, rocket, "Caption", FirstRunHint::kRocketText, 33, {1, 0.8f, 0.4f, 1},
+                     {{0.5f, 0.5f}, {0, 0}, {800, 80}})
+        ->raycastTarget = false;
+    hint->hintRocket = rocket;
+    aim->SetActive(false);
+    rocket->SetActive(false);
 }
 
 void BuildWorld(Scene& s, Player*& player, GuideLine*& guide, CtrBlock*& field,
@@ -314,6 +362,8 @@ void Build(Scene& s) {
     rocket->fxRocketOn->sortingOrder = 20;
     rocket->shooter = player->gameObject;
 
+    BuildHints(s, canvas);
+
     GameObject* area = UiBuild::Stretch(s, canvas, "RocketArea");
     RocketArea* overlay = area->AddComponent<RocketArea>();
     overlay->backImage = UiBuild::AddImage(area, nullptr, {0.05f, 0.03f, 0.12f, 0.55f});
@@ -401,7 +451,7 @@ void Build(Scene& s) {
     // reads with the music off), the two volume bars with their icons inside the card, and the
     // three buttons.
     GameObject* box = UiBuild::Node(s, pauseObj, "Box", {{0.5f, 0.5f}, {0, 0}, {820, 1060}});
-    UiBuild::AddImage(box, GameArt::Panel(), kPopupCard, true);
+    UiBuild::AddImage(box, GameArt::Panel(), kPopup, true);
     UiBuild::AddText(s, box, "Title", "PAUSED", 80, kWhite, {{0.5f, 1}, {0, -95}, {700, 100}});
     UiBuild::AddText(s, box, "LabelBest", "BEST", 36, kMuted, {{0.5f, 1}, {0, -190}, {700, 50}});
     pause->textBest =

@@ -4,6 +4,7 @@
 #include "BlockBase.h"
 #include "CtrGame.h"
 #include "CtrUI.h"
+#include "FirstRunHint.h"
 #include "GameArt.h"
 #include "GameData.h"
 #include "GuideLine.h"
@@ -59,6 +60,7 @@ void Player::SetData() {
 
 void Player::ShotBall() {
     if (CtrUI* ui = CtrUI::instance()) ui->SetReturnBallButton(true);
+    if (FirstRunHint* hint = FirstRunHint::instance()) hint->Fired();
     isReturnBall = false;
     if (guideLine && shotRot) {
         shotRot->transform.SetPosition(guideLine->transform().position());

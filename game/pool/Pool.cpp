@@ -21,8 +21,8 @@ void Pool::StartStep() {
     PreLoad();
 }
 
-GameObject* Pool::MakeCopy() {
-    GameObject* copy = Instantiate(prefab, {}, 0, gameObject);
+GameObject* Pool::MakeCopy(Vector3 position, float rotation) {
+    GameObject* copy = Instantiate(prefab, position, rotation, gameObject);
     if (copy) Rename(copy);
     return copy;
 }
@@ -33,7 +33,7 @@ void Pool::PreLoad() {
         return;
     }
     while (totalCount() < preLoad) {
-        GameObject* copy = MakeCopy();
+        GameObject* copy = MakeCopy({}, 0);
         if (!copy) return;
         copy->SetActive(false);
         inactive.push_back(copy);
@@ -48,7 +48,8 @@ GameObject* Pool::Spawn(Vector3 position, float rotation) {
     } else if (limit && static_cast<int>(active.size()) >= maxCount) {
         return nullptr;
     } else {
-        copy = MakeCopy();
+        // Made where it is wanted: a copy wakes active, and an effect bursts as it wakes.
+        copy = MakeCopy(position, rotation);
         if (!copy) return nullptr;
     }
     copy->transform.SetPosition(position);

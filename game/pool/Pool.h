@@ -38,6 +38,6 @@ public:
 
 private:
     engine::Routine DespawnLater(PoolTimeObject pending);
-    engine::GameObject* MakeCopy();
+    engine::GameObject* MakeCopy(engine::Vector3 position, float rotation);
     bool started = false;
 };

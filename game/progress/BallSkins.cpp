@@ -3,30 +3,20 @@
 #include <map>
 #include <memory>
 #include <string>
-#include "ArtGenerator.h"
+
+#include "ArtCache.h"
+#include "BallSkinTable.h"
 
 namespace BallSkins {
 
 std::vector<BallSkinData> Table() {
-    using C = CostType;
-    // Prices climb from a few hundred coins to a few dozen gems; the faces and the sky pieces
-    // are the prizes.
-    return {
-        {0, true, "Classic", C::Default, 0},   {0, false, "Cherry", C::Coin, 300},
-        {0, false, "Tangerine", C::Coin, 300}, {0, false, "Lemon", C::Coin, 500},
-        {0, false, "Mint", C::Ads, 0},         {0, false, "Sky", C::Coin, 500},
-        {0, false, "Grape", C::Coin, 800},     {0, false, "Bubblegum", C::Ads, 0},
-        {0, false, "Ocean", C::Coin, 1000},    {0, false, "Sunrise", C::Coin, 1200},
-        {0, false, "Yin Yang", C::Gem, 10},    {0, false, "Racer", C::Coin, 1500},
-        {0, false, "Candy", C::Ads, 0},        {0, false, "Pinstripe", C::Coin, 2000},
-        {0, false, "Target", C::Coin, 2500},   {0, false, "Saturn", C::Gem, 25},
-        {0, false, "Lagoon", C::Coin, 3000},   {0, false, "Nightstar", C::Gem, 15},
-        {0, false, "Rockstar", C::Coin, 4000}, {0, false, "Starry", C::Gem, 20},
-        {0, false, "Sunny", C::Ads, 0},        {0, false, "Winky", C::Coin, 5000},
-        {0, false, "Wow", C::Gem, 30},         {0, false, "Shades", C::Gem, 40},
-        {0, false, "Eyeball", C::Ads, 0},      {0, false, "Sunset", C::Gem, 50},
-        {0, false, "Galaxy", C::Gem, 60},
-    };
+    std::vector<BallSkinData> rows;
+    for (int i = 0; i < BallSkinTable::kCount; ++i) {
+        const BallSkinTable::Skin& skin = BallSkinTable::Get(i);
+        rows.push_back(
+            {0, skin.costType == CostType::Default, skin.name, skin.costType, skin.cost});
+    }
+    return rows;
 }
 
 std::vector<const engine::Sprite*> Pictures(const std::vector<BallSkinData>& table) {
@@ -39,7 +29,10 @@ std::vector<const engine::Sprite*> Pictures(const std::vector<BallSkinData>& tab
         if (!slot) {
             slot = std::make_unique<engine::Sprite>();
             slot->name = name;
-            slot->image = engine::ArtGenerator::Ball(static_cast<int>(i));
+            if (!ArtCache::Load(name, *slot)) {
+                slot->image = BallSkinTable::Picture(static_cast<int>(i));
+                ArtCache::Store(name, *slot);
+            }
         }
         pictures.push_back(slot.get());
     }

@@ -1,7 +1,7 @@
 #pragma once
-// The skin panel's table: 27 balls with their names, currencies and prices (skin 0 is the
-// player's from the start; some are free after three videos), and their pictures "skin_" + name.
-// Skin i is also play ball i.
+// The skin panel's rows, one per skin of BallSkinTable in its order (skin 0 is the player's from
+// the start; some are free after three videos), and their pictures "skin_" + name. Skin i is
+// also play ball i.
 #include <vector>
 
 #include "BallSkinData.h"

@@ -31,6 +31,9 @@ void CoinGem::Awake() {
     };
     SetCoin();
     SetGem();
+    // Hidden until a screen that shows balances shows it (the home screen, the shop): the run
+    // starts on the splash, where a wallet would hang alone over an emptied screen.
+    Hide();
 }
 
 void CoinGem::OnDestroy() {
@@ -84,6 +87,13 @@ void CoinGem::SetSmallSize() {
     }
     Tweens::Kill(gameObject);
     Tweens::Scale(gameObject, 0.9f, 0.25f).SetEase(Ease::OutCubic);
+}
+
+void CoinGem::SetDimmed(bool dimmed) {
+    if (CanvasGroup* group = gameObject->GetComponent<CanvasGroup>()) {
+        Tweens::Kill(group);
+        UiTweens::Fade(group, dimmed ? 0.25f : 1.f, 0.2f).SetEase(Ease::OutSine);
+    }
 }
 
 void CoinGem::SetLargeSize() {

@@ -22,8 +22,11 @@ public:
     void SetGem(int value);
     void SetSmallSize();
     void SetLargeSize();
+    // Dimmed with the screen behind a popup, and back.
+    void SetDimmed(bool dimmed);
 
-    // The coin and gem setters of the stored record refresh the figures from now on.
+    // The coin and gem setters of the stored record refresh the figures from now on; the
+    // wallet starts hidden.
     void Awake() override;
     void OnDestroy() override;
 

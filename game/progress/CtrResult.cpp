@@ -61,6 +61,8 @@ void CtrResult::Awake() {
     ScaleNow(buttonPlay, 0);
     ScaleNow(coinObject, 0);
     if (Text* t = levelupText.Get()) t->color.a = 0;
+    ScaleNow(levelUpBurst, 0);
+    if (GameObject* b = levelUpBurst.Get()) b->SetActive(false);
     SetBar(Level::Share(GameData::PlayerExp(), GameData::PlayerMaxExp()));
     if (Text* t = textLv.Get()) t->text = std::to_string(GameData::PlayerLevel());
     bestScore = GameData::BestScore();
@@ -122,7 +124,6 @@ Routine CtrResult::ShowResultCo() {
     }
 
     if (SoundManager* sm = SoundManager::Instance()) sm->StopEffectLoop();
-    SetADs();
     Show(textBestScore, GameData::BestScore());
 
     if (pm && pm->countBreakeBrick >= 1) {
@@ -135,7 +136,11 @@ Routine CtrResult::ShowResultCo() {
     if (GameObject* b = buttonHome.Get()) Tweens::Scale(b, 1, 0.25f).SetEase(Ease::OutCubic);
     co_await Wait(0.1);
     if (GameObject* b = buttonPlay.Get()) Tweens::Scale(b, 1, 0.25f).SetEase(Ease::OutCubic);
+    // The interstitial waits for the end of the show: the new best, the level bar and the coins
+    // are the player's to see first.
+    co_await Wait(0.25);
     isShow = false;
+    SetADs();
 }
 
 void CtrResult::SetBar(float value) {
@@ -188,7 +193,22 @@ void CtrResult::LevelUp() {
     if (Text* t = levelupText.Get(); t && !t->gameObject->activeSelf()) {
         t->gameObject->SetActive(true);
         Tweens::Kill(t);
-        UiTweens::Fade(t, 1, 0.25f).SetEase(Ease::Linear).SetLoops(-1, LoopType::Yoyo);
+        UiTweens::Fade(t, 1, 0.2f).SetEase(Ease::OutCubic);
+        // It lands: in large, settling to its place.
+        t->gameObject->transform.localScale = {1.8f, 1.8f, 1};
+        Tweens::Scale(t->gameObject, 1, 0.45f).SetEase(Ease::OutBack);
+    }
+    if (GameObject* burst = levelUpBurst.Get()) {
+        burst->SetActive(true);
+        Tweens::Kill(burst);
+        burst->transform.localScale = {0.2f, 0.2f, 1};
+        Tweens::Scale(burst, 1, 0.45f).SetEase(Ease::OutBack);
+    }
+    if (GameObject* m = medal.Get()) {
+        // A punch: up and back, once per level gained.
+        Tweens::Kill(m);
+        m->transform.localScale = {1, 1, 1};
+        Tweens::Scale(m, 1.3f, 0.15f).SetEase(Ease::OutQuad).SetLoops(2, LoopType::Yoyo);
     }
     GameData::PlayerLevel(GameData::PlayerLevel() + 1);
     GameData::PlayerExp(0.f);

@@ -47,6 +47,10 @@ public:
     engine::Ref<engine::Text> textCoin;
     bool sliderAnim = false;
     engine::Ref<engine::Text> levelupText;
+    // The level-up's own moment: light bursting behind the medal, which pops, and the caption
+    // landing large.
+    engine::Ref<engine::GameObject> levelUpBurst;
+    engine::Ref<engine::GameObject> medal;
     engine::Ref<engine::Slider> slideExpBar;
     engine::Ref<engine::Text> textLv;
     bool isExpAnimation = false;

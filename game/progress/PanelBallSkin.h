@@ -48,5 +48,5 @@ public:
 
     // The grid the entries are laid out in, in canvas units.
     static constexpr int kColumns = 4;
-    static constexpr float kCellWidth = 258, kCellHeight = 232;
+    static constexpr float kCellWidth = 246, kCellHeight = 232;  // margins either side of four
 };

@@ -52,6 +52,10 @@ void PanelBallSkinList::SetList() {
             d->color.a = tail.a * (1.f - 0.3f * static_cast<float>(i));
             d->gameObject->SetActive(tail.a > 0);
         }
+    // What is not owned yet reads so at a glance: a dimmed picture under a padlock.
+    Show(lockBadge, !ballSkinData.isUnlock);
+    if (ui::Image* img = imageBall.Get())
+        img->color = ballSkinData.isUnlock ? Color{1, 1, 1, 1} : Color{0.62f, 0.6f, 0.7f, 0.8f};
     if (ballSkinData.isUnlock) {
         // The equipped marker, if this is the equipped skin, is Select's to show.
         Show(isSelect ? selected : select, true);
@@ -61,10 +65,9 @@ void PanelBallSkinList::SetList() {
     switch (ballSkinData.costType) {
         case CostType::Ads: {
             adsvalue = GameData::BallAds(ballSkinData.id);
-            if (ui::Image* fill = sliderAds.Get()) fill->fillAmount = adsvalue / 3.f;
-            if (Text* t = textAdsFree.Get())
-                t->text = "FREE\n<color=#ffffff><size=20>" + std::to_string(adsvalue) +
-                          "/3</size></color>";
+            // Free for the videos still to watch, and the bar fills with those watched.
+            if (ui::Image* fill = sliderAds.Get()) fill->fillAmount = (3 - adsvalue) / 3.f;
+            if (Text* t = textAdsFree.Get()) t->text = AdsCaption(adsvalue);
             Show(objAds, true);
             break;
         }
@@ -79,6 +82,11 @@ void PanelBallSkinList::SetList() {
         case CostType::Default:
             break;
     }
+}
+
+std::string PanelBallSkinList::AdsCaption(int videosLeft) {
+    return "FREE <color=#ffffff>" + std::to_string(videosLeft) +
+           (videosLeft == 1 ? " video</color>" : " videos</color>");
 }
 
 void PanelBallSkinList::Click_List() {
@@ -140,7 +148,8 @@ void PanelBallSkinList::Buy() {
                 ok->AddListener([self] {
                     if (PanelBallSkinList* e = self.Get()) e->BuySuccess();
                 });
-            popup->SetBallIcon(imageBall ? imageBall->sprite : nullptr);
+            popup->SetPrice(ballSkinData.costType == CostType::Gem, ballSkinData.cost);
+            popup->SetBallIcon(imageBall ? imageBall->sprite : nullptr, ballSkinData.ballName);
             break;
         }
         case CostType::Default:

@@ -1,6 +1,7 @@
 #pragma once
 // One skin of the ball-skin panel: its picture, name and state (equipped, owned, price, or the
 // videos still to watch), and what a tap on it does: equip, or buy.
+#include <string>
 #include <vector>
 
 #include "BallSkinData.h"
@@ -17,6 +18,8 @@ class PanelBallSkin;
 class PanelBallSkinList : public engine::Component {
 public:
     void SetList();
+    // The caption of a skin bought with videos: "FREE" and how many are still to watch.
+    static std::string AdsCaption(int videosLeft);
     void Click_List();
     void Select();
     void UnSelect();
@@ -43,6 +46,8 @@ public:
     engine::Ref<engine::GameObject> objAds;
     engine::Ref<engine::ui::Image> imageBall;
     engine::Ref<engine::ui::Image> sliderAds;
+    // The padlock on a skin not owned yet, whose picture is dimmed too.
+    engine::Ref<engine::GameObject> lockBadge;
     BallSkinData ballSkinData;
     int adsvalue = 3;
 

@@ -73,14 +73,23 @@ void PanelMyPage::SetInfoGroup(bool value) {
             info->blocksRaycasts = true;
             UiTweens::Fade(info, 1, 0.25f).SetEase(Ease::OutCubic);
         }
+        if (CanvasGroup* who = identityGroup.Get()) {
+            Tweens::Kill(who);
+            UiTweens::Fade(who, 1, 0.25f).SetEase(Ease::OutCubic);
+        }
         if (GameObject* b = btnChange.Get()) b->SetActive(true);
     } else {
         if (wallet) wallet->Show();
         if (info) {
             Tweens::Kill(info);
-            // The strip under the statistics takes the swipes in icon mode.
+            // The strip under the statistics takes the swipes in icon mode; the record stays
+            // in view under the icons, dimmed, rather than leaving the screen empty.
             info->blocksRaycasts = false;
-            UiTweens::Fade(info, 0, 0.2f).SetEase(Ease::OutCubic);
+            UiTweens::Fade(info, kIconModeInfoAlpha, 0.2f).SetEase(Ease::OutCubic);
+        }
+        if (CanvasGroup* who = identityGroup.Get()) {
+            Tweens::Kill(who);
+            UiTweens::Fade(who, 0, 0.2f).SetEase(Ease::OutCubic);
         }
         if (buttons) {
             buttons->SetActive(true);

@@ -36,6 +36,10 @@ public:
     engine::Ref<engine::Text> adsWathced;
     engine::Ref<engine::Slider> sliderExpBar;
     engine::Ref<engine::CanvasGroup> myInfoGroup;
+    // The name and level at the top of the info, where icon mode's buttons come: they give way,
+    // while the record under them stays in view, dimmed.
+    engine::Ref<engine::CanvasGroup> identityGroup;
+    static constexpr float kIconModeInfoAlpha = 0.45f;
     engine::Ref<engine::GameObject> btnChange;
     engine::Ref<engine::GameObject> iconButtons;
     engine::Ref<PanelMyPageScroll> panelMyPageScroll;

@@ -1,5 +1,7 @@
 #include "PanelMyPageScroll.h"
 
+#include <cmath>
+
 #include "GameData.h"
 #include "Log.h"
 #include "ProgressUi.h"
@@ -29,6 +31,7 @@ void PanelMyPageScroll::SetData() {
         PanelMyPageScrollContent* c = contents[i].Get();
         if (!c) continue;
         c->InIt(this, static_cast<int>(i));
+        c->RefreshBadge();
         if (RectTransform* rt = c->gameObject->GetComponent<RectTransform>()) {
             Tweens::Kill(rt);
             rt->anchoredPosition.x = contentSizeWidth * static_cast<float>(i);
@@ -121,12 +124,16 @@ void PanelMyPageScroll::SetButtons() {
 
 void PanelMyPageScroll::UnlockIconByNum(int num) {
     GameData::IconUnlock(num, true);
+    if (num >= 0 && num < static_cast<int>(contents.size()))
+        if (PanelMyPageScrollContent* c = contents[static_cast<size_t>(num)].Get())
+            c->RefreshBadge();
 }
 
 void PanelMyPageScroll::OnPointerDown(const PointerEventData& data) {
     if (!isOn || isAnim) return;
     isInteractable = false;
     firstPos = data.position;
+    steppedThisPress = false;
 }
 
 void PanelMyPageScroll::OnDrag(const PointerEventData& data) {
@@ -140,6 +147,7 @@ void PanelMyPageScroll::OnDrag(const PointerEventData& data) {
 }
 
 void PanelMyPageScroll::Step(int direction) {
+    steppedThisPress = true;
     isAnim = true;
     isDragging = true;
     ProgressUi::Effect(SoundList::sound_common_sfx_swipe);
@@ -161,9 +169,23 @@ void PanelMyPageScroll::Step(int direction) {
     SetButtons();
 }
 
-void PanelMyPageScroll::OnPointerUp(const PointerEventData&) {
+void PanelMyPageScroll::OnPointerUp(const PointerEventData& data) {
     if (!isOn) return;
     if (isAnim) isAnim = false;
+    if (steppedThisPress || isDragging) return;
+    // A tap without a swipe on a neighbouring icon brings that one to the centre.
+    int nearest = -1;
+    float best = 0;
+    for (size_t i = 0; i < contents.size(); ++i) {
+        PanelMyPageScrollContent* c = contents[i].Get();
+        RectTransform* rt = c ? c->gameObject->GetComponent<RectTransform>() : nullptr;
+        if (!rt || !c->gameObject->activeInHierarchy()) continue;
+        float d = std::fabs(rt->ScreenCenter().x - data.position.x);
+        if (nearest < 0 || d < best) nearest = static_cast<int>(i), best = d;
+    }
+    if (nearest < 0 || nearest == selectNum) return;
+    Step(nearest > selectNum ? 1 : -1);
+    isAnim = false;  // the press is over: the next one may start at once
 }
 
 void PanelMyPageScroll::Click_Select() {

@@ -49,6 +49,8 @@ public:
     std::vector<engine::Ref<PanelMyPageScrollContent>> contents;
     engine::Ref<PanelMyPageScrollContent> selectIcon;
     bool isOn = false;
+    // The press in progress has moved the strip (so its release is no tap on a neighbour).
+    bool steppedThisPress = false;
     engine::Ref<engine::GameObject> btnSelect;
     engine::Ref<engine::GameObject> btnSelected;
     engine::Ref<engine::GameObject> btnBuyCoin;

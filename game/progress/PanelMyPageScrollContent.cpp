@@ -57,6 +57,10 @@ void PanelMyPageScrollContent::Deselect() {
     OffSelectFrame();
 }
 
+void PanelMyPageScrollContent::RefreshBadge() {
+    if (GameObject* b = badge.Get()) b->SetActive(!GameData::IconUnlock(id));
+}
+
 void PanelMyPageScrollContent::OnSelectFrame() {
     if (GameObject* f = selectFrame.Get()) f->SetActive(true);
 }
@@ -78,6 +82,7 @@ void PanelMyPageScrollContent::BuyItem() {
                 ok->AddListener([self] {
                     if (PanelMyPageScrollContent* c = self.Get()) c->BuySuccess();
                 });
+            popup->SetPrice(costType == CostType::Gem, cost);
             popup->SetIcon(id);
             break;
         }

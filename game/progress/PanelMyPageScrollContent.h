@@ -22,10 +22,13 @@ public:
     void OffSelectFrame();
     void BuyItem();
     void BuySuccess();
+    // The padlock and price badge shows while the icon is not owned.
+    void RefreshBadge();
 
     void Fields(engine::FieldVisitor& v) override;
 
     engine::Ref<engine::GameObject> selectFrame;
+    engine::Ref<engine::GameObject> badge;
     engine::Ref<PanelMyPageScroll> panelMyPageScroll;
     int id = 0;
     CostType costType = CostType::Default;

@@ -1,9 +1,11 @@
 #include "PopupBuy.h"
 
+#include "CoinGem.h"
 #include "Input.h"
 #include "PlayManager.h"
 #include "Tweens.h"
 #include "UiTweens.h"
+#include "Utility.h"
 
 using namespace engine;
 
@@ -26,6 +28,7 @@ void PopupBuy::UIReset() {
     if (shown) {
         // Only the popup that raised the flag lowers it.
         if (PlayManager* pm = PlayManager::Instance()) pm->isPopupOn = false;
+        if (CoinGem* wallet = CoinGem::Shared()) wallet->SetDimmed(false);
         shown = false;
     }
     gameObject->SetActive(false);
@@ -34,9 +37,18 @@ void PopupBuy::UIReset() {
     if (GameObject* g = coinGroup.Get()) g->SetActive(false);
 }
 
-void PopupBuy::SetBallIcon(const Sprite* picture) {
+void PopupBuy::SetPrice(bool gem, int cost) {
+    if (GameObject* g = coinGroup.Get()) g->SetActive(true);
+    if (ui::Image* i = imageCoin.Get()) {
+        const std::vector<const Sprite*>& icon = gem ? spriteGem : spriteCoin;
+        i->sprite = icon.empty() ? nullptr : icon.front();
+    }
+    if (Text* t = textValue.Get()) t->text = Utility::ChangeThousandsSeparator(cost);
+}
+
+void PopupBuy::SetBallIcon(const Sprite* picture, const std::string& name) {
     if (GameObject* g = ballSkinGroup.Get()) g->SetActive(true);
-    if (Text* t = textTitle.Get()) t->text = "Get?";
+    if (Text* t = textTitle.Get()) t->text = name.empty() ? "Get?" : "Get " + name + "?";
     if (ui::Image* i = imageBall.Get()) i->sprite = picture;
     Open();
 }
@@ -47,7 +59,7 @@ void PopupBuy::SetIcon(int num) {
         bool known = num >= 0 && num < static_cast<int>(spriteIcon.size());
         i->sprite = known ? spriteIcon[static_cast<size_t>(num)] : nullptr;
     }
-    if (Text* t = textTitle.Get()) t->text = "Get?";
+    if (Text* t = textTitle.Get()) t->text = "Get this icon?";
     Open();
 }
 
@@ -55,6 +67,7 @@ void PopupBuy::Open() {
     gameObject->SetActive(true);
     shown = true;
     if (PlayManager* pm = PlayManager::Instance()) pm->isPopupOn = true;
+    if (CoinGem* wallet = CoinGem::Shared()) wallet->SetDimmed(true);
     if (CanvasGroup* g = canvasGroup.Get()) {
         Tweens::Kill(g);
         UiTweens::Fade(g, 1, 0.2f).SetEase(Ease::OutSine);

@@ -1,6 +1,8 @@
 #pragma once
-// The home screen's purchase confirmation: "Get?" over the picture of a ball skin or a profile
-// icon, with Cancel and OK. Every close clears the confirm button, so one confirm pays once.
+// The home screen's purchase confirmation: "Get <name>?" over the picture of a ball skin or a
+// profile icon, its price under it, with Cancel and OK; the wallet dims with the screen behind it.
+// Every close clears the confirm button, so one confirm pays once.
+#include <string>
 #include <vector>
 
 #include "Button.h"
@@ -16,8 +18,10 @@ class PopupBuy : public engine::Component {
 public:
     // Closed and rearmed: the confirm button's only listener is this reset.
     void UIReset();
-    // Opens for a ball skin's picture.
-    void SetBallIcon(const engine::Sprite* picture);
+    // The price the next opening shows, in gems or in coins.
+    void SetPrice(bool gem, int cost);
+    // Opens for a ball skin's picture and name.
+    void SetBallIcon(const engine::Sprite* picture, const std::string& name);
     // Opens for profile icon `num`, with its picture from spriteIcon.
     void SetIcon(int num);
     // The back key cancels, after the panels have had their look at it this frame.

@@ -8,18 +8,25 @@
 using namespace engine;
 using namespace engine::art;
 
-namespace {
-auto Vertical(Color top, Color bottom, float y0, float y1) {
-    return [=](V p) { return Mix(top, bottom, (p.y - y0) / (y1 - y0)); };
-}
-}  // namespace
-
 namespace ProgressArt {
 
 const Sprite* Ring() {
     return GameArt::Drawn("ring", [] {
         ArtCanvas cv(160, 160);
         cv.Fill([](V p) { return std::fabs(Circle(p, {80, 80}, 72)) - 6; }, Color{1, 1, 1, 1});
+        return cv.ToImage();
+    });
+}
+
+const Sprite* Lock() {
+    return GameArt::Drawn("lock", [] {
+        ArtCanvas cv(96, 96);
+        cv.Fill([](V p) { return std::fabs(Arc(p, {48, 40}, 20, 180, 360)) - 6; },
+                Color{1, 1, 1, 1});
+        cv.Fill([](V p) { return engine::art::Box(p, {48, 62}, {30, 24}, 7); }, Color{1, 1, 1, 1});
+        cv.Erase([](V p) {
+            return Union(Circle(p, {48, 58}, 6), engine::art::Box(p, {48, 68}, {3, 8}, 2));
+        });
         return cv.ToImage();
     });
 }

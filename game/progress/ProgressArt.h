@@ -12,6 +12,8 @@ const engine::Sprite* Rays();
 const engine::Sprite* LevelMedal();
 // A ring for framing round pictures; tint it.
 const engine::Sprite* Ring();
+// A closed padlock, white; tint it. The badge of what is not owned yet.
+const engine::Sprite* Lock();
 // A large soft white glow for backdrops; tint it.
 const engine::Sprite* Haze();
 }  // namespace ProgressArt

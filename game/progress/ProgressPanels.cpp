@@ -15,16 +15,13 @@
 #include "ProgressArt.h"
 #include "Template.h"
 #include "UiBuild.h"
+#include "Utility.h"
 
 using namespace engine;
 using namespace Palette;
 using UiBuild::Place;
 
 namespace {
-
-constexpr Color kTile{0.22f, 0.19f, 0.38f, 1};
-constexpr Color kPink{0.85f, 0.3f, 0.55f, 1};
-constexpr Color kBlue{0.2f, 0.55f, 0.9f, 1};
 
 const Sprite* Outline() {
     return GameArt::Drawn(
@@ -51,10 +48,13 @@ GameObject* BuildSkinSlot(Scene& s) {
     }
     e->imageBall =
         UiBuild::AddPicture(s, go, "imageBall", nullptr, {{0.5f, 0.5f}, {0, 44}, {100, 100}});
+    e->lockBadge = UiBuild::AddPicture(s, go, "lock", ProgressArt::Lock(),
+                                       {{0.5f, 0.5f}, {40, 14}, {46, 46}}, kGold)
+                       ->gameObject;
     e->textName =
-        UiBuild::AddText(s, go, "textName", "", 30, kWhite, {{0.5f, 0.5f}, {0, -22}, {236, 40}});
+        UiBuild::AddText(s, go, "textName", "", 30, kWhite, {{0.5f, 0.5f}, {0, -22}, {222, 40}});
 
-    GameObject* cost = UiBuild::Node(s, go, "objCost", {{0.5f, 0}, {0, 32}, {230, 46}});
+    GameObject* cost = UiBuild::Node(s, go, "objCost", {{0.5f, 0}, {0, 32}, {220, 46}});
     for (const char* icon : {"coin", "gem"})
         e->costIcon.push_back(UiBuild::AddPicture(s, cost, icon, GameArt::Icon(icon),
                                                   {{0.5f, 0.5f}, {-72, 0}, {44, 44}})
@@ -63,13 +63,13 @@ GameObject* BuildSkinSlot(Scene& s) {
                                    {{0.5f, 0.5f}, {28, 0}, {150, 46}}, TextAnchor::MiddleLeft);
     e->objCost = cost;
 
-    GameObject* ads = UiBuild::Node(s, go, "objAds", {{0.5f, 0}, {0, 44}, {230, 56}});
-    UiBuild::AddPicture(s, ads, "Video", GameArt::Icon("video"), {{0.5f, 0.5f}, {-62, 0}, {50, 50}},
+    GameObject* ads = UiBuild::Node(s, go, "objAds", {{0.5f, 0}, {0, 52}, {220, 48}});
+    UiBuild::AddPicture(s, ads, "Video", GameArt::Icon("video"), {{0.5f, 0.5f}, {-90, 0}, {38, 38}},
                         kOrange);
-    e->textAdsFree = UiBuild::AddText(s, ads, "textAdsFree", "", 24, kOrange,
-                                      {{0.5f, 0.5f}, {24, 0}, {140, 56}});
-    // The videos still to watch, as a draining bar along the tile's foot.
-    GameObject* track = UiBuild::Node(s, ads, "Track", {{0.5f, 0}, {0, -17}, {190, 8}});
+    e->textAdsFree = UiBuild::AddText(s, ads, "textAdsFree", "", 25, kOrange,
+                                      {{0.5f, 0.5f}, {24, 0}, {176, 48}}, TextAnchor::MiddleLeft);
+    // The videos watched, as a bar that fills along the tile's foot, inside its edge.
+    GameObject* track = UiBuild::Node(s, ads, "Track", {{0.5f, 0}, {0, -12}, {190, 10}});
     UiBuild::AddImage(track, nullptr, kTrack)->raycastTarget = false;
     GameObject* fill = UiBuild::Stretch(s, track, "sliderAds");
     ui::Image* fillImage = UiBuild::AddImage(fill, nullptr, kOrange, false);
@@ -78,8 +78,8 @@ GameObject* BuildSkinSlot(Scene& s) {
     e->sliderAds = fillImage;
     e->objAds = ads;
 
-    GameObject* owned = UiBuild::Node(s, go, "select", {{0.5f, 0}, {0, 32}, {230, 46}});
-    UiBuild::AddText(s, owned, "Label", "OWNED", 28, kMuted, {{0.5f, 0.5f}, {0, 0}, {230, 46}});
+    GameObject* owned = UiBuild::Node(s, go, "select", {{0.5f, 0}, {0, 32}, {220, 46}});
+    UiBuild::AddText(s, owned, "Label", "OWNED", 28, kMuted, {{0.5f, 0.5f}, {0, 0}, {220, 46}});
     e->select = owned;
 
     GameObject* inUse = UiBuild::Stretch(s, go, "selected");
@@ -196,6 +196,24 @@ PanelMyPage* BuildMyPage(Scene& s, GameObject* canvas, std::function<void()> ref
         sel->SetActive(false);
         UiBuild::AddPicture(s, icon, "Picture", ProfileIcons::Picture(static_cast<int>(i)),
                             {{0.5f, 0.5f}, {0, 0}, {290, 290}});
+        // What is not owned yet carries a padlock and its price on its foot.
+        GameObject* badge = UiBuild::Node(s, icon, "badge", {{0.5f, 0}, {0, 10}, {230, 64}});
+        UiBuild::AddImage(badge, GameArt::Panel(), {0.06f, 0.05f, 0.13f, 0.88f}, true)
+            ->raycastTarget = false;
+        UiBuild::AddPicture(s, badge, "lock", ProgressArt::Lock(),
+                            {{0.5f, 0.5f}, {-78, 0}, {44, 44}}, kGold);
+        const char* currency = offers[i].costType == CostType::Gem   ? "gem"
+                               : offers[i].costType == CostType::Ads ? "video"
+                                                                     : "coin";
+        UiBuild::AddPicture(s, badge, "currency", GameArt::Icon(currency),
+                            {{0.5f, 0.5f}, {-30, 0}, {40, 40}});
+        UiBuild::AddText(s, badge, "price",
+                         offers[i].costType == CostType::Ads
+                             ? std::string("FREE")
+                             : Utility::ChangeThousandsSeparator(offers[i].cost),
+                         36, kGold, {{0.5f, 0.5f}, {52, 0}, {120, 60}}, TextAnchor::MiddleLeft)
+            ->raycastTarget = false;
+        c->badge = badge;
         c->costType = offers[i].costType;
         c->cost = offers[i].cost;
         scroll->contents.push_back(c);
@@ -222,11 +240,12 @@ PanelMyPage* BuildMyPage(Scene& s, GameObject* canvas, std::function<void()> ref
                                    onScroll(&PanelMyPageScroll::Click_Buy));
     for (auto [btn, iconName] :
          {std::pair{scroll->btnBuyCoin.Get(), "coin"}, {scroll->btnBuyGem.Get(), "gem"}}) {
+        // The currency's icon, then the figure, with air between them.
         UiBuild::AddPicture(s, btn, "Icon", GameArt::Icon(iconName),
-                            {{0.5f, 0.5f}, {-120, 0}, {90, 90}});
+                            {{0.5f, 0.5f}, {-135, 0}, {84, 84}});
         Ref<Text> label =
             UiBuild::AddText(s, btn, "textCost", "", 56, kWhite,
-                             {{0.5f, 0.5f}, {40, 0}, {260, 100}}, TextAnchor::MiddleLeft);
+                             {{0.5f, 0.5f}, {50, 0}, {240, 100}}, TextAnchor::MiddleLeft);
         (iconName[0] == 'c' ? scroll->textCostCoin : scroll->textCostGem) = label;
     }
     scroll->btnBuyAds = IconButton(s, buttons, "btnBuyAds", kOrange, "video", "FREE",
@@ -237,8 +256,8 @@ PanelMyPage* BuildMyPage(Scene& s, GameObject* canvas, std::function<void()> ref
                      {{0.5f, 0.5f}, {0, -110}, {800, 50}});
 
     page->btnChange =
-        FrameTemplates::AddButtonBase(s, go, "btnChange", {{0.5f, 1}, {0, -745}, {400, 100}},
-                                      kViolet, "settings", "CHANGE",
+        FrameTemplates::AddButtonBase(s, go, "btnChange", {{0.5f, 1}, {0, -728}, {360, 90}},
+                                      kViolet, "", "CHANGE ICON",
                                       [self] {
                                           if (PanelMyPage* p = self.Get()) p->Click_ChangeIcon();
                                       })
@@ -247,13 +266,16 @@ PanelMyPage* BuildMyPage(Scene& s, GameObject* canvas, std::function<void()> ref
     // Info mode: the name, the level, the best game and the statistics.
     GameObject* info = UiBuild::Node(s, go, "myInfoGroup", {{0.5f, 0}, {0, 565}, {1080, 1130}});
     page->myInfoGroup = info->AddComponent<CanvasGroup>();
-    page->textName = UiBuild::AddText(s, info, "textName", "Guest", 70, kWhite,
-                                      {{0.5f, 1}, {0, -50}, {900, 90}});
-    UiBuild::AddPicture(s, info, "Medal", ProgressArt::LevelMedal(),
+    // Clear of the change button above it.
+    GameObject* who = UiBuild::Stretch(s, info, "identity");
+    page->identityGroup = who->AddComponent<CanvasGroup>();
+    page->textName = UiBuild::AddText(s, who, "textName", "Guest", 70, kWhite,
+                                      {{0.5f, 1}, {0, -64}, {900, 90}});
+    UiBuild::AddPicture(s, who, "Medal", ProgressArt::LevelMedal(),
                         {{0.5f, 1}, {-300, -150}, {100, 100}});
-    page->textLevel = UiBuild::AddText(s, info, "textLevel", "1", 44, kWhite,
+    page->textLevel = UiBuild::AddText(s, who, "textLevel", "1", 44, kWhite,
                                        {{0.5f, 1}, {-300, -152}, {90, 60}});
-    page->sliderExpBar = UiBuild::AddBar(s, info, "sliderExpBar",
+    page->sliderExpBar = UiBuild::AddBar(s, who, "sliderExpBar",
                                          {{0.5f, 1}, {60, -150}, {560, 36}}, kTrack, kExp, 5);
     GameObject* best = UiBuild::Node(s, info, "Best", {{0.5f, 1}, {0, -265}, {920, 120}});
     UiBuild::AddImage(best, GameArt::Panel(), kCard, true)->raycastTarget = false;
@@ -287,8 +309,8 @@ PopupBuy* BuildPopupBuy(Scene& s, GameObject* canvas) {
     GameObject* box = UiBuild::Node(s, go, "popup", {{0.5f, 0.5f}, {0, 0}, {760, 820}});
     UiBuild::AddImage(box, GameArt::Panel(), kCard, true);
     popup->popup = box;
-    popup->textTitle = UiBuild::AddText(s, box, "textTitle", "Get?", 80, kWhite,
-                                        {{0.5f, 1}, {0, -100}, {600, 110}});
+    popup->textTitle = UiBuild::AddText(s, box, "textTitle", "Get?", 64, kWhite,
+                                        {{0.5f, 1}, {0, -100}, {700, 110}});
     UiBuild::AddPicture(s, box, "Glow", ProgressArt::Haze(), {{0.5f, 0.5f}, {0, 40}, {560, 560}},
                         {1, 0.85f, 0.4f, 0.4f});
     GameObject* ball = UiBuild::Node(s, box, "ballSkinGroup", {{0.5f, 0.5f}, {0, 40}, {300, 300}});
@@ -301,12 +323,13 @@ PopupBuy* BuildPopupBuy(Scene& s, GameObject* canvas) {
         popup->spriteIcon.push_back(ProfileIcons::Picture(i));
     popup->spriteCoin.push_back(GameArt::Icon("coin"));
     popup->spriteGem.push_back(GameArt::Icon("gem"));
+    // The price between the picture and the buttons: the currency's icon and the figure.
     GameObject* coins = UiBuild::Node(s, box, "coinGroup", {{0.5f, 0}, {0, 250}, {400, 80}});
     popup->coinGroup = coins;
     popup->imageCoin = UiBuild::AddPicture(s, coins, "imageCoin", GameArt::Icon("coin"),
-                                           {{0, 0.5f}, {40, 0}, {70, 70}});
-    popup->textValue =
-        UiBuild::AddText(s, coins, "textValue", "", 50, kGold, {{0.5f, 0.5f}, {30, 0}, {300, 80}});
+                                           {{0.5f, 0.5f}, {-70, 0}, {70, 70}});
+    popup->textValue = UiBuild::AddText(s, coins, "textValue", "", 56, kGold,
+                                        {{0.5f, 0.5f}, {90, 0}, {240, 80}}, TextAnchor::MiddleLeft);
     Ref<PopupBuy> self = popup;
     FrameTemplates::AddButtonBase(s, box, "btnCancel", {{0.5f, 0}, {-180, 120}, {320, 130}},
                                   kViolet, "", "CANCEL", [self] {

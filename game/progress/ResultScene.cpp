@@ -23,12 +23,22 @@ namespace {
 // The level medal with the figure in it, the experience bar beside it and the caption above.
 void BuildLevel(Scene& s, GameObject* canvas, CtrResult* r) {
     GameObject* row = UiBuild::Node(s, canvas, "Level", {{0.5f, 0.5f}, {0, -210}, {900, 170}});
-    UiBuild::AddPicture(s, row, "Medal", ProgressArt::LevelMedal(),
-                        {{0, 0.5f}, {85, 0}, {170, 170}});
-    UiBuild::AddText(s, row, "LabelLv", "LV", 26, {1, 1, 1, 0.8f},
-                     {{0, 0.5f}, {85, 36}, {120, 30}});
+    // The level-up burst behind the medal: turning light.
+    GameObject* burst =
+        UiBuild::Node(s, row, "levelUpBurst", {{0, 0.5f}, {85, 0}, {420, 420}});
+    ui::Image* rays = UiBuild::AddPicture(s, burst, "Rays", ProgressArt::Rays(),
+                                          {{0.5f, 0.5f}, {0, 0}, {420, 420}}, {0.7f, 0.55f, 1, 0.6f});
+    Tweens::RotateBy(rays->gameObject, 360, 8).SetEase(Ease::Linear).SetLoops(-1);
+    burst->SetActive(false);
+    r->levelUpBurst = burst;
+    GameObject* medal = UiBuild::Node(s, row, "MedalGroup", {{0, 0.5f}, {85, 0}, {170, 170}});
+    UiBuild::AddPicture(s, medal, "Medal", ProgressArt::LevelMedal(),
+                        {{0.5f, 0.5f}, {0, 0}, {170, 170}});
+    UiBuild::AddText(s, medal, "LabelLv", "LV", 26, {1, 1, 1, 0.8f},
+                     {{0.5f, 0.5f}, {0, 36}, {120, 30}});
     r->textLv =
-        UiBuild::AddText(s, row, "textLv", "1", 64, kWhite, {{0, 0.5f}, {85, -8}, {150, 80}});
+        UiBuild::AddText(s, medal, "textLv", "1", 64, kWhite, {{0.5f, 0.5f}, {0, -8}, {150, 80}});
+    r->medal = medal;
 
     Slider* bar =
         UiBuild::AddBar(s, row, "slideExpBar", {{0, 0.5f}, {530, -20}, {640, 46}}, kTrack, kExp, 6);
@@ -36,8 +46,8 @@ void BuildLevel(Scene& s, GameObject* canvas, CtrResult* r) {
     UiBuild::AddText(s, row, "LabelExp", "EXPERIENCE", 30, kMuted,
                      {{0, 0.5f}, {530, 40}, {640, 40}}, TextAnchor::MiddleLeft);
 
-    Text* up = UiBuild::AddText(s, row, "levelupText", "LEVEL UP!", 44, kGold,
-                                {{0, 0.5f}, {530, 40}, {640, 50}}, TextAnchor::MiddleRight);
+    Text* up = UiBuild::AddText(s, row, "levelupText", "LEVEL UP!", 56, kGold,
+                                {{0, 0.5f}, {590, 44}, {520, 64}}, TextAnchor::MiddleRight);
     up->gameObject->SetActive(false);
     r->levelupText = up;
 }

@@ -1,52 +1,97 @@
 #pragma once
-// The account service over HTTPS (cpp-httplib's TLS server). One line a request goes to the log:
-// method, path, status and, for a refusal, why. Queries, headers and bodies are never logged, so
-// no password or token reaches it.
+// The account service over HTTPS (libmicrohttpd with GnuTLS), and the browser build's files
+// beside it when a web folder is given. A few threads move bytes for every connection through
+// epoll; each complete request is answered by a pool of workers, so a slow route or a slow client
+// never holds up anyone else. Every connection is bounded: header bytes (its memory), the time to
+// send a whole request, idle time, body size, and the number of connections in all and per
+// address.
+//
+// One line a request goes to the log: method, path, status and, for a refusal, why. Queries,
+// headers and bodies are never logged, so no password or token reaches it.
 #include <atomic>
-#include <functional>
+#include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "AccountService.h"
 
-namespace httplib {
-class SSLServer;
-}
+struct MHD_Daemon;
 
 namespace server {
 
+class RequestDeadlines;
+class WebFiles;
+class WorkQueue;
+
 struct ListenOptions {
+    static constexpr int kMaxThreads = 64;
+
     std::string host = "127.0.0.1";
     int port = 0;  // 0: any free port
     std::string certFile;
     std::string keyFile;
-    int threads = 64;  // each open keep-alive connection holds one
+    int threads = 16;  // workers that answer requests, 1 to kMaxThreads
+    int maxConnections = 4096;
+    int maxPerAddress = 128;
+    int idleSeconds = 10;  // nothing received or sent for this long closes a connection
+    // From a connection's start, or the end of its previous answer, to the last byte of its
+    // request.
+    std::chrono::milliseconds requestDeadline{20000};
+    std::string webDir;  // set: its files are served beside the routes
 };
 
 class AccountServer {
 public:
     using LogSink = std::function<void(const std::string&)>;
 
-    // Throws std::runtime_error when the certificate or key cannot be loaded.
+    // Throws std::runtime_error when the certificate, the key or the web folder cannot be used.
     AccountServer(AccountService& service, const ListenOptions& options, LogSink log);
     ~AccountServer();
 
-    // Binds the address; false (and a log line) when it is taken or invalid.
+    // Binds the address and starts taking connections; false (and a log line) when the address
+    // is taken or invalid.
     bool Bind();
     int Port() const { return port; }
-    // Serves until Stop(); call after Bind().
+    // Blocks until Stop(), then finishes the requests being answered and closes every
+    // connection.
     void Run();
     // Safe from any thread, also before Run() has started.
     void Stop();
 
 private:
+    struct Exchange;
+    struct Glue;
+    friend struct Glue;
+
+    void Shutdown();
+    void Log(const std::string& line);
+
     AccountService& service;
     ListenOptions options;
     LogSink log;
-    std::unique_ptr<httplib::SSLServer> http;
+    std::string certPem;
+    std::string keyPem;
+    std::unique_ptr<WebFiles> web;
+    std::unique_ptr<RequestDeadlines> deadlines;
+    // Logins and registrations wait for password hashing; everything else has a lane of its own
+    // so that it never queues behind them.
+    std::unique_ptr<WorkQueue> general;
+    std::unique_ptr<WorkQueue> hashing;
+    MHD_Daemon* daemon = nullptr;
+    std::atomic<int> answering{0};  // requests handed to a worker whose answer is not yet sent
     int port = 0;
-    std::atomic<bool> stopRequested{false};
-    std::atomic<int> running{0};  // 1 while Run() is inside the loop, 2 once it has left
+
+    std::mutex stopMutex;
+    std::condition_variable stopWake;
+    bool stopRequested = false;
+    bool shutDown = false;
+
+    std::mutex libraryLogMutex;
+    std::chrono::steady_clock::time_point libraryLogWindow;
+    int libraryLines = 0;
+    int libraryDropped = 0;
 };
 
 }  // namespace server

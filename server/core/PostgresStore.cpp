@@ -2,6 +2,7 @@
 
 #include "StoreSql.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <initializer_list>
 
@@ -19,7 +20,7 @@ public:
                                           values.data(), nullptr, nullptr, 0);
         ExecStatusType status = PQresultStatus(r);
         if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
-            std::string why = PQresultErrorMessage(r);
+            std::string why = r ? PQresultErrorMessage(r) : PQerrorMessage(conn);
             PQclear(r);
             throw StoreError("PostgreSQL: " + why);
         }
@@ -75,12 +76,21 @@ private:
 
 PostgresStore::PostgresStore(const std::string& address, int poolSize)
     : address(address), poolSize(poolSize < 1 ? 1 : poolSize) {
+    char* error = nullptr;
+    if (PQconninfoOption* options = PQconninfoParse(address.c_str(), &error)) {
+        for (PQconninfoOption* o = options; o->keyword; ++o)
+            if (std::string(o->keyword) == "password" && o->val) password = o->val;
+        PQconninfoFree(options);
+    }
+    PQfreemem(error);
     // The advisory lock lets several servers starting at once create the tables one at a time.
     Lease db(*this);
     db.Transaction([&] {
         db.Query("SELECT pg_advisory_xact_lock(727274)");
         db.Query(
             AccountSchema("BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY", "BIGINT").c_str());
+        db.Query("ALTER TABLE tokens ADD COLUMN IF NOT EXISTS used_at BIGINT NOT NULL DEFAULT 0");
+        db.Query(kTokensUsedSince);
         return std::pair{true, 0};
     });
 }
@@ -89,12 +99,20 @@ PostgresStore::~PostgresStore() {
     for (PGconn* c : idle) PQfinish(c);
 }
 
+std::string PostgresStore::Masked(const std::string& text) const {
+    std::string out = text;
+    if (password.empty()) return out;
+    for (size_t at = out.find(password); at != std::string::npos; at = out.find(password, at + 3))
+        out.replace(at, password.size(), "***");
+    return out;
+}
+
 PGconn* PostgresStore::Connect() {
     PGconn* conn = PQconnectdb(address.c_str());
     if (PQstatus(conn) != CONNECTION_OK) {
-        std::string why = PQerrorMessage(conn);
+        std::string why = Masked(PQerrorMessage(conn));
         PQfinish(conn);
-        throw StoreError("Cannot reach PostgreSQL: " + why);
+        throw StoreError("Cannot reach PostgreSQL at " + MaskPassword(address) + ": " + why);
     }
     // Our own queries print no notices; silence the server's ("relation exists, skipping").
     PQsetNoticeProcessor(
@@ -133,14 +151,35 @@ void PostgresStore::Release(PGconn* conn, bool healthy) {
     freed.notify_one();
 }
 
-bool PostgresStore::CreateAccount(const std::string& username, const std::string& passwordHash,
-                                  const std::string& fullname, int32_t level) {
-    Lease db(*this);
-    return db.Query(
-                 "INSERT INTO accounts(username, password_hash, fullname, level) "
-                 "VALUES($1, $2, $3, $4::int) ON CONFLICT (username) DO NOTHING",
-                 {username, passwordHash, fullname, std::to_string(level)})
+namespace {
+std::string Str(int64_t v) {
+    return std::to_string(v);
+}
+}  // namespace
+
+// Inside a transaction: false when the key was recorded already, by a request that raced this
+// one (the insert waits for that one's transaction to end).
+bool PostgresStore::Record(Lease& db, int64_t id, const Receipt* receipt, const Outcome& outcome) {
+    if (!receipt) return true;
+    return db.Query("INSERT INTO answers(account_id, idem_key, route, status, body, created_at) "
+                    "VALUES($1::bigint, $2, $3, $4::int, $5, $6::bigint) ON CONFLICT DO NOTHING",
+                    {Str(id), receipt->key, receipt->route, Str(receipt->status),
+                     receipt->body ? receipt->body(outcome) : std::string(), Str(receipt->at)})
                .Changed() == 1;
+}
+
+bool PostgresStore::CreateAccount(const std::string& username, const std::string& passwordHash,
+                                  const std::string& fullname, int32_t level,
+                                  const Receipt* receipt) {
+    Lease db(*this);
+    return db.Transaction([&] {
+        Result made = db.Query(
+            "INSERT INTO accounts(username, password_hash, fullname, level) "
+            "VALUES($1, $2, $3, $4::int) ON CONFLICT (username) DO NOTHING RETURNING id",
+            {username, passwordHash, fullname, Str(level)});
+        bool ok = made.Rows() == 1 && Record(db, made.Int(0, 0), receipt, {});
+        return std::pair{ok, ok};
+    });
 }
 
 std::optional<StoredLogin> PostgresStore::FindLogin(const std::string& username) {
@@ -156,7 +195,7 @@ std::optional<Account> PostgresStore::LoadAccount(int64_t id) {
         "SELECT a.username, a.fullname, a.level, a.ads_watched, b.account_id, b.high_score, "
         "b.coins, b.gems, b.skins FROM accounts a LEFT JOIN bricks b ON b.account_id = a.id "
         "WHERE a.id = $1::bigint",
-        {std::to_string(id)});
+        {Str(id)});
     if (r.Rows() == 0) return std::nullopt;
     Account a{id,
               r.Text(0, 0),
@@ -172,68 +211,111 @@ std::optional<Account> PostgresStore::LoadAccount(int64_t id) {
 
 void PostgresStore::AddToken(int64_t id, const std::string& tokenHash, int64_t now, int keep) {
     Lease db(*this);
-    std::string account = std::to_string(id);
-    db.Query(
-        "INSERT INTO tokens(token_hash, account_id, created_at) VALUES($1, $2::bigint, "
-        "$3::bigint)",
-        {tokenHash, account, std::to_string(now)});
-    db.Query(
-        "DELETE FROM tokens WHERE account_id = $1::bigint AND token_hash NOT IN (SELECT "
-        "token_hash FROM tokens WHERE account_id = $1::bigint ORDER BY created_at DESC "
-        "LIMIT $2::int)",
-        {account, std::to_string(keep)});
+    std::string account = Str(id);
+    db.Transaction([&] {
+        db.Query(
+            "INSERT INTO tokens(token_hash, account_id, created_at, used_at) VALUES($1, "
+            "$2::bigint, $3::bigint, $3::bigint)",
+            {tokenHash, account, Str(now)});
+        db.Query(
+            "DELETE FROM tokens WHERE account_id = $1::bigint AND token_hash NOT IN (SELECT "
+            "token_hash FROM tokens WHERE account_id = $1::bigint ORDER BY created_at DESC "
+            "LIMIT $2::int)",
+            {account, Str(keep)});
+        return std::pair{true, 0};
+    });
 }
 
-std::optional<std::pair<int64_t, std::string>> PostgresStore::FindToken(
-    const std::string& tokenHash) {
+std::optional<TokenOwner> PostgresStore::FindToken(const std::string& tokenHash, int64_t now,
+                                                   int64_t idleLimit) {
     Lease db(*this);
     Result r = db.Query(
-        "SELECT a.id, a.username FROM tokens t JOIN accounts a ON a.id = t.account_id "
+        "SELECT a.id, a.username, t.used_at FROM tokens t JOIN accounts a ON a.id = t.account_id "
         "WHERE t.token_hash = $1",
         {tokenHash});
     if (r.Rows() == 0) return std::nullopt;
-    return std::make_pair(r.Int(0, 0), r.Text(0, 1));
+    int64_t usedAt = r.Int(0, 2);
+    if (now - usedAt > idleLimit) {
+        db.Query("DELETE FROM tokens WHERE token_hash = $1", {tokenHash});
+        return std::nullopt;
+    }
+    if (now - usedAt >= kTokenTouchInterval)
+        db.Query("UPDATE tokens SET used_at = GREATEST(used_at, $2::bigint) WHERE token_hash = $1",
+                 {tokenHash, Str(now)});
+    return TokenOwner{r.Int(0, 0), r.Text(0, 1)};
 }
 
-void PostgresStore::CreateGameRecord(int64_t id) {
+bool PostgresStore::RevokeToken(const std::string& tokenHash) {
     Lease db(*this);
-    db.Query(
-        "INSERT INTO bricks(account_id) VALUES($1::bigint) ON CONFLICT (account_id) DO NOTHING",
-        {std::to_string(id)});
+    return db.Query("DELETE FROM tokens WHERE token_hash = $1", {tokenHash}).Changed() == 1;
 }
 
-Change PostgresStore::AddBalances(int64_t id, int32_t gems, int32_t coins) {
+template <typename F>
+Purchase PostgresStore::EditRecord(int64_t id, const Receipt* receipt, F edit) {
     Lease db(*this);
-    std::string account = std::to_string(id);
-    Result r = db.Query(
-        "UPDATE bricks SET gems = gems + $2::int, coins = coins + $3::int WHERE account_id = "
-        "$1::bigint AND " IN_RANGE("gems::bigint + $2::int") " AND " IN_RANGE(
-            "coins::bigint + $3::int"),
-        {account, std::to_string(gems), std::to_string(coins)});
-    if (r.Changed()) return Change::Done;
-    return db.Query("SELECT 1 FROM bricks WHERE account_id = $1::bigint", {account}).Rows()
-               ? Change::OutOfRange
-               : Change::NotFound;
+    std::string account = Str(id);
+    return db.Transaction([&] {
+        // The row stays locked to the end: a concurrent change waits and then reads this one's
+        // result.
+        Result read = db.Query(
+            "SELECT high_score, coins, gems, skins FROM bricks WHERE account_id = $1::bigint "
+            "FOR UPDATE",
+            {account});
+        if (read.Rows() == 0) return std::pair{false, Purchase{Change::NotFound, {}}};
+        GameRecord record{static_cast<int32_t>(read.Int(0, 0)), static_cast<int32_t>(read.Int(0, 1)),
+                          static_cast<int32_t>(read.Int(0, 2)), read.Text(0, 3)};
+        Purchase p = edit(record);
+        if (p.change != Change::Done) return std::pair{false, p};
+        db.Query(
+            "UPDATE bricks SET high_score = $2::int, coins = $3::int, gems = $4::int, skins = $5 "
+            "WHERE account_id = $1::bigint",
+            {account, Str(record.highScore), Str(record.coins), Str(record.gems), record.skins});
+        if (!Record(db, id, receipt, p.outcome))
+            return std::pair{false, Purchase{Change::Repeated, {}}};
+        return std::pair{true, p};
+    });
 }
 
-Change PostgresStore::RaiseHighScore(int64_t id, int32_t score) {
-    Lease db(*this);
-    return db.Query(
-                 "UPDATE bricks SET high_score = GREATEST(high_score, $2::int) "
-                 "WHERE account_id = $1::bigint",
-                 {std::to_string(id), std::to_string(score)})
-                   .Changed()
-               ? Change::Done
-               : Change::NotFound;
+Change PostgresStore::CreateGameRecord(int64_t id, const Receipt* receipt) {
+    {
+        Lease db(*this);
+        db.Query(
+            "INSERT INTO bricks(account_id) VALUES($1::bigint) ON CONFLICT (account_id) DO "
+            "NOTHING",
+            {Str(id)});
+    }
+    return EditRecord(id, receipt, [](GameRecord& r) { return Purchase{Change::Done, {r, false}}; })
+        .change;
 }
 
-Change PostgresStore::SetSkins(int64_t id, const std::string& skins) {
-    Lease db(*this);
-    return db.Query("UPDATE bricks SET skins = $2 WHERE account_id = $1::bigint",
-                    {std::to_string(id), skins})
-                   .Changed()
-               ? Change::Done
-               : Change::NotFound;
+Change PostgresStore::AddBalances(int64_t id, int32_t gems, int32_t coins,
+                                  const Receipt* receipt) {
+    return EditRecord(id, receipt, [&](GameRecord& r) {
+               return Purchase{AddToRecord(r, gems, coins), {r, false}};
+           })
+        .change;
+}
+
+Change PostgresStore::RaiseHighScore(int64_t id, int32_t score, const Receipt* receipt) {
+    return EditRecord(id, receipt, [&](GameRecord& r) {
+               r.highScore = std::max(r.highScore, score);
+               return Purchase{Change::Done, {r, false}};
+           })
+        .change;
+}
+
+Change PostgresStore::SetSkins(int64_t id, const std::string& skins, const Receipt* receipt) {
+    return EditRecord(id, receipt, [&](GameRecord& r) {
+               r.skins = skins;
+               return Purchase{Change::Done, {r, false}};
+           })
+        .change;
+}
+
+Purchase PostgresStore::BuySkin(int64_t id, int skin, int32_t coins, int32_t gems,
+                                const Receipt* receipt) {
+    return EditRecord(id, receipt,
+                      [&](GameRecord& r) { return BuyIntoRecord(r, skin, coins, gems); });
 }
 
 std::vector<Account> PostgresStore::TopTen() {
@@ -254,34 +336,53 @@ std::vector<Account> PostgresStore::TopTen() {
 
 void PostgresStore::AddChallenge(int64_t id, int32_t key, int64_t expiresAt, int keep) {
     Lease db(*this);
-    std::string account = std::to_string(id);
-    db.Query(
-        "INSERT INTO challenges(account_id, key, expires_at) VALUES($1::bigint, $2::int, "
-        "$3::bigint)",
-        {account, std::to_string(key), std::to_string(expiresAt)});
-    db.Query(
-        "DELETE FROM challenges WHERE account_id = $1::bigint AND id NOT IN (SELECT id FROM "
-        "challenges WHERE account_id = $1::bigint ORDER BY id DESC LIMIT $2::int)",
-        {account, std::to_string(keep)});
+    std::string account = Str(id);
+    db.Transaction([&] {
+        db.Query(
+            "INSERT INTO challenges(account_id, key, expires_at) VALUES($1::bigint, $2::int, "
+            "$3::bigint)",
+            {account, Str(key), Str(expiresAt)});
+        db.Query(
+            "DELETE FROM challenges WHERE account_id = $1::bigint AND id NOT IN (SELECT id FROM "
+            "challenges WHERE account_id = $1::bigint ORDER BY id DESC LIMIT $2::int)",
+            {account, Str(keep)});
+        return std::pair{true, 0};
+    });
 }
 
-Change PostgresStore::SpendChallenge(int64_t id, int32_t key, int64_t now, int32_t ads) {
+Change PostgresStore::SpendChallenge(int64_t id, int32_t key, int64_t now, int32_t ads,
+                                     const Receipt* receipt) {
     Lease db(*this);
-    std::string account = std::to_string(id);
+    std::string account = Str(id);
     return db.Transaction([&] {
         // A second spender of the same challenge waits for the first and then finds it gone.
         Result spent = db.Query(
             "DELETE FROM challenges WHERE id = (SELECT id FROM challenges WHERE account_id = "
             "$1::bigint AND key = $2::int AND expires_at > $3::bigint LIMIT 1 FOR UPDATE)",
-            {account, std::to_string(key), std::to_string(now)});
+            {account, Str(key), Str(now)});
         if (!spent.Changed()) return std::pair{false, Change::NotFound};
         Result counted = db.Query(
             "UPDATE accounts SET ads_watched = ads_watched + $2::int WHERE "
             "id = $1::bigint AND " IN_RANGE("ads_watched::bigint + $2::int"),
-            {account, std::to_string(ads)});
+            {account, Str(ads)});
         if (!counted.Changed()) return std::pair{false, Change::OutOfRange};
+        if (!Record(db, id, receipt, {})) return std::pair{false, Change::Repeated};
         return std::pair{true, Change::Done};
     });
+}
+
+std::optional<StoredAnswer> PostgresStore::FindAnswer(int64_t id, const std::string& key) {
+    Lease db(*this);
+    Result r = db.Query(
+        "SELECT route, status, body FROM answers WHERE account_id = $1::bigint AND idem_key = $2",
+        {Str(id), key});
+    if (r.Rows() == 0) return std::nullopt;
+    return StoredAnswer{r.Text(0, 0), static_cast<int>(r.Int(0, 1)), r.Text(0, 2)};
+}
+
+void PostgresStore::PruneAnswers(int64_t before) {
+    Lease db(*this);
+    db.Query("DELETE FROM answers WHERE created_at < $1::bigint", {Str(before)});
 }
 
 }  // namespace server

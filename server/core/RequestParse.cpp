@@ -230,6 +230,49 @@ std::optional<std::string> BearerToken(std::string_view header) {
     return std::string(token);
 }
 
+Parsed<std::optional<std::string>> IdempotencyKey(bool present, std::string_view value) {
+    if (!present) return std::optional<std::string>();
+    bool hex = value.size() == 32 && value.find_first_not_of("0123456789abcdef") == std::string_view::npos;
+    if (!hex) return Refusal{400, "The Idempotency-Key must be 32 lower-case hex digits"};
+    return std::optional<std::string>(std::string(value));
+}
+
+namespace {
+// The code points of valid UTF-8 text, one at a time.
+template <typename F>
+void ForEachCodePoint(std::string_view utf8, F f) {
+    for (size_t i = 0; i < utf8.size();) {
+        unsigned char c = utf8[i];
+        size_t n = c < 0x80 ? 0 : (c & 0xe0) == 0xc0 ? 1 : (c & 0xf0) == 0xe0 ? 2 : 3;
+        uint32_t cp = n == 0 ? c : n == 1 ? c & 0x1f : n == 2 ? c & 0x0f : c & 0x07;
+        for (size_t k = 1; k <= n && i + k < utf8.size(); ++k)
+            cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3f);
+        if (!f(cp)) return;
+        i += n + 1;
+    }
+}
+}  // namespace
+
+bool HasControlCharacter(std::string_view utf8) {
+    bool found = false;
+    ForEachCodePoint(utf8, [&](uint32_t cp) {
+        found = cp < 0x20 || (cp >= 0x7f && cp <= 0x9f);
+        return !found;
+    });
+    return found;
+}
+
+bool IsBlank(std::string_view utf8) {
+    bool blank = true;
+    ForEachCodePoint(utf8, [&](uint32_t cp) {
+        blank = (cp >= 0x09 && cp <= 0x0d) || cp == 0x20 || cp == 0x85 || cp == 0xa0 ||
+                cp == 0x1680 || (cp >= 0x2000 && cp <= 0x200b) || cp == 0x2028 || cp == 0x2029 ||
+                cp == 0x202f || cp == 0x205f || cp == 0x3000 || cp == 0xfeff;
+        return blank;
+    });
+    return blank;
+}
+
 std::string MediaType(std::string_view contentType) {
     std::string_view type = contentType.substr(0, contentType.find(';'));
     return AsciiLower(Trim(type));
@@ -275,11 +318,16 @@ Parsed<RegisterBody> ParseRegisterBody(std::string_view body) {
     RegisterBody out{std::move(c.username), std::move(c.password), std::get<std::string>(fullname),
                      0};
 
+    if (HasControlCharacter(out.username))
+        return Refusal{400, "The e-mail address holds a control character"};
     size_t length = CountCodePoints(out.password);
     if (length < kMinPassword || length > kMaxPassword)
         return Refusal{400, "The password must have from 8 to 256 characters"};
+    if (IsBlank(out.password)) return Refusal{400, "The password cannot be only white space"};
     if (out.fullname.size() < kMinName || out.fullname.size() > kMaxName)
         return Refusal{400, "The nickname must have from 3 to 32 letters and digits"};
+    if (HasControlCharacter(out.fullname))
+        return Refusal{400, "The nickname holds a control character"};
     for (char c : out.fullname)
         if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')))
             return Refusal{400, "The nickname may hold only letters and digits"};

@@ -44,6 +44,15 @@ std::string AsciiLower(std::string_view text);
 // form.
 std::optional<std::string> BearerToken(std::string_view header);
 
+// An "Idempotency-Key" value: 32 lower-case hex digits (128 bits). Nothing when the header was
+// not sent; a refusal when it has another form.
+Parsed<std::optional<std::string>> IdempotencyKey(bool present, std::string_view value);
+
+// A C0 or C1 control character, or DEL, in UTF-8 text.
+bool HasControlCharacter(std::string_view utf8);
+// Nothing but white space (ASCII or Unicode spaces), or empty.
+bool IsBlank(std::string_view utf8);
+
 // The media type of a Content-Type value, lower case, without its parameters.
 std::string MediaType(std::string_view contentType);
 

@@ -1,9 +1,13 @@
 #pragma once
 // Password hashes (Argon2id through libsodium) and bearer tokens. A token is 32 random bytes sent
-// as hex; the store keeps only its BLAKE2b hash, so a copy of the database logs nobody in.
+// as hex; the store keeps only its BLAKE2b hash, so a copy of the database logs nobody in. Hashes
+// run on a small pool of their own; a full pool throws HashersBusy.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
+
+#include "HashPool.h"
 
 namespace server {
 
@@ -11,12 +15,18 @@ struct HashLimits {
     // libsodium's interactive limits: about 0.1 s and 64 MiB a hash on a desktop core.
     unsigned long long ops = 2;
     size_t memoryKiB = 64 * 1024;
+    // Hashes running at once (0: one per core, at most 8) and how many more may wait (0: four
+    // per thread). Hashing memory stays under threads x memoryKiB.
+    int threads = 0;
+    int queue = 0;
 };
 
 class Secrets {
 public:
     // Throws when libsodium cannot start (no random source).
-    explicit Secrets(HashLimits limits);
+    // With `pool`, hashes run there (servers in one process may share one); without, on a pool
+    // of the limits' size.
+    explicit Secrets(HashLimits limits, std::shared_ptr<HashPool> pool = nullptr);
 
     // "$argon2id$v=19$m=...,t=...,p=1$salt$hash"; throws when the memory cannot be had.
     std::string HashPassword(const std::string& password) const;
@@ -31,6 +41,7 @@ public:
 
 private:
     HashLimits limits;
+    std::shared_ptr<HashPool> pool;
     std::string decoyHash;
 };
 

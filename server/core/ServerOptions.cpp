@@ -1,5 +1,7 @@
 #include "ServerOptions.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <limits>
 
@@ -8,6 +10,70 @@
 namespace server {
 
 namespace {
+std::string PercentDecoded(const std::string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size() &&
+            std::isxdigit(static_cast<unsigned char>(text[i + 1])) &&
+            std::isxdigit(static_cast<unsigned char>(text[i + 2]))) {
+            out += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+// Every password the address carries, as written.
+std::vector<std::string> Passwords(const std::string& db) {
+    std::vector<std::string> found;
+    size_t scheme = db.find("://");
+    if (scheme != std::string::npos) {
+        size_t hostEnd = db.find_first_of("/?", scheme + 3);
+        size_t at = db.rfind('@', hostEnd == std::string::npos ? db.size() : hostEnd);
+        if (at != std::string::npos && at > scheme) {
+            size_t colon = db.find(':', scheme + 3);
+            if (colon != std::string::npos && colon < at)
+                found.push_back(db.substr(colon + 1, at - colon - 1));
+        }
+        size_t query = db.find('?');
+        while (query != std::string::npos) {
+            size_t end = db.find('&', query + 1);
+            std::string pair =
+                db.substr(query + 1, end == std::string::npos ? end : end - query - 1);
+            if (pair.rfind("password=", 0) == 0) found.push_back(pair.substr(9));
+            query = end;
+        }
+        return found;
+    }
+    // key=value: password=secret or password = 'quoted secret'
+    for (size_t at = db.find("password"); at != std::string::npos;
+         at = db.find("password", at + 1)) {
+        size_t i = at + 8;
+        while (i < db.size() && db[i] == ' ') ++i;
+        if (i >= db.size() || db[i] != '=') continue;
+        ++i;
+        while (i < db.size() && db[i] == ' ') ++i;
+        size_t end = i;
+        if (i < db.size() && db[i] == '\'') {
+            end = i + 1;
+            while (end < db.size() && db[end] != '\'') end += db[end] == '\\' ? 2 : 1;
+            found.push_back(db.substr(i + 1, std::min(end, db.size()) - i - 1));
+        } else {
+            while (end < db.size() && db[end] != ' ') ++end;
+            found.push_back(db.substr(i, end - i));
+        }
+    }
+    return found;
+}
+
+void ReplaceAll(std::string& text, const std::string& what) {
+    if (what.empty()) return;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 3))
+        text.replace(at, what.size(), "***");
+}
+
 bool Int64(const std::string& text, long long min, long long max, long long& out) {
     if (text.empty()) return false;
     char* end = nullptr;
@@ -19,11 +85,21 @@ bool Int64(const std::string& text, long long min, long long max, long long& out
 }
 }  // namespace
 
+std::string MaskDatabasePassword(std::string text, const std::string& db) {
+    for (const std::string& secret : Passwords(db)) {
+        ReplaceAll(text, secret);
+        ReplaceAll(text, PercentDecoded(secret));
+    }
+    return text;
+}
+
 const char* ServerOptions::Usage() {
     return "usage: bricks-account-server --cert FILE --key FILE [--port N] [--host ADDR]\n"
            "           [--db FILE | --db postgresql://...] [--challenge-factor N]\n"
            "           [--challenge-offset N] [--threads N] [--hash-ops N]\n"
-           "           [--hash-memory-kib N] [--port-file FILE]\n"
+           "           [--hash-memory-kib N] [--hash-threads N] [--hash-queue N]\n"
+           "           [--token-days N] [--port-file FILE] [--web DIR]\n"
+           "           [--max-connections N] [--max-per-address N]\n"
            "       bricks-account-server --make-cert DIR\n";
 }
 
@@ -68,14 +144,31 @@ std::optional<ServerOptions> ServerOptions::Parse(const std::vector<std::string>
             if (!number(kI32Min, kI32Max)) return std::nullopt;
             o.challenge.offset = static_cast<int32_t>(n);
         } else if (flag == "--threads") {
-            if (!number(1, 1024)) return std::nullopt;
+            if (!number(1, ListenOptions::kMaxThreads)) return std::nullopt;
             o.listen.threads = static_cast<int>(n);
+        } else if (flag == "--max-connections") {
+            if (!number(1, 1000000)) return std::nullopt;
+            o.listen.maxConnections = static_cast<int>(n);
+        } else if (flag == "--max-per-address") {
+            if (!number(1, 1000000)) return std::nullopt;
+            o.listen.maxPerAddress = static_cast<int>(n);
+        } else if (flag == "--web") {
+            o.listen.webDir = value;
         } else if (flag == "--hash-ops") {
             if (!number(1, 100)) return std::nullopt;
             o.hashing.ops = static_cast<unsigned long long>(n);
         } else if (flag == "--hash-memory-kib") {
             if (!number(8, 4 * 1024 * 1024)) return std::nullopt;
             o.hashing.memoryKiB = static_cast<size_t>(n);
+        } else if (flag == "--hash-threads") {
+            if (!number(1, 64)) return std::nullopt;
+            o.hashing.threads = static_cast<int>(n);
+        } else if (flag == "--hash-queue") {
+            if (!number(1, 4096)) return std::nullopt;
+            o.hashing.queue = static_cast<int>(n);
+        } else if (flag == "--token-days") {
+            if (!number(1, 3650)) return std::nullopt;
+            o.tokenDays = static_cast<int>(n);
         } else if (flag == "--make-cert") {
             o.makeCertDir = value;
         } else if (flag == "--port-file") {

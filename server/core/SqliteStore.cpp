@@ -1,5 +1,7 @@
 #include "SqliteStore.h"
 
+#include <algorithm>
+
 #include "StoreSql.h"
 
 namespace server {
@@ -25,7 +27,6 @@ public:
         int rc = sqlite3_step(s);
         if (rc == SQLITE_ROW) return true;
         if (rc == SQLITE_DONE) return false;
-        if (rc == SQLITE_CONSTRAINT) throw Constraint();
         throw StoreError(std::string("SQLite: ") + sqlite3_errmsg(db));
     }
     int64_t Int(int col) { return sqlite3_column_int64(s, col); }
@@ -37,15 +38,13 @@ public:
     bool IsNull(int col) { return sqlite3_column_type(s, col) == SQLITE_NULL; }
     int Changes() { return sqlite3_changes(db); }
 
-    struct Constraint {};
-
 private:
     sqlite3* db;
     sqlite3_stmt* s;
     int n = 0;
 };
 
-SqliteStore::SqliteStore(const std::string& path) {
+SqliteStore::SqliteStore(const std::string& path, Sync sync) {
     int rc =
         sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
@@ -57,10 +56,18 @@ SqliteStore::SqliteStore(const std::string& path) {
     sqlite3_busy_timeout(db, 5000);
     try {
         Exec("PRAGMA journal_mode=WAL");
-        Exec("PRAGMA synchronous=NORMAL");
+        // FULL syncs the write-ahead log on every commit: an acknowledged change survives a
+        // power cut.
+        Exec(sync == Sync::Full ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL");
         Exec("PRAGMA foreign_keys=ON");
         Exec(AccountSchema("INTEGER PRIMARY KEY", "INTEGER").c_str());
+        if (!Prepare("SELECT 1 FROM pragma_table_info('tokens') WHERE name = 'used_at'").Step()) {
+            Exec("ALTER TABLE tokens ADD COLUMN used_at BIGINT NOT NULL DEFAULT 0");
+            Exec(kTokensUsedSince);
+        }
     } catch (...) {
+        for (auto& [sql, s] : statements) sqlite3_finalize(s);
+        statements.clear();
         sqlite3_close(db);
         db = nullptr;
         throw;
@@ -88,17 +95,48 @@ SqliteStore::Statement SqliteStore::Prepare(const char* sql) {
     return Statement(db, s);
 }
 
-bool SqliteStore::CreateAccount(const std::string& username, const std::string& passwordHash,
-                                const std::string& fullname, int32_t level) {
-    std::lock_guard lock(mutex);
-    auto s = Prepare(
-        "INSERT INTO accounts(username, password_hash, fullname, level) VALUES(?, ?, ?, ?)");
+// Runs `body` with the lock held inside a write transaction; it returns whether to commit and
+// the value to hand back.
+template <typename F>
+auto SqliteStore::Transaction(F body) {
+    Exec("BEGIN IMMEDIATE");
     try {
-        s.Bind(username).Bind(passwordHash).Bind(fullname).Bind(level).Step();
-    } catch (Statement::Constraint&) {
-        return false;
+        auto [commit, value] = body();
+        Exec(commit ? "COMMIT" : "ROLLBACK");
+        return value;
+    } catch (...) {
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
     }
-    return true;
+}
+
+bool SqliteStore::Record(int64_t id, const Receipt* receipt, const Outcome& outcome) {
+    if (!receipt) return true;
+    auto s = Prepare(
+        "INSERT INTO answers(account_id, idem_key, route, status, body, created_at) "
+        "VALUES(?, ?, ?, ?, ?, ?) ON CONFLICT DO NOTHING");
+    s.Bind(id)
+        .Bind(receipt->key)
+        .Bind(receipt->route)
+        .Bind(receipt->status)
+        .Bind(receipt->body ? receipt->body(outcome) : std::string())
+        .Bind(receipt->at)
+        .Step();
+    return s.Changes() == 1;
+}
+
+bool SqliteStore::CreateAccount(const std::string& username, const std::string& passwordHash,
+                                const std::string& fullname, int32_t level,
+                                const Receipt* receipt) {
+    std::lock_guard lock(mutex);
+    return Transaction([&] {
+        auto s = Prepare(
+            "INSERT INTO accounts(username, password_hash, fullname, level) VALUES(?, ?, ?, ?) "
+            "ON CONFLICT(username) DO NOTHING");
+        s.Bind(username).Bind(passwordHash).Bind(fullname).Bind(level).Step();
+        bool made = s.Changes() == 1 && Record(sqlite3_last_insert_rowid(db), receipt, {});
+        return std::pair{made, made};
+    });
 }
 
 std::optional<StoredLogin> SqliteStore::FindLogin(const std::string& username) {
@@ -129,63 +167,114 @@ std::optional<Account> SqliteStore::LoadAccount(int64_t id) {
 
 void SqliteStore::AddToken(int64_t id, const std::string& tokenHash, int64_t now, int keep) {
     std::lock_guard lock(mutex);
-    Prepare("INSERT INTO tokens(token_hash, account_id, created_at) VALUES(?, ?, ?)")
-        .Bind(tokenHash)
-        .Bind(id)
-        .Bind(now)
-        .Step();
-    Prepare(
-        "DELETE FROM tokens WHERE account_id = ?1 AND token_hash NOT IN (SELECT token_hash FROM "
-        "tokens WHERE account_id = ?1 ORDER BY created_at DESC, rowid DESC LIMIT ?2)")
-        .Bind(id)
-        .Bind(keep)
-        .Step();
+    Transaction([&] {
+        Prepare(
+            "INSERT INTO tokens(token_hash, account_id, created_at, used_at) "
+            "VALUES(?1, ?2, ?3, ?3)")
+            .Bind(tokenHash)
+            .Bind(id)
+            .Bind(now)
+            .Step();
+        Prepare(
+            "DELETE FROM tokens WHERE account_id = ?1 AND token_hash NOT IN (SELECT token_hash "
+            "FROM tokens WHERE account_id = ?1 ORDER BY created_at DESC, rowid DESC LIMIT ?2)")
+            .Bind(id)
+            .Bind(keep)
+            .Step();
+        return std::pair{true, 0};
+    });
 }
 
-std::optional<std::pair<int64_t, std::string>> SqliteStore::FindToken(
-    const std::string& tokenHash) {
+std::optional<TokenOwner> SqliteStore::FindToken(const std::string& tokenHash, int64_t now,
+                                                 int64_t idleLimit) {
     std::lock_guard lock(mutex);
     auto s = Prepare(
-        "SELECT a.id, a.username FROM tokens t JOIN accounts a ON a.id = t.account_id "
+        "SELECT a.id, a.username, t.used_at FROM tokens t JOIN accounts a ON a.id = t.account_id "
         "WHERE t.token_hash = ?");
     if (!s.Bind(tokenHash).Step()) return std::nullopt;
-    return std::make_pair(s.Int(0), s.Text(1));
+    TokenOwner owner{s.Int(0), s.Text(1)};
+    int64_t usedAt = s.Int(2);
+    if (now - usedAt > idleLimit) {
+        Prepare("DELETE FROM tokens WHERE token_hash = ?").Bind(tokenHash).Step();
+        return std::nullopt;
+    }
+    if (now - usedAt >= kTokenTouchInterval)
+        Prepare("UPDATE tokens SET used_at = ? WHERE token_hash = ?").Bind(now).Bind(tokenHash).Step();
+    return owner;
 }
 
-void SqliteStore::CreateGameRecord(int64_t id) {
+bool SqliteStore::RevokeToken(const std::string& tokenHash) {
     std::lock_guard lock(mutex);
-    Prepare("INSERT INTO bricks(account_id) VALUES(?) ON CONFLICT(account_id) DO NOTHING")
-        .Bind(id)
-        .Step();
+    auto s = Prepare("DELETE FROM tokens WHERE token_hash = ?");
+    s.Bind(tokenHash).Step();
+    return s.Changes() == 1;
 }
 
-// Called with the lock held, after an update that changed no row.
-Change SqliteStore::UpdatedRecord(int64_t id) {
-    auto s = Prepare("SELECT 1 FROM bricks WHERE account_id = ?");
-    return s.Bind(id).Step() ? Change::OutOfRange : Change::NotFound;
-}
-
-Change SqliteStore::AddBalances(int64_t id, int32_t gems, int32_t coins) {
+template <typename F>
+Purchase SqliteStore::EditRecord(int64_t id, const Receipt* receipt, F edit) {
     std::lock_guard lock(mutex);
-    auto s = Prepare(
-        "UPDATE bricks SET gems = gems + ?2, coins = coins + ?3 WHERE account_id = ?1 "
-        "AND " IN_RANGE("gems + ?2") " AND " IN_RANGE("coins + ?3"));
-    s.Bind(id).Bind(gems).Bind(coins).Step();
-    return s.Changes() ? Change::Done : UpdatedRecord(id);
+    return Transaction([&] {
+        GameRecord record;
+        {
+            auto read =
+                Prepare("SELECT high_score, coins, gems, skins FROM bricks WHERE account_id = ?");
+            if (!read.Bind(id).Step()) return std::pair{false, Purchase{Change::NotFound, {}}};
+            record = {static_cast<int32_t>(read.Int(0)), static_cast<int32_t>(read.Int(1)),
+                      static_cast<int32_t>(read.Int(2)), read.Text(3)};
+        }
+        Purchase p = edit(record);
+        if (p.change != Change::Done) return std::pair{false, p};
+        Prepare(
+            "UPDATE bricks SET high_score = ?, coins = ?, gems = ?, skins = ? WHERE account_id = ?")
+            .Bind(record.highScore)
+            .Bind(record.coins)
+            .Bind(record.gems)
+            .Bind(record.skins)
+            .Bind(id)
+            .Step();
+        if (!Record(id, receipt, p.outcome)) return std::pair{false, Purchase{Change::Repeated, {}}};
+        return std::pair{true, p};
+    });
 }
 
-Change SqliteStore::RaiseHighScore(int64_t id, int32_t score) {
-    std::lock_guard lock(mutex);
-    auto s = Prepare("UPDATE bricks SET high_score = max(high_score, ?2) WHERE account_id = ?1");
-    s.Bind(id).Bind(score).Step();
-    return s.Changes() ? Change::Done : Change::NotFound;
+Change SqliteStore::CreateGameRecord(int64_t id, const Receipt* receipt) {
+    {
+        std::lock_guard lock(mutex);
+        Prepare("INSERT INTO bricks(account_id) VALUES(?) ON CONFLICT(account_id) DO NOTHING")
+            .Bind(id)
+            .Step();
+    }
+    return EditRecord(id, receipt, [](GameRecord& r) { return Purchase{Change::Done, {r, false}}; })
+        .change;
 }
 
-Change SqliteStore::SetSkins(int64_t id, const std::string& skins) {
-    std::lock_guard lock(mutex);
-    auto s = Prepare("UPDATE bricks SET skins = ?2 WHERE account_id = ?1");
-    s.Bind(id).Bind(skins).Step();
-    return s.Changes() ? Change::Done : Change::NotFound;
+Change SqliteStore::AddBalances(int64_t id, int32_t gems, int32_t coins, const Receipt* receipt) {
+    return EditRecord(id, receipt, [&](GameRecord& r) {
+               return Purchase{AddToRecord(r, gems, coins), {r, false}};
+           })
+        .change;
+}
+
+Change SqliteStore::RaiseHighScore(int64_t id, int32_t score, const Receipt* receipt) {
+    return EditRecord(id, receipt, [&](GameRecord& r) {
+               r.highScore = std::max(r.highScore, score);
+               return Purchase{Change::Done, {r, false}};
+           })
+        .change;
+}
+
+Change SqliteStore::SetSkins(int64_t id, const std::string& skins, const Receipt* receipt) {
+    return EditRecord(id, receipt, [&](GameRecord& r) {
+               r.skins = skins;
+               return Purchase{Change::Done, {r, false}};
+           })
+        .change;
+}
+
+Purchase SqliteStore::BuySkin(int64_t id, int skin, int32_t coins, int32_t gems,
+                              const Receipt* receipt) {
+    return EditRecord(id, receipt,
+                      [&](GameRecord& r) { return BuyIntoRecord(r, skin, coins, gems); });
 }
 
 std::vector<Account> SqliteStore::TopTen() {
@@ -206,41 +295,51 @@ std::vector<Account> SqliteStore::TopTen() {
 
 void SqliteStore::AddChallenge(int64_t id, int32_t key, int64_t expiresAt, int keep) {
     std::lock_guard lock(mutex);
-    Prepare("INSERT INTO challenges(account_id, key, expires_at) VALUES(?, ?, ?)")
-        .Bind(id)
-        .Bind(key)
-        .Bind(expiresAt)
-        .Step();
-    Prepare(
-        "DELETE FROM challenges WHERE account_id = ?1 AND id NOT IN (SELECT id FROM challenges "
-        "WHERE account_id = ?1 ORDER BY id DESC LIMIT ?2)")
-        .Bind(id)
-        .Bind(keep)
-        .Step();
+    Transaction([&] {
+        Prepare("INSERT INTO challenges(account_id, key, expires_at) VALUES(?, ?, ?)")
+            .Bind(id)
+            .Bind(key)
+            .Bind(expiresAt)
+            .Step();
+        Prepare(
+            "DELETE FROM challenges WHERE account_id = ?1 AND id NOT IN (SELECT id FROM "
+            "challenges WHERE account_id = ?1 ORDER BY id DESC LIMIT ?2)")
+            .Bind(id)
+            .Bind(keep)
+            .Step();
+        return std::pair{true, 0};
+    });
 }
 
-Change SqliteStore::SpendChallenge(int64_t id, int32_t key, int64_t now, int32_t ads) {
+Change SqliteStore::SpendChallenge(int64_t id, int32_t key, int64_t now, int32_t ads,
+                                   const Receipt* receipt) {
     std::lock_guard lock(mutex);
-    Exec("BEGIN IMMEDIATE");
-    try {
+    return Transaction([&] {
         auto spend = Prepare(
             "DELETE FROM challenges WHERE id = (SELECT id FROM challenges WHERE account_id = ? "
             "AND key = ? AND expires_at > ? LIMIT 1)");
         spend.Bind(id).Bind(key).Bind(now).Step();
-        Change result = Change::NotFound;
-        if (spend.Changes()) {
-            auto count = Prepare(
-                "UPDATE accounts SET ads_watched = ads_watched + ?2 WHERE id = ?1 "
-                "AND " IN_RANGE("ads_watched + ?2"));
-            count.Bind(id).Bind(ads).Step();
-            result = count.Changes() ? Change::Done : Change::OutOfRange;
-        }
-        Exec(result == Change::Done ? "COMMIT" : "ROLLBACK");
-        return result;
-    } catch (...) {
-        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-        throw;
-    }
+        if (!spend.Changes()) return std::pair{false, Change::NotFound};
+        auto count = Prepare(
+            "UPDATE accounts SET ads_watched = ads_watched + ?2 WHERE id = ?1 "
+            "AND " IN_RANGE("ads_watched + ?2"));
+        count.Bind(id).Bind(ads).Step();
+        if (!count.Changes()) return std::pair{false, Change::OutOfRange};
+        if (!Record(id, receipt, {})) return std::pair{false, Change::Repeated};
+        return std::pair{true, Change::Done};
+    });
+}
+
+std::optional<StoredAnswer> SqliteStore::FindAnswer(int64_t id, const std::string& key) {
+    std::lock_guard lock(mutex);
+    auto s = Prepare("SELECT route, status, body FROM answers WHERE account_id = ? AND idem_key = ?");
+    if (!s.Bind(id).Bind(key).Step()) return std::nullopt;
+    return StoredAnswer{s.Text(0), static_cast<int>(s.Int(1)), s.Text(2)};
+}
+
+void SqliteStore::PruneAnswers(int64_t before) {
+    std::lock_guard lock(mutex);
+    Prepare("DELETE FROM answers WHERE created_at < ?").Bind(before).Step();
 }
 
 }  // namespace server

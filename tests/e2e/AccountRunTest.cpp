@@ -17,6 +17,10 @@
 #include <thread>
 #include <vector>
 
+#include "ServiceSkip.h"
+#include "ShellQuote.h"
+#include "TempFolder.h"
+
 extern char** environ;
 
 namespace fs = std::filesystem;
@@ -26,24 +30,18 @@ namespace {
 
 class AccountRun : public ::testing::Test {
 protected:
-    fs::path dir;
+    TempFolder folder{"bricks-account-e2e"};
+    const fs::path dir = folder.path;
     pid_t server = -1;
     int port = 0;
 
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("bricks-account-e2e-" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-               std::to_string(getpid()));
-        fs::remove_all(dir);
+        ASSERT_FALSE(folder.path.empty());
         fs::create_directories(dir / "server");
-        ASSERT_EQ(Run(std::string(BRICKS_SERVER_EXE) + " --make-cert " + Path("server/cert")), 0);
+        ASSERT_EQ(Run(ShellQuote(BRICKS_SERVER_EXE) + " --make-cert " + Arg("server/cert")), 0);
         StartServer();
     }
-    void TearDown() override {
-        StopServer();
-        fs::remove_all(dir);
-    }
+    void TearDown() override { StopServer(); }
 
     void StartServer() {
         fs::remove(dir / "server/port");
@@ -81,6 +79,8 @@ protected:
     }
 
     std::string Path(const std::string& name) const { return (dir / name).string(); }
+    // The path of `name` as one word of a shell command.
+    std::string Arg(const std::string& name) const { return ShellQuote(Path(name)); }
     static int Run(const std::string& cmd) {
         int st = std::system((cmd + " >/dev/null 2>&1").c_str());
         return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
@@ -94,10 +94,10 @@ protected:
         for (const json& line : script) s << line.dump() << "\n";
         s.close();
         std::string url = "https://127.0.0.1:" + std::to_string(serverUp ? port : 1);
-        std::string cmd = std::string(BRICKS_EXE) + " --headless --scene 2_Home --seed 4 " + extra +
-                          " --data-dir " + Path("data") + " --server-url " + url + " --ca-file " +
-                          Path("server/cert/cert.pem") + " --script " + Path("s.jsonl") +
-                          " --dump " + Path("end.json") + " >" + Path("game.log") + " 2>&1";
+        std::string cmd = ShellQuote(BRICKS_EXE) + " --headless --scene 2_Home --seed 4 " + extra +
+                          " --data-dir " + Arg("data") + " --server-url " + url + " --ca-file " +
+                          Arg("server/cert/cert.pem") + " --script " + Arg("s.jsonl") + " --dump " +
+                          Arg("end.json") + " >" + Arg("game.log") + " 2>&1";
         int st = std::system(cmd.c_str());
         EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << Log();
         std::ifstream in(dir / "end.json");
@@ -130,7 +130,7 @@ protected:
     // it: a login answered after the game would put the server's older balance on the device
     // until the next login brings the reward back.
     static std::vector<json> PlayAGame() {
-        return {Wait(0.2),        Settle(),        Wait(0.3),
+        return {Wait(0.2),        Settle(),         Wait(0.3),
                 Click("btnPlay"), {{"wait", 1500}}, Click("btnNoThanks"),
                 {{"wait", 20}},   Settle()};
     }
@@ -174,7 +174,7 @@ TEST_F(AccountRun, RegisterThenTheNextStartLogsInByItselfShowsTheTopTenAndLogsOu
     json second =
         Game({Wait(0.2), Settle(), Wait(0.5), Click("btnRanking"), Wait(0.5), Settle(), Wait(0.5)});
     if (second["record"]["password"] != "set")
-        GTEST_SKIP() << "no Secret Service here: the password does not outlive a run";
+        SKIP_WITHOUT_SERVICE("no Secret Service here: the password does not outlive a run");
     EXPECT_EQ(Requests(second, "/api/tallyvest/login", 200), 1) << second["requests"].dump();
     EXPECT_FALSE(Toasted(second, " auto Login has failed please login to game"));
     EXPECT_FALSE(Has(second, "Popup_InputName")) << "someone is logged in";
@@ -213,7 +213,7 @@ TEST_F(AccountRun, AGamesRewardReachesTheServerAlsoWhenItWasDownAtFirst) {
     // Server up: the home screen sends it at once.
     json online = Game({Wait(0.2), Settle(), Wait(0.2)});
     if (online["record"]["password"] != "set")
-        GTEST_SKIP() << "no Secret Service here: the password does not outlive a run";
+        SKIP_WITHOUT_SERVICE("no Secret Service here: the password does not outlive a run");
     EXPECT_EQ(online["record"]["notsendcoin"], 0) << online["requests"].dump();
     EXPECT_EQ(Requests(online, "/api/plinkard/addGems", 200), 1);
 
@@ -246,7 +246,7 @@ TEST_F(AccountRun, ASkinBoughtAndAFreeRewardLeaveTheServersBalancesEqualToTheDev
     json funded =
         Game({{{"pref", {{"Coin", 500}, {"notsendcoin", 500}}}}, Wait(0.2), Settle(), Wait(0.3)});
     if (funded["record"]["password"] != "set")
-        GTEST_SKIP() << "no Secret Service here: the password does not outlive a run";
+        SKIP_WITHOUT_SERVICE("no Secret Service here: the password does not outlive a run");
     ASSERT_EQ(funded["record"]["notsendcoin"], 0) << funded["requests"].dump();
     ASSERT_EQ(Requests(funded, "/api/plinkard/addGems", 200), 1) << funded["requests"].dump();
 

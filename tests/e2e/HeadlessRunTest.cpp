@@ -9,6 +9,9 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "ShellQuote.h"
+#include "TempFolder.h"
+
 namespace fs = std::filesystem;
 using nlohmann::json;
 
@@ -20,26 +23,18 @@ struct RunResult {
 
 class Headless : public ::testing::Test {
 protected:
-    fs::path dir;
-    void SetUp() override {
-        // The process id keeps apart the runs of several checkouts on one machine.
-        dir = fs::temp_directory_path() /
-              ("bricks-e2e-" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-               std::to_string(getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    TempFolder folder{"bricks-e2e"};
+    const fs::path dir = folder.path;
+    void SetUp() override { ASSERT_FALSE(folder.path.empty()); }
 
     // Runs the game headless; `env` is prepended as "NAME=value" assignments.
     RunResult Bricks(const std::string& args, const std::string& script = "",
                      const std::string& env = "") {
-        std::string cmd = env + " " + std::string(BRICKS_EXE) + " --headless --data-dir " +
-                          (dir / "data").string() + " " + args;
+        std::string cmd = env + " " + ShellQuote(BRICKS_EXE) + " --headless --data-dir " +
+                          Arg("data") + " " + args;
         if (!script.empty()) {
             std::ofstream(dir / "s.jsonl") << script;
-            cmd += " --script " + (dir / "s.jsonl").string();
+            cmd += " --script " + Arg("s.jsonl");
         }
         cmd += " 2>&1";
         RunResult r;
@@ -54,7 +49,9 @@ protected:
         std::ifstream in(dir / name);
         return json::parse(in);
     }
-    std::string Path(const std::string& name) { return (dir / name).string(); }
+    std::string Path(const std::string& name) const { return (dir / name).string(); }
+    // The path of `name` as one word of a shell command.
+    std::string Arg(const std::string& name) const { return ShellQuote(Path(name)); }
 };
 
 const json* Component(const json& dump, const std::string& type) {
@@ -89,7 +86,7 @@ TEST_F(Headless, BadInputEndsWithStatusTwoAndSaysWhy) {
         {"--scene 3_Play --seed -4", "", "--seed"},
         {"--scene 3_Play --screen 10x", "", "--screen"},
         {"--scene 3_Play", "{\"screen\": [1200]}\n", "screen takes [width, height]"},
-        {"--scene 3_Play", "{\"screen\": [20, 700]}\n", "line 1"},
+        {"--scene 3_Play", "{\"screen\": [0, 700]}\n", "line 1"},
         {"--scene 3_Play", "{\"seed\": -1}\n", "seed takes"},
         {"", "{\"wait\": 1}\n{\"scene\": \"3_Play\"}\n", "before the first wait"},
         {"", "{\"scene\": \"Nowhere\"}\n", "unknown scene Nowhere"},
@@ -140,7 +137,7 @@ TEST_F(Headless, ATurnFromTheFirstRowToTheSecond) {
 }
 
 TEST_F(Headless, AResumedGameStartsFromTheSavedTurnAndScore) {
-    RunResult d = Bricks("--scene 3_Play --dump " + Path("d.json"),
+    RunResult d = Bricks("--scene 3_Play --dump " + Arg("d.json"),
                          "{\"pref\": {\"Save_Turn\": 60, \"Save_Score\": 12345}}\n"
                          "{\"set\": {\"PlayManager.isSaveGameStart\": true}}\n{\"wait\": 1}\n");
     ASSERT_EQ(d.status, 0) << d.output;
@@ -166,7 +163,7 @@ TEST_F(Headless, AResumedGameStartsFromTheSavedTurnAndScore) {
 }
 
 TEST_F(Headless, AutoplayPlaysToTheEndOnItsOwn) {
-    RunResult r = Bricks("--scene 3_Play --autoplay --seed 4 --dump " + Path("end.json"));
+    RunResult r = Bricks("--scene 3_Play --autoplay --seed 4 --dump " + Arg("end.json"));
     ASSERT_EQ(r.status, 0) << r.output;
     json dump = Load("end.json");
     EXPECT_TRUE((*Component(dump, "CtrGame"))["isGameOver"].get<bool>());
@@ -176,8 +173,8 @@ TEST_F(Headless, AutoplayPlaysToTheEndOnItsOwn) {
 }
 
 TEST_F(Headless, MissingSoundsAreLoggedAndTheGameGoesOn) {
-    RunResult r = Bricks("--scene 3_Play --autoplay --seed 2 --dump " + Path("end.json"), "",
-                         "BRICKS_ASSETS=" + (dir / "no-assets").string());
+    RunResult r = Bricks("--scene 3_Play --autoplay --seed 2 --dump " + Arg("end.json"), "",
+                         "BRICKS_ASSETS=" + Arg("no-assets"));
     ASSERT_EQ(r.status, 0) << r.output;
     json dump = Load("end.json");
     EXPECT_TRUE((*Component(dump, "CtrGame"))["isGameOver"].get<bool>());
@@ -189,7 +186,7 @@ TEST_F(Headless, MissingSoundsAreLoggedAndTheGameGoesOn) {
 }
 
 TEST_F(Headless, TheBackKeyOnTheHomeScreenOffersToQuitAndOkayQuits) {
-    RunResult r = Bricks("--scene 2_Home --dump " + Path("end.json"),
+    RunResult r = Bricks("--scene 2_Home --dump " + Arg("end.json"),
                          "{\"wait\": 0.5}\n{\"click\": \"exit\"}\n{\"wait\": 0.5}\n"
                          "{\"key_down\": \"Escape\"}\n{\"frames\": 1}\n"
                          "{\"key_up\": \"Escape\"}\n{\"wait\": 0.5}\n{\"click\": \"btnOkay\"}\n"
@@ -203,7 +200,7 @@ TEST_F(Headless, TheBackKeyOnTheHomeScreenOffersToQuitAndOkayQuits) {
 }
 
 TEST_F(Headless, AContinueAfterAVideoAndASecondGameOverThatOffersOnlyTheWayOut) {
-    RunResult r = Bricks("--scene 3_Play --autoplay --ads always --dump " + Path("end.json"),
+    RunResult r = Bricks("--scene 3_Play --autoplay --ads always --dump " + Arg("end.json"),
                          "{\"wait\": 150}\n{\"dump\": \"" + Path("over1.json") +
                              "\"}\n{\"click\": \"buttonContinue\"}\n{\"wait\": 6}\n"
                              "{\"dump\": \"" +
@@ -259,7 +256,7 @@ TEST_F(Headless, AWholeOfflineRoundStoresTheGameAndComesHome) {
     // Splash, home, Play, a game the autoplay plays to its end, no continue, the result show, then
     // Home.
     RunResult r =
-        Bricks("--scene 0_Splash --autoplay --seed 4 --dump " + Path("end.json"),
+        Bricks("--scene 0_Splash --autoplay --seed 4 --dump " + Arg("end.json"),
                "{\"wait\": 4}\n{\"dump\": \"" + Path("home.json") +
                    "\"}\n{\"click\": \"exit\"}\n{\"wait\": 0.5}\n{\"click\": "
                    "\"btnPlay\"}\n{\"wait\": 150}\n"
@@ -293,8 +290,8 @@ TEST_F(Headless, AWholeOfflineRoundStoresTheGameAndComesHome) {
 // A recorded game is a script: played back, it reaches the same state, dump for dump. The run
 // takes in a resize, keys and the wheel besides the autoplay's own presses.
 TEST_F(Headless, RecordedAutoplayGameReplaysToTheSameDump) {
-    RunResult rec = Bricks("--autoplay --seed 5 --screen 1200x700 --record " + Path("rec.jsonl") +
-                               " --dump " + Path("a.json"),
+    RunResult rec = Bricks("--autoplay --seed 5 --screen 1200x700 --record " + Arg("rec.jsonl") +
+                               " --dump " + Arg("a.json"),
                            "{\"wait\": 6}\n{\"screen\": [270, 960]}\n{\"wheel\": 2}\n"
                            "{\"wait\": 4}\n{\"key_down\": \"Left\"}\n{\"wait\": 0.3}\n"
                            "{\"key_up\": \"Left\"}\n{\"wait\": 15}\n");
@@ -304,7 +301,7 @@ TEST_F(Headless, RecordedAutoplayGameReplaysToTheSameDump) {
     std::getline(in, first);
     EXPECT_EQ(first, "{\"seed\":5}");
     fs::rename(dir / "data", dir / "recorded-data");
-    RunResult play = Bricks("--dump " + Path("b.json") + " --script " + Path("rec.jsonl"));
+    RunResult play = Bricks("--dump " + Arg("b.json") + " --script " + Arg("rec.jsonl"));
     ASSERT_EQ(play.status, 0) << play.output;
     json a = Load("a.json"), b = Load("b.json");
     EXPECT_EQ(a["scene"], "3_Play");
@@ -313,10 +310,49 @@ TEST_F(Headless, RecordedAutoplayGameReplaysToTheSameDump) {
     EXPECT_TRUE(a == b) << "the replay's dump differs from the recorded run's";
 }
 
+// The consent given in one run is stored: the next start, from the splash, loads its ads from
+// the home screen on, so the shop's free buttons are live and its first interstitial shows.
+TEST_F(Headless, ASecondStartFindsTheShopsFreeButtonsLive) {
+    const std::string toShop =
+        "{\"wait\": 4.5}\n{\"click\": \"exit\"}\n{\"wait\": 1}\n{\"click\": \"btnShop\"}\n"
+        "{\"wait\": 1}\n";
+    RunResult first = Bricks("--ads always", toShop + "{\"click\": \"btnFree\"}\n{\"wait\": 6}\n");
+    ASSERT_EQ(first.status, 0) << first.output;
+    RunResult second = Bricks("--ads always --dump " + Path("d.json"), toShop);
+    ASSERT_EQ(second.status, 0) << second.output;
+    json d = Load("d.json");
+    int live = 0;
+    for (const json& o : d["objects"])
+        if (o["path"].get<std::string>().find("panelShop/Free") != std::string::npos &&
+            o["name"] == "btnFree") {
+            const json& group = o["components"]["CanvasGroup"];
+            EXPECT_EQ(group["alpha"], 1.0) << o["path"];
+            EXPECT_TRUE(group["interactable"].get<bool>()) << o["path"];
+            ++live;
+        }
+    EXPECT_EQ(live, 2);
+}
+
+// A window dragged smaller than a thumbnail or wider than a wall of screens is recorded as it
+// was, and the recording replays to the same state.
+TEST_F(Headless, ARecordingOfATinyAndAHugeWindowReplays) {
+    RunResult rec = Bricks("--autoplay --seed 8 --record " + Path("rec.jsonl") + " --dump " +
+                               Path("a.json"),
+                           "{\"wait\": 5}\n{\"screen\": [40, 30]}\n{\"wait\": 3}\n"
+                           "{\"screen\": [9000, 1200]}\n{\"wait\": 3}\n");
+    ASSERT_EQ(rec.status, 0) << rec.output;
+    fs::rename(dir / "data", dir / "recorded-data");
+    RunResult play = Bricks("--dump " + Path("b.json") + " --script " + Path("rec.jsonl"));
+    ASSERT_EQ(play.status, 0) << play.output;
+    json a = Load("a.json"), b = Load("b.json");
+    EXPECT_EQ(a["frame"], b["frame"]);
+    EXPECT_TRUE(a == b) << "the replay's dump differs from the recorded run's";
+}
+
 // The keyboard plays through the same input a script drives: the arrows turn the aim, which the
 // guide line follows, and Space fires along it.
 TEST_F(Headless, KeyboardAimsAndFires) {
-    RunResult r = Bricks("--scene 3_Play --seed 3 --dump " + Path("end.json"),
+    RunResult r = Bricks("--scene 3_Play --seed 3 --dump " + Arg("end.json"),
                          "{\"wait\": 1.5}\n{\"key_down\": \"Right\"}\n{\"wait\": 0.5}\n"
                          "{\"key_up\": \"Right\"}\n{\"frames\": 2}\n{\"dump\": \"" +
                              Path("aim.json") +
@@ -347,7 +383,7 @@ TEST_F(Headless, TheSameSeedAndScriptGiveTheSameGameAtFastForwardToo) {
     for (int run = 0; run < 2; ++run) {
         fs::remove_all(dir / "data");
         std::string name = "d" + std::to_string(run) + ".json";
-        RunResult r = Bricks("--scene 3_Play --seed 9 --dump " + Path(name), script);
+        RunResult r = Bricks("--scene 3_Play --seed 9 --dump " + Arg(name), script);
         ASSERT_EQ(r.status, 0) << r.output;
         dumps[run] = Load(name);
     }

@@ -10,6 +10,9 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "ShellQuote.h"
+#include "TempFolder.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -22,13 +25,10 @@ struct Outcome {
 class Refusals : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = testing::TempDir() + "bricks-refusals-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
+        ASSERT_FALSE(folder.path.empty());
         // Every user may work here: the read-only case runs as another user.
         fs::permissions(dir, fs::perms::all);
     }
-    void TearDown() override { fs::remove_all(dir); }
 
     // Runs the executable with `args`; `unset` holds env(1)'s "-u NAME" options. HOME and the XDG
     // folders point into the test's folder. A run that does not end is stopped, and fails.
@@ -38,10 +38,10 @@ protected:
         const std::string home = (dir / "home").string();
         fs::create_directories(home);
         fs::permissions(home, fs::perms::all);
-        std::string cmd = "timeout -s KILL 60 env " + unset + " HOME=" + home +
-                          " XDG_DATA_HOME=" + home + " XDG_RUNTIME_DIR=" + home +
-                          " XDG_CONFIG_HOME=" + home + " " + through + " " + BRICKS_EXE + " " +
-                          args + " 2>&1";
+        const std::string h = ShellQuote(home);
+        std::string cmd = "timeout -s KILL 60 env " + unset + " HOME=" + h + " XDG_DATA_HOME=" + h +
+                          " XDG_RUNTIME_DIR=" + h + " XDG_CONFIG_HOME=" + h + " " + through + " " +
+                          ShellQuote(BRICKS_EXE) + " " + args + " 2>&1";
         Outcome o;
         FILE* p = popen(cmd.c_str(), "r");
         char buf[4096];
@@ -51,17 +51,21 @@ protected:
         return o;
     }
     std::string Path(const std::string& name) const { return (dir / name).string(); }
+    // The path of `name` as one word of a shell command.
+    std::string Arg(const std::string& name) const { return ShellQuote(Path(name)); }
+    // Writes `text` to the file `name`; gives its path as one word of a shell command.
     std::string Write(const std::string& name, const std::string& text) const {
         std::ofstream(dir / name) << text;
-        return Path(name);
+        return Arg(name);
     }
 
-    fs::path dir;
+    TempFolder folder{"bricks-refusals"};
+    const fs::path dir = folder.path;
 };
 
 TEST_F(Refusals, EachCaseEndsWithItsStatusAndSaysWhy) {
     fs::create_directories(dir / "folder");
-    const std::string data = " --data-dir " + Path("data");
+    const std::string data = " --data-dir " + Arg("data");
     struct Case {
         std::string args;
         int status;
@@ -71,7 +75,7 @@ TEST_F(Refusals, EachCaseEndsWithItsStatusAndSaysWhy) {
         // The window mode never runs unseen on a driver that shows nothing.
         {data, 1, "bricks: no display to open a window on (try --headless)",
          "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER"},
-        {"--headless" + data + " --script " + Path("folder"), 2,
+        {"--headless" + data + " --script " + Arg("folder"), 2,
          "bricks: the script " + Path("folder") + " is a folder"},
         {"--headless" + data + " --script " + Write("huge.jsonl", "{\"wait\": 1e300}\n"), 2,
          "bricks: line 1: wait takes a number of seconds from 0 to 86400 (a day)"},
@@ -85,7 +89,7 @@ TEST_F(Refusals, EachCaseEndsWithItsStatusAndSaysWhy) {
          "Ignoring the server address: it is not an address"},
         {"--headless" + data + " --server-url \"$(printf 'https://accounts.example/\\001')\"", 0,
          "Ignoring the server address: it holds a space or a control character"},
-        {"--headless" + data + " --ca-file " + Path("folder"), 0,
+        {"--headless" + data + " --ca-file " + Arg("folder"), 0,
          "Ignoring the CA file " + Path("folder") + ": it is a folder"},
     };
     for (const Case& c : cases) {
@@ -99,7 +103,7 @@ TEST_F(Refusals, EachCaseEndsWithItsStatusAndSaysWhy) {
 // once that changes will not be kept, and leaves the file as it was.
 TEST_F(Refusals, AReadOnlyRecordShowsTheStoredCoins) {
     const std::string data = Path("data");
-    ASSERT_EQ(Run("--headless --data-dir " + data + " --script " +
+    ASSERT_EQ(Run("--headless --data-dir " + ShellQuote(data) + " --script " +
                   Write("fill.jsonl", "{\"pref\": {\"Coin\": 4321, \"BestScore\": 900}}\n"))
                   .status,
               0);
@@ -118,8 +122,8 @@ TEST_F(Refusals, AReadOnlyRecordShowsTheStoredCoins) {
     const std::string as =
         geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups" : "";
     const Outcome o =
-        Run("--headless --data-dir " + data + " --scene 2_Home --dump " + Path("end.json") +
-                " --script " +
+        Run("--headless --data-dir " + ShellQuote(data) + " --scene 2_Home --dump " +
+                Arg("end.json") + " --script " +
                 Write("spend.jsonl", "{\"wait\": 0.5}\n{\"dump\": \"" + Path("shown.json") +
                                          "\"}\n{\"pref\": {\"Coin\": 1}}\n{\"frames\": 1}\n"),
             "", as);

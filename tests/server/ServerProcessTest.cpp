@@ -8,12 +8,15 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "ServiceSkip.h"
+#include "TempFolder.h"
 #include "TestServer.h"
 
 extern char** environ;
@@ -48,7 +51,9 @@ std::string Read(const std::string& path) {
 }
 
 TEST(ServerProcess, ServesOnItsOwnCertificateAndStopsOnTerm) {
-    std::string dir = servertest::MakeTempFolder("bricks-server-process");
+    TempFolder folder("bricks-server-process");
+    ASSERT_FALSE(folder.path.empty());
+    const std::string& dir = folder.path;
     ASSERT_EQ(Wait(Spawn({"--make-cert", dir + "/cert"}, dir + "/make.log")), 0);
     EXPECT_EQ(std::filesystem::status(dir + "/cert/key.pem").permissions() &
                   std::filesystem::perms::others_read,
@@ -79,16 +84,41 @@ TEST(ServerProcess, ServesOnItsOwnCertificateAndStopsOnTerm) {
     std::string log = Read(dir + "/server.log");
     EXPECT_NE(log.find("POST /api/tallyvest/register 201"), std::string::npos) << log;
     EXPECT_EQ(log.find("password1"), std::string::npos);
-    std::filesystem::remove_all(dir);
+}
+
+// The address of a database is part of the start-up line; its password is not.
+TEST(ServerProcess, StartUpLineHidesTheDatabasePassword) {
+    const char* base = std::getenv("BRICKS_TEST_POSTGRES");
+    if (!base || !*base) SKIP_WITHOUT_SERVICE("BRICKS_TEST_POSTGRES is not set (tools/with-postgres.sh)");
+    TempFolder folder("bricks-server-password");
+    ASSERT_FALSE(folder.path.empty());
+    const std::string& dir = folder.path;
+    ASSERT_EQ(Wait(Spawn({"--make-cert", dir + "/cert"}, dir + "/make.log")), 0);
+    // The throwaway cluster trusts every local connection, so any password logs in.
+    std::string db = std::string(base) + "&password=hunter2-secret";
+    pid_t pid = Spawn({"--cert", dir + "/cert/cert.pem", "--key", dir + "/cert/key.pem", "--db", db,
+                       "--port-file", dir + "/port"},
+                      dir + "/server.log");
+    for (int i = 0; i < 500 && !std::filesystem::exists(dir + "/port"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    kill(pid, SIGTERM);
+    EXPECT_EQ(Wait(pid), 0);
+    std::string log = Read(dir + "/server.log");
+    EXPECT_NE(log.find("password=***"), std::string::npos) << log;
+    EXPECT_EQ(log.find("hunter2"), std::string::npos) << log;
 }
 
 TEST(ServerProcess, UnusableFlagsEndWithStatusTwo) {
-    std::string dir = servertest::MakeTempFolder("bricks-server-flags");
+    TempFolder folder("bricks-server-flags");
+    ASSERT_FALSE(folder.path.empty());
+    const std::string& dir = folder.path;
     const std::vector<std::vector<std::string>> cases = {
         {"--port", "70000", "--cert", "c", "--key", "k"},
         {"--challenge-factor", "x7", "--cert", "c", "--key", "k"},
         {"--challenge-offset", "2147483648", "--cert", "c", "--key", "k"},
         {"--db", "a.db"},
+        {"--threads", "65", "--cert", "c", "--key", "k"},
+        {"--threads", "0", "--cert", "c", "--key", "k"},
         {"--port"},
         {"--bogus", "1"},
     };
@@ -101,7 +131,14 @@ TEST(ServerProcess, UnusableFlagsEndWithStatusTwo) {
         Wait(Spawn({"--cert", dir + "/none.pem", "--key", dir + "/none.pem", "--db", dir + "/a.db"},
                    dir + "/err")),
         1);
-    std::filesystem::remove_all(dir);
+    // So is a web folder that is not there.
+    ASSERT_EQ(Wait(Spawn({"--make-cert", dir + "/cert"}, dir + "/make.log")), 0);
+    EXPECT_EQ(Wait(Spawn({"--cert", dir + "/cert/cert.pem", "--key", dir + "/cert/key.pem", "--db",
+                          dir + "/a.db", "--web", dir + "/no-such-folder"},
+                         dir + "/err")),
+              1);
+    EXPECT_NE(Read(dir + "/err").find("no-such-folder cannot be read"), std::string::npos)
+        << Read(dir + "/err");
 }
 
 }  // namespace

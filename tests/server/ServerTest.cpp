@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <cstdio>
 #include <string>
 
+#include "ServiceSkip.h"
 #include "TestServer.h"
 
 namespace {
@@ -19,13 +21,22 @@ const char* kJson = "application/json";
 struct Reply {
     int status = 0;
     std::string body;
+    std::string retryAfter;
 };
+
+// A fresh Idempotency-Key, as the device makes one.
+std::string NewKey() {
+    static int n = 0;
+    char key[33];
+    std::snprintf(key, sizeof key, "%016x%016x", 0xfeedu, ++n);
+    return key;
+}
 
 class ServerTest : public ::testing::TestWithParam<std::string> {
 protected:
     void SetUp() override {
         db = std::make_unique<TestDatabase>(GetParam());
-        if (!db->Available()) GTEST_SKIP() << db->skipReason;
+        if (!db->Available()) SKIP_WITHOUT_SERVICE(db->skipReason);
         Start(TestServer::Fast());
     }
     void Start(server::ServiceOptions options) {
@@ -40,18 +51,21 @@ protected:
     }
 
     Reply Send(const std::string& method, const std::string& path, const std::string& body,
-               const std::string& type, const std::string& auth = {}) {
+               const std::string& type, const std::string& auth = {},
+               const std::string& key = {}) {
         httplib::Headers headers;
         if (!auth.empty()) headers.emplace("Authorization", auth);
+        if (!key.empty()) headers.emplace("Idempotency-Key", key);
         httplib::Result r = method == "GET" ? client->Get(path.c_str(), headers)
                             : method == "PUT"
                                 ? client->Put(path.c_str(), headers, body, type.c_str())
                                 : client->Post(path.c_str(), headers, body, type.c_str());
-        if (!r) return {-1, httplib::to_string(r.error())};
-        return {r->status, r->body};
+        if (!r) return {-1, httplib::to_string(r.error()), {}};
+        return {r->status, r->body, r->get_header_value("Retry-After")};
     }
-    Reply Form(const std::string& path, const std::string& body, const std::string& auth) {
-        return Send("POST", path, body, kForm, auth);
+    Reply Form(const std::string& path, const std::string& body, const std::string& auth,
+               const std::string& key = {}) {
+        return Send("POST", path, body, kForm, auth, key);
     }
 
     Reply Register(const std::string& email, const std::string& password = "password1",
@@ -79,10 +93,29 @@ protected:
         return auth;
     }
     json Bricks(const std::string& email) { return Login(email)["user"]["bricks"]; }
+    int32_t Ask(const std::string& email, const std::string& auth) {
+        Reply r =
+            Send("GET", "/api/tallyvest/AskForKey?username=" + Encode(email), "", kJson, auth);
+        EXPECT_EQ(r.status, 200) << r.body;
+        return static_cast<int32_t>(std::stoll(r.body));
+    }
+    static int32_t KeyFor(int32_t c, int32_t factor, int32_t offset) {
+        return static_cast<int32_t>(static_cast<uint32_t>(c) * static_cast<uint32_t>(factor) -
+                                    static_cast<uint32_t>(offset));
+    }
+
     static std::string Encode(const std::string& s) {
         return httplib::detail::encode_query_param(s);
     }
 
+    // The service on a clock the test moves.
+    void StartOnClock() {
+        server::ServiceOptions options = TestServer::Fast();
+        options.clock = [this] { return clock; };
+        Start(options);
+    }
+
+    int64_t clock = 1'000'000'000'000'000;
     std::unique_ptr<TestDatabase> db;
     std::unique_ptr<TestServer> srv;
     std::unique_ptr<httplib::SSLClient> client;
@@ -113,7 +146,7 @@ TEST_P(ServerTest, AccountRoundTrip) {
         Send("POST", "/api/plinkard/addBricks?username=ann%40example.com", "", kJson, auth).status,
         200);
     EXPECT_EQ(
-        Form("/api/plinkard/addGems", "username=ann%40example.com&gemAmount=0&coinAmount=-50", auth)
+        Form("/api/plinkard/addGems", "username=ann%40example.com&gemAmount=0&coinAmount=-30", auth)
             .status,
         200);
     EXPECT_EQ(
@@ -132,7 +165,7 @@ TEST_P(ServerTest, AccountRoundTrip) {
     json again = Login("ann@example.com");
     EXPECT_NE(again["token"], first["token"]);
     EXPECT_EQ(again["user"]["bricks"], (json{{"highScore", 900},
-                                             {"coins", -10},
+                                             {"coins", 10},
                                              {"gems", 3},
                                              {"skins", "100000000000000000000000001"}}));
     EXPECT_EQ(
@@ -179,6 +212,16 @@ TEST_P(ServerTest, RegisterRefusals) {
                      "word\",\"fullname\":\"Abc\"}"),
          kJson, 400},
         {"deeply nested", std::string(200, '[') + std::string(200, ']'), kJson, 400},
+        {"control character in the address", user("a\x01b@example.com", "password1", "Abc"), kJson,
+         400},
+        {"DEL in the address", user("ab\x7f@example.com", "password1", "Abc"), kJson, 400},
+        {"C1 control in the address", user("a\xc2\x85" "b@example.com", "password1", "Abc"), kJson,
+         400},
+        {"control character in the nickname", user("n@example.com", "password1", "Ab\x01"), kJson,
+         400},
+        {"password of eight spaces", user("n@example.com", "        ", "Abc"), kJson, 400},
+        {"password of tabs and no-break spaces",
+         user("n@example.com", "\t\t\t\t\xc2\xa0\xc2\xa0\xe3\x80\x80\xe3\x80\x80", "Abc"), kJson, 400},
     };
     for (const Case& c : cases) {
         Reply r = Send("POST", "/api/tallyvest/register", c.body, c.type);
@@ -356,12 +399,6 @@ TEST_P(ServerTest, TopTenOfNobodyIsEmpty) {
 
 class ChallengeTest : public ServerTest {
 protected:
-    int32_t Ask(const std::string& email, const std::string& auth) {
-        Reply r =
-            Send("GET", "/api/tallyvest/AskForKey?username=" + Encode(email), "", kJson, auth);
-        EXPECT_EQ(r.status, 200) << r.body;
-        return static_cast<int32_t>(std::stoll(r.body));
-    }
     int Report(const std::string& email, const std::string& auth, int32_t key, int ads = 1) {
         return Form("/api/tallyvest/AdsWatched",
                     "username=" + Encode(email) + "&adsAmount=" + std::to_string(ads) +
@@ -369,11 +406,6 @@ protected:
                     auth)
             .status;
     }
-    static int32_t KeyFor(int32_t c, int32_t factor, int32_t offset) {
-        return static_cast<int32_t>(static_cast<uint32_t>(c) * static_cast<uint32_t>(factor) -
-                                    static_cast<uint32_t>(offset));
-    }
-    int64_t clock = 1'000'000'000'000'000;
 };
 
 TEST_P(ChallengeTest, KeyIsCheckedAndSpentOnce) {
@@ -482,6 +514,221 @@ TEST_P(ServerTest, LostDatabaseConnectionsAreReplaced) {
     EXPECT_GE(refused, 1);
     EXPECT_EQ(Form("/api/plinkard/addGems", add, auth).status, 200);
     EXPECT_EQ(Bricks("ann@example.com")["gems"], 2 * (5 - refused));
+}
+
+
+constexpr int64_t kDay = 24LL * 60 * 60 * 1000000;
+
+// A change sent twice with one Idempotency-Key (the reply to the first was lost, or the client
+// library re-sent it) is applied once, and the repeat gets the first answer word for word.
+TEST_P(ServerTest, RepeatedChangeAppliesOnce) {
+    std::string ann = Player("ann@example.com");
+    ASSERT_EQ(Form("/api/plinkard/addGems", "username=ann%40example.com&gemAmount=5&coinAmount=500",
+                   ann)
+                  .status,
+              200);
+    int32_t challenge = KeyFor(Ask("ann@example.com", ann), 7, 1931);
+    json user = {{"username", "new@example.com"}, {"password", "password1"}, {"fullname", "Newt"}};
+    struct Case {
+        const char* path;
+        std::string body;
+        int status;
+    };
+    const Case cases[] = {
+        {"/api/plinkard/addGems", "username=ann%40example.com&gemAmount=2&coinAmount=-100", 200},
+        {"/api/plinkard/buySkin", "username=ann%40example.com&skin=3&coinAmount=300&gemAmount=1",
+         200},
+        {"/api/plinkard/addhighscore", "username=ann%40example.com&highscore=77", 200},
+        {"/api/plinkard/setSkins", "username=ann%40example.com&skins=0001", 200},
+        {"/api/tallyvest/AdsWatched",
+         "username=ann%40example.com&adsAmount=4&key=" + std::to_string(challenge) +
+             "&permiumTimeInMilliSeconds=0",
+         200},
+        {"/api/plinkard/addBricks?username=ann%40example.com", "", 200},
+        {"/api/tallyvest/register", user.dump(), 201},
+    };
+    for (const Case& c : cases) {
+        std::string key = NewKey();
+        bool json = std::string(c.path) == "/api/tallyvest/register";
+        std::string auth = json ? "" : ann;
+        Reply first = Send("POST", c.path, c.body, json ? kJson : kForm, auth, key);
+        Reply again = Send("POST", c.path, c.body, json ? kJson : kForm, auth, key);
+        EXPECT_EQ(first.status, c.status) << c.path << ": " << first.body;
+        EXPECT_EQ(again.status, first.status) << c.path << ": " << again.body;
+        EXPECT_EQ(again.body, first.body) << c.path;
+    }
+    // Each change counted once: 500 - 100 - 300 coins, 5 + 2 - 1 gems, 4 views.
+    EXPECT_EQ(Bricks("ann@example.com"),
+              (json{{"highScore", 77}, {"coins", 100}, {"gems", 6}, {"skins", "0001"}}));
+    EXPECT_EQ(Login("ann@example.com")["user"]["adsWatched"], 4);
+    EXPECT_EQ(Login("new@example.com")["user"]["fullname"], "Newt");
+}
+
+TEST_P(ServerTest, IdempotencyKeyRefusals) {
+    std::string ann = Player("ann@example.com");
+    std::string bob = Player("bob@example.com");
+    const std::string add = "username=ann%40example.com&gemAmount=0&coinAmount=10";
+    for (const std::string& bad : {std::string("0123456789ABCDEF0123456789abcdef"),
+                                   std::string(31, 'a'), std::string(33, 'a'),
+                                   std::string(31, 'a') + "g", std::string(32, 'z')})
+        EXPECT_EQ(Form("/api/plinkard/addGems", add, ann, bad).status, 400) << bad;
+
+    // A key is its account's own: Bob's use of the same key is another change.
+    std::string key = NewKey();
+    ASSERT_EQ(Form("/api/plinkard/addGems", add, ann, key).status, 200);
+    EXPECT_EQ(Form("/api/plinkard/addGems", "username=bob%40example.com&gemAmount=0&coinAmount=10",
+                   bob, key)
+                  .status,
+              200);
+    // The same key on another route is a client's mistake, and says so.
+    Reply other = Form("/api/plinkard/addhighscore", "username=ann%40example.com&highscore=5", ann,
+                       key);
+    EXPECT_EQ(other.status, 422);
+    EXPECT_FALSE(other.body.empty());
+
+    // A refusal is not recorded: the same key is judged afresh once the balance covers it.
+    std::string spend = NewKey();
+    const std::string buy = "username=ann%40example.com&skin=1&coinAmount=15&gemAmount=0";
+    EXPECT_EQ(Form("/api/plinkard/buySkin", buy, ann, spend).status, 409);
+    ASSERT_EQ(Form("/api/plinkard/addGems", add, ann).status, 200);
+    EXPECT_EQ(Form("/api/plinkard/buySkin", buy, ann, spend).status, 200);
+    EXPECT_EQ(Bricks("ann@example.com")["coins"], 10 + 10 - 15);
+    EXPECT_EQ(Bricks("bob@example.com")["coins"], 10);
+}
+
+// The first answers are kept a week; older ones are forgotten.
+TEST_P(ServerTest, AnswersAreKeptAWeek) {
+    StartOnClock();
+    std::string ann = Player("ann@example.com");
+    const std::string add = "username=ann%40example.com&gemAmount=1&coinAmount=0";
+    std::string key = NewKey();
+    ASSERT_EQ(Form("/api/plinkard/addGems", add, ann, key).status, 200);
+    clock += 7 * kDay - 60 * 1000000;
+    ASSERT_EQ(Form("/api/plinkard/addGems", add, ann, key).status, 200);
+    EXPECT_EQ(Bricks("ann@example.com")["gems"], 1);
+    clock += 2 * kDay;
+    ASSERT_EQ(Form("/api/plinkard/addGems", add, ann, key).status, 200);
+    EXPECT_EQ(Bricks("ann@example.com")["gems"], 2);
+}
+
+TEST_P(ServerTest, BuySkinIsAllOrNothing) {
+    std::string ann = Player("ann@example.com");
+    ASSERT_EQ(Form("/api/plinkard/addGems", "username=ann%40example.com&gemAmount=3&coinAmount=500",
+                   ann)
+                  .status,
+              200);
+    auto buy = [&](int skin, int coins, int gems) {
+        return Form("/api/plinkard/buySkin",
+                    "username=ann%40example.com&skin=" + std::to_string(skin) +
+                        "&coinAmount=" + std::to_string(coins) + "&gemAmount=" + std::to_string(gems),
+                    ann);
+    };
+    struct Case {
+        int skin, coins, gems;
+        int status;
+        std::string body;  // the reply, or the reason of a refusal
+    };
+    const Case cases[] = {
+        {2, 200, 1, 200, R"({"charged":true,"coins":300,"gems":2,"skins":"001"})"},
+        {2, 200, 1, 200, R"({"charged":false,"coins":300,"gems":2,"skins":"001"})"},
+        {0, 301, 0, 409, "not enough coins"},
+        {0, 0, 3, 409, "not enough gems"},
+        {0, 300, 2, 200, R"({"charged":true,"coins":0,"gems":0,"skins":"101"})"},
+        {63, 0, 0, 200, R"({"charged":true,"coins":0,"gems":0,"skins":"101)" +
+                            std::string(60, '0') + R"(1"})"},
+        {64, 0, 0, 400, ""},
+        {-1, 0, 0, 400, ""},
+        {5, -1, 0, 400, ""},
+        {5, 0, -1, 400, ""},
+    };
+    for (const Case& c : cases) {
+        Reply r = buy(c.skin, c.coins, c.gems);
+        EXPECT_EQ(r.status, c.status) << c.skin << ": " << r.body;
+        if (!c.body.empty()) {
+            EXPECT_EQ(r.body, c.body) << c.skin;
+        }
+    }
+    EXPECT_EQ(Bricks("ann@example.com")["skins"], "101" + std::string(60, '0') + "1");
+    ASSERT_EQ(Register("new@example.com").status, 201);
+    std::string fresh = "Bearer " + Login("new@example.com")["token"].get<std::string>();
+    EXPECT_EQ(Form("/api/plinkard/buySkin",
+                   "username=new%40example.com&skin=1&coinAmount=0&gemAmount=0", fresh)
+                  .status,
+              404);
+}
+
+// What the server checks on its own: no balance below 0, no best score past the game's ceiling,
+// no more ad views in one report than a device keeps.
+TEST_P(ServerTest, FiguresStayInTheirRanges) {
+    std::string ann = Player("ann@example.com");
+    int32_t challenge = KeyFor(Ask("ann@example.com", ann), 7, 1931);
+    auto ads = [&](int amount) {
+        return Form("/api/tallyvest/AdsWatched",
+                    "username=ann%40example.com&adsAmount=" + std::to_string(amount) +
+                        "&key=" + std::to_string(challenge) + "&permiumTimeInMilliSeconds=0",
+                    ann);
+    };
+    struct Case {
+        std::string path, body;
+        int status;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"/api/plinkard/addGems", "gemAmount=0&coinAmount=-1", 409, "not enough coins"},
+        {"/api/plinkard/addGems", "gemAmount=-1&coinAmount=5", 409, "not enough gems"},
+        {"/api/plinkard/addGems", "gemAmount=2&coinAmount=5", 200, nullptr},
+        {"/api/plinkard/addGems", "gemAmount=-2&coinAmount=-5", 200, nullptr},
+        {"/api/plinkard/addhighscore", "highscore=1000000000", 400, nullptr},
+        {"/api/plinkard/addhighscore", "highscore=999999999", 200, nullptr},
+    };
+    for (const Case& c : cases) {
+        Reply r = Form(c.path, "username=ann%40example.com&" + c.body, ann);
+        EXPECT_EQ(r.status, c.status) << c.body << ": " << r.body;
+        if (c.reason) {
+            EXPECT_EQ(r.body, c.reason);
+        }
+    }
+    EXPECT_EQ(ads(1001).status, 400);
+    EXPECT_EQ(ads(1000).status, 200);
+    EXPECT_EQ(Bricks("ann@example.com"),
+              (json{{"highScore", 999999999}, {"coins", 0}, {"gems", 0}, {"skins", ""}}));
+    EXPECT_EQ(Login("ann@example.com")["user"]["adsWatched"], 1000);
+}
+
+TEST_P(ServerTest, LogoutRevokesItsToken) {
+    std::string ann = Player("ann@example.com");
+    std::string other = "Bearer " + Login("ann@example.com")["token"].get<std::string>();
+    const std::string add = "username=ann%40example.com&gemAmount=1&coinAmount=0";
+    Reply out = Send("POST", "/api/tallyvest/logout", "", "", ann);
+    EXPECT_EQ(out.status, 204);
+    EXPECT_EQ(out.body, "");
+    EXPECT_EQ(Form("/api/plinkard/addGems", add, ann).status, 401);
+    EXPECT_EQ(Send("POST", "/api/tallyvest/logout", "", "", ann).status, 401);
+    EXPECT_EQ(Send("POST", "/api/tallyvest/logout", "", "").status, 401);
+    EXPECT_EQ(Send("GET", "/api/tallyvest/logout", "", "", other).status, 405);
+    // The device's other logins stay.
+    EXPECT_EQ(Form("/api/plinkard/addGems", add, other).status, 200);
+}
+
+// A token lasts 30 days from its last use, however old it is.
+TEST_P(ServerTest, TokensExpireWhenLeftUnused) {
+    StartOnClock();
+    std::string ann = Player("ann@example.com");
+    const std::string add = "username=ann%40example.com&gemAmount=1&coinAmount=0";
+    for (int use = 0; use < 3; ++use) {
+        clock += 29 * kDay;
+        ASSERT_EQ(Form("/api/plinkard/addGems", add, ann).status, 200) << use;
+    }
+    clock += 30 * kDay + 1000000;
+    EXPECT_EQ(Form("/api/plinkard/addGems", add, ann).status, 401);
+    // A shorter setting is taken.
+    server::ServiceOptions options = TestServer::Fast();
+    options.clock = [this] { return clock; };
+    options.tokenDays = 1;
+    Start(options);
+    std::string fresh = "Bearer " + Login("ann@example.com")["token"].get<std::string>();
+    clock += kDay + 1000000;
+    EXPECT_EQ(Form("/api/plinkard/addGems", add, fresh).status, 401);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, ServerTest, ::testing::Values("sqlite", "postgresql"));

@@ -52,14 +52,8 @@ std::string WithDatabase(const std::string& address, const std::string& name) {
 
 }  // namespace
 
-std::string MakeTempFolder(const std::string& name) {
-    std::string pattern = testing::TempDir() + name + "-XXXXXX";
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    return pattern;
-}
-
 TestDatabase::TestDatabase(const std::string& kind) : kind(kind) {
-    folder = MakeTempFolder("bricks-server");
+    if (folder.empty()) throw std::runtime_error("no temporary folder for the database");
     if (kind == "sqlite") {
         address = folder + "/accounts.db";
         return;
@@ -84,8 +78,6 @@ TestDatabase::~TestDatabase() {
         } catch (...) {
         }
     }
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
 }
 
 std::string TestDatabase::Everything() const {
@@ -117,16 +109,22 @@ server::ServiceOptions TestServer::Fast() {
     return o;
 }
 
+server::ListenOptions TestServer::Listen() {
+    server::ListenOptions o;
+    o.threads = 16;
+    return o;
+}
+
 TestServer::TestServer(const std::string& dbAddress, const std::string& folder,
-                       server::ServiceOptions options) {
-    server::CertFiles cert = server::MakeSelfSignedCert(folder + "/cert");
-    certFile = cert.cert;
+                       server::ServiceOptions options, server::ListenOptions listen) {
+    if (listen.certFile.empty()) {
+        server::CertFiles cert = server::MakeSelfSignedCert(folder + "/cert");
+        listen.certFile = cert.cert;
+        listen.keyFile = cert.key;
+    }
+    certFile = listen.certFile;
     store = server::AccountStore::Open(dbAddress);
     service = std::make_unique<server::AccountService>(*store, std::move(options));
-    server::ListenOptions listen;
-    listen.certFile = cert.cert;
-    listen.keyFile = cert.key;
-    listen.threads = 16;
     http = std::make_unique<server::AccountServer>(*service, listen, [this](const std::string& l) {
         std::lock_guard lock(logMutex);
         log.push_back(l);

@@ -12,6 +12,7 @@
 #include "AccountServer.h"
 #include "AccountService.h"
 #include "AccountStore.h"
+#include "TempFolder.h"
 
 namespace servertest {
 
@@ -26,7 +27,8 @@ public:
 
     std::string kind;
     std::string address;
-    std::string folder;
+    TempFolder made{"bricks-server"};
+    std::string folder = made.path;
     std::string skipReason;
 
     // Every stored text, for looking for what must not be there.
@@ -42,11 +44,15 @@ private:
 
 class TestServer {
 public:
+    // `listen` gives the HTTP layer's limits; its address, port and, unless set, certificate
+    // are the test's own.
     explicit TestServer(const std::string& dbAddress, const std::string& folder,
-                        server::ServiceOptions options = Fast());
+                        server::ServiceOptions options = Fast(),
+                        server::ListenOptions listen = Listen());
     ~TestServer();
 
     static server::ServiceOptions Fast();
+    static server::ListenOptions Listen();
 
     std::unique_ptr<httplib::SSLClient> Client() const;
     std::vector<std::string> LogLines();
@@ -62,7 +68,5 @@ private:
     std::mutex logMutex;
     std::vector<std::string> log;
 };
-
-std::string MakeTempFolder(const std::string& name);
 
 }  // namespace servertest

@@ -75,10 +75,8 @@ bool WriteKey(const std::string& path, EVP_PKEY* key) {
 }  // namespace
 
 TestCertificates::TestCertificates() {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/bricks-tls-XXXXXX";
-    if (!mkdtemp(pattern.data())) return;
-    std::string dir = pattern;
+    if (made.path.empty()) return;
+    const std::string& dir = made.path;
     Issued ca, other, server;
     bool ok = Issue(ca, "Bricks Test CA", nullptr, true, 1) &&
               Issue(other, "Bricks Unrelated CA", nullptr, true, 2) &&
@@ -86,11 +84,7 @@ TestCertificates::TestCertificates() {
               WriteCert(dir + "/other-ca.pem", other.cert) &&
               WriteCert(dir + "/server.pem", server.cert) &&
               WriteKey(dir + "/server-key.pem", server.key);
-    if (!ok) {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
-        return;
-    }
+    if (!ok) return;
     folder = dir;
     caFile = dir + "/ca.pem";
     otherCaFile = dir + "/other-ca.pem";
@@ -98,7 +92,4 @@ TestCertificates::TestCertificates() {
     keyFile = dir + "/server-key.pem";
 }
 
-TestCertificates::~TestCertificates() {
-    std::error_code ignored;
-    if (!folder.empty()) std::filesystem::remove_all(folder, ignored);
-}
+TestCertificates::~TestCertificates() = default;

@@ -3,6 +3,8 @@
 // localhost, written as PEM files into a fresh temporary folder that goes when this does.
 #include <string>
 
+#include "TempFolder.h"
+
 class TestCertificates {
 public:
     TestCertificates();
@@ -11,7 +13,8 @@ public:
     TestCertificates& operator=(const TestCertificates&) = delete;
 
     bool ok() const { return !folder.empty(); }
-    std::string folder;
+    TempFolder made{"bricks-tls"};
+    std::string folder;       // set once every file is written
     std::string caFile;       // the authority that signed the server's certificate
     std::string certFile;     // the server's certificate
     std::string keyFile;      // the server's private key

@@ -5,6 +5,9 @@
 #include <string>
 
 #include "ArtGenerator.h"
+#include "BallSkinTable.h"
+#include "FieldArt.h"
+#include "IconArt.h"
 #include "Log.h"
 #include "Painter.h"
 
@@ -39,13 +42,13 @@ int main(int argc, char** argv) {
 
     // Bricks with their shadows and hit points.
     Heading(p, "Brick tiers (12) with shadow", 64);
-    TextureId shadow = p.CreateTexture(ArtGenerator::BrickShadow());
+    TextureId shadow = p.CreateTexture(FieldArt::BrickShadow());
     const int tiers = 12;
     for (int t = 0; t < tiers; ++t) {
-        TextureId id = p.CreateTexture(ArtGenerator::BrickTier(t, tiers));
+        TextureId id = p.CreateTexture(FieldArt::BrickTier(t, tiers));
         float x = 90 + (t % 6) * 150.f, y = 140 + (t / 6) * 104.f;
         Vector2 size{128, 80};
-        float m = ArtGenerator::kBrickShadowMargin;
+        float m = FieldArt::kBrickShadowMargin;
         p.DrawTexture(shadow, {x, y + 6}, {size.x + 2 * m, size.y + 2 * m});
         p.DrawTexture(id, {x, y}, size);
         p.DrawText(std::to_string((t + 1) * 7), {x, y - 2}, 34, Rgb(0xFFFFFF), TextAlign::Center,
@@ -53,7 +56,7 @@ int main(int argc, char** argv) {
     }
     // Small bricks as the play field shows them.
     for (int t = 0; t < tiers; ++t) {
-        TextureId id = p.CreateTexture(ArtGenerator::BrickTier(t, tiers));
+        TextureId id = p.CreateTexture(FieldArt::BrickTier(t, tiers));
         float x = 990 + (t % 6) * 70.f, y = 130 + (t / 6) * 46.f;
         p.DrawTexture(shadow, {x, y + 3}, {64 * 152 / 128.f, 40 * 104 / 80.f});
         p.DrawTexture(id, {x, y}, {64, 40});
@@ -63,8 +66,8 @@ int main(int argc, char** argv) {
 
     // Balls at full size and as they fly.
     Heading(p, "Ball skins (27)", 360);
-    for (int s = 0; s < ArtGenerator::kBallSkinCount; ++s) {
-        TextureId id = p.CreateTexture(ArtGenerator::Ball(s));
+    for (int s = 0; s < BallSkinTable::kCount; ++s) {
+        TextureId id = p.CreateTexture(BallSkinTable::Picture(s));
         float x = 60 + (s % 14) * 78.f, y = 430 + (s / 14) * 86.f;
         p.DrawTexture(id, {x, y}, {64, 64});
         p.DrawTexture(id, {1160 + (s % 9) * 26.f, 410 + (s / 9) * 30.f}, {22, 22});
@@ -73,7 +76,7 @@ int main(int argc, char** argv) {
 
     // Pickups, particles and badges.
     Heading(p, "Pickup, particle, glow, combo badges", 590);
-    TextureId ring = p.CreateTexture(ArtGenerator::PickupRing());
+    TextureId ring = p.CreateTexture(FieldArt::PickupRing());
     TextureId glow = p.CreateTexture(ArtGenerator::GlowDot());
     TextureId dot = p.CreateTexture(ArtGenerator::Circle(32));
     p.DrawTexture(glow, {70, 680}, {120, 120}, 0, Rgb(0x7CFFB2, 0.6f));
@@ -82,9 +85,9 @@ int main(int argc, char** argv) {
     p.DrawTexture(glow, {260, 680}, {64, 64});
     for (int i = 0; i < 8; ++i)
         p.DrawTexture(dot, {310 + i * 22.f, 660 + (i % 3) * 18.f}, {8.f + i * 2, 8.f + i * 2}, 0,
-                      ArtGenerator::BrickTierColor(i, 8));
-    for (int c = 1; c <= ArtGenerator::kMaxCombo; ++c) {
-        TextureId id = p.CreateTexture(ArtGenerator::ComboBadge(c));
+                      FieldArt::BrickTierColor(i, 8));
+    for (int c = 1; c <= FieldArt::kMaxCombo; ++c) {
+        TextureId id = p.CreateTexture(FieldArt::ComboBadge(c));
         p.DrawTexture(id, {540 + (c - 1) * 88.f, 680}, {84, 84}, c == 3 ? 12.f : 0.f);
     }
 
@@ -93,8 +96,8 @@ int main(int argc, char** argv) {
     TextureId panel = p.CreateTexture(ArtGenerator::RoundedPanel(24));
     SliceBorder border = ArtGenerator::RoundedPanelBorder(24);
     int i = 0;
-    for (const std::string& name : ArtGenerator::IconNames()) {
-        TextureId id = p.CreateTexture(ArtGenerator::Icon(name));
+    for (const std::string& name : IconArt::IconNames()) {
+        TextureId id = p.CreateTexture(IconArt::Icon(name));
         float x = 70 + (i % 11) * 120.f, y = 850 + (i / 11) * 140.f;
         p.DrawTextureSliced(panel, {x, y}, {104, 104}, border, 1, Rgb(0x4C6FFF));
         p.DrawTexture(id, {x, y}, {72, 72});
@@ -126,7 +129,7 @@ int main(int argc, char** argv) {
     std::vector<Vector2> aim = {{1000, 1440}, {1080, 1240}, {1160, 1400}, {1200, 1300}};
     p.DrawPolyline(aim, 6, Rgb(0xFFFFFF, 0.95f), Rgb(0xFFFFFF, 0.0f));
     p.FillCircle({1000, 1440}, 14, Rgb(0xF7F8FC));
-    TextureId logo = p.CreateTexture(ArtGenerator::Icon("logo"));
+    TextureId logo = p.CreateTexture(IconArt::Icon("logo"));
     p.DrawTexture(logo, {1300, 1320}, {160, 160}, -8);
 
     if (!p.SavePng(out)) return 1;

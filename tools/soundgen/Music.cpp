@@ -116,10 +116,33 @@ float Humanise(Rng& rng) {
 
 }  // namespace
 
+// The parts of the band, for the arrangement.
+enum class Part { Chords, Bass, Lead, Kick, Snare, Clap, Hat, Shaker };
+
+// A track runs at least this long before it repeats: a progression of a few bars, looped as it
+// is, comes round every ten seconds and wears thin within a game.
+constexpr double kMinLoopSeconds = 60;
+
+// Which parts play in each pass of the progression: an intro of chords, bass and the light kit,
+// a breakdown in the middle without bass and the heavy drums, the whole band elsewhere.
+bool Plays(Part part, size_t pass, size_t passes) {
+    const bool heavy = part == Part::Kick || part == Part::Snare || part == Part::Clap;
+    if (pass == 0) return part != Part::Lead && !heavy;
+    if (passes >= 4 && pass == passes / 2)
+        return part == Part::Chords || part == Part::Lead || part == Part::Hat;
+    return true;
+}
+
 Signal RenderMusic(const MusicStyle& s) {
-    const size_t bars = s.chords.size();
+    const size_t progression = s.chords.size();
     const size_t step = size_t(std::lround(kRate * 60.0 / s.bpm / 4.0));  // frames a sixteenth
+    const double passSeconds = double(progression * 16 * step) / kRate;
+    const size_t passes = size_t(std::ceil(kMinLoopSeconds / passSeconds));
+    const size_t bars = progression * passes;
     const size_t loop = bars * 16 * step;
+    auto plays = [&](Part part, size_t globalStep) {
+        return Plays(part, globalStep / 16 / progression, passes);
+    };
     const double stepSeconds = double(step) / kRate;
     Signal out(loop);
     Rng rng(s.seed);
@@ -129,10 +152,11 @@ Signal RenderMusic(const MusicStyle& s) {
         return f;
     };
     auto chordAt = [&](size_t globalStep) -> const Chord& {
-        return s.chords[globalStep / 16 % bars];
+        return s.chords[globalStep / 16 % progression];
     };
 
     for (const Hit& h : Hits(s.chordRhythm, bars)) {
+        if (!plays(Part::Chords, h.step)) continue;
         const std::vector<int> notes = Voicing(s, chordAt(h.step));
         const double hold = h.length * stepSeconds * s.chordGate;
         for (size_t j = 0; j < notes.size(); ++j) {
@@ -143,6 +167,7 @@ Signal RenderMusic(const MusicStyle& s) {
     }
 
     for (const Hit& h : Hits(s.bassRhythm, bars)) {
+        if (!plays(Part::Bass, h.step)) continue;
         const Chord& chord = chordAt(h.step);
         int note = BassNote(s, chord);
         if (h.mark == 'f') note += 7;
@@ -161,13 +186,16 @@ Signal RenderMusic(const MusicStyle& s) {
         size_t counter = 0;
         size_t lastBar = SIZE_MAX;
         for (const Hit& h : Hits(s.leadRhythm, bars)) {
+            if (!plays(Part::Lead, h.step)) continue;
             const size_t bar = h.step / 16;
             const Chord& chord = chordAt(h.step);
             if (bar != lastBar) counter = 0, lastBar = bar;
             int note;
             if (s.leadStyle == LeadStyle::Melody) {
-                // Re-seeded per bar so bars 1 and 3 (and 2 and 4) make the same choices.
-                Rng bars2(s.seed * 7919 + bar % 2 * 104729 + h.step % 16);
+                // Re-seeded per bar so bars 1 and 3 (and 2 and 4) make the same choices; every
+                // other pass sings a second line.
+                const size_t pass = bar / progression;
+                Rng bars2(s.seed * 7919 + bar % 2 * 104729 + h.step % 16 + pass % 2 * 15485863);
                 note = melody.Next(h.step, chord, bars2);
             } else {
                 std::vector<int> arp = Voicing(s, chord);
@@ -195,20 +223,23 @@ Signal RenderMusic(const MusicStyle& s) {
     // The kit is rendered once; a few takes of each noisy hit keep repeats from sounding stamped.
     Rng kit(s.seed + 17);
     const float tone = s.drumTone;
-    struct Part {
+    struct Drum {
         const std::string* rhythm;
         std::vector<Signal> takes;
+        Part part;
     };
-    std::vector<Part> parts;
-    parts.push_back({&s.kick, {Kick(tone)}});
-    parts.push_back({&s.snare, {Snare(tone, kit), Snare(tone, kit)}});
-    parts.push_back({&s.clap, {Clap(tone, kit), Clap(tone, kit)}});
-    parts.push_back({&s.hat, {HiHat(0.03f, kit), HiHat(0.028f, kit), HiHat(0.034f, kit)}});
-    parts.push_back({&s.shaker, {Shaker(kit), Shaker(kit), Shaker(kit)}});
+    std::vector<Drum> parts;
+    parts.push_back({&s.kick, {Kick(tone)}, Part::Kick});
+    parts.push_back({&s.snare, {Snare(tone, kit), Snare(tone, kit)}, Part::Snare});
+    parts.push_back({&s.clap, {Clap(tone, kit), Clap(tone, kit)}, Part::Clap});
+    parts.push_back(
+        {&s.hat, {HiHat(0.03f, kit), HiHat(0.028f, kit), HiHat(0.034f, kit)}, Part::Hat});
+    parts.push_back({&s.shaker, {Shaker(kit), Shaker(kit), Shaker(kit)}, Part::Shaker});
     const float partLevels[] = {0.6f, 0.55f, 0.5f, 0.35f, 0.35f};
     for (size_t p = 0; p < parts.size(); ++p) {
         size_t take = 0;
         for (const Hit& h : Hits(*parts[p].rhythm, bars)) {
+            if (!plays(parts[p].part, h.step)) continue;
             const Signal& hit = parts[p].takes[take++ % parts[p].takes.size()];
             const float soft = h.mark == 'o' ? 0.5f : 1.0f;
             out.MixFrames(hit, frameOf(h.step), s.drumLevel * partLevels[p] * soft * Humanise(rng));

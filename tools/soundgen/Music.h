@@ -56,7 +56,8 @@ struct MusicStyle {
     uint64_t seed = 1;
 };
 
-// The loop: exactly as many bars as chords, a whole number of sixteenths long.
+// The loop: the progression played as many times as it takes to last a minute, arranged in
+// passes (an intro, a breakdown halfway), a whole number of sixteenths long.
 Signal RenderMusic(const MusicStyle& style);
 
 }  // namespace soundgen

@@ -18,17 +18,17 @@ protected:
     MixerAudioDeviceTest() {
         Log::SetEcho(false);
         Log::Clear();
-        test::WriteWav(folder.path / "hum.wav", test::Pcm(8000, 1, 16, 40000));
-        test::WriteWav(folder.path / "drone.wav", test::Pcm(8000, 2, 16, 40000));
+        test::WriteWav(folder / "hum.wav", test::Pcm(8000, 1, 16, 40000));
+        test::WriteWav(folder / "drone.wav", test::Pcm(8000, 2, 16, 40000));
     }
     ~MixerAudioDeviceTest() override { Log::SetEcho(true); }
 
     std::unique_ptr<MixerAudioDevice> Open(const char* driver = "dummy") {
         setenv("SDL_AUDIODRIVER", driver, 1);
-        return std::make_unique<MixerAudioDevice>(folder.path.string());
+        return std::make_unique<MixerAudioDevice>(folder.path);
     }
 
-    test::TempFolder folder;
+    TempFolder folder{"bricks-audio"};
 };
 
 TEST_F(MixerAudioDeviceTest, OneShotsTakeAChannelEachAndALoopIsReplaced) {
@@ -106,7 +106,7 @@ TEST_F(MixerAudioDeviceTest, MissingClipIsNullAndLoggedOnce) {
 TEST_F(MixerAudioDeviceTest, ClipFromAnotherDeviceIsRefused) {
     auto device = Open();
     ASSERT_TRUE(device->IsOpen());
-    RecordingAudioDevice recorder(folder.path.string());
+    RecordingAudioDevice recorder(folder.path);
     auto foreign = recorder.LoadClip("hum");
     ASSERT_TRUE(foreign);
     device->LoadClip("hum");  // same name, but not the same clip

@@ -16,9 +16,9 @@ protected:
     RecordingAudioDeviceTest() {
         Log::SetEcho(false);
         Log::Clear();
-        test::WriteWav(folder.path / "tick.wav", test::Pcm(44100, 1, 16, 4410));     // 0.1 s
-        test::WriteWav(folder.path / "jingle.wav", test::Pcm(44100, 1, 16, 44100));  // 1 s
-        test::WriteWav(folder.path / "music.wav", test::Pcm(22050, 2, 16, 44100));   // 2 s
+        test::WriteWav(folder / "tick.wav", test::Pcm(44100, 1, 16, 4410));     // 0.1 s
+        test::WriteWav(folder / "jingle.wav", test::Pcm(44100, 1, 16, 44100));  // 1 s
+        test::WriteWav(folder / "music.wav", test::Pcm(22050, 2, 16, 44100));   // 2 s
         tick = device.LoadClip("tick");
         jingle = device.LoadClip("jingle");
         music = device.LoadClip("music");
@@ -26,8 +26,8 @@ protected:
     }
     ~RecordingAudioDeviceTest() override { Log::SetEcho(true); }
 
-    test::TempFolder folder;
-    RecordingAudioDevice device{folder.path.string()};
+    TempFolder folder{"bricks-audio"};
+    RecordingAudioDevice device{folder.path};
     std::shared_ptr<AudioClip> tick, jingle, music;
     int voice = 0;
 };
@@ -46,7 +46,7 @@ TEST_F(RecordingAudioDeviceTest, ClipsCarryTheirLengthFromTheFile) {
 TEST_F(RecordingAudioDeviceTest, MissingClipIsNullAndLoggedOnce) {
     test::WavShape compressed = test::Pcm(44100, 1, 16, 10);
     compressed.format = 2;
-    test::WriteWav(folder.path / "broken.wav", compressed);
+    test::WriteWav(folder / "broken.wav", compressed);
     for (const char* name : {"nothing_here", "broken", ""}) {
         SCOPED_TRACE(name);
         Log::Clear();

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "TempFolder.h"
+
 namespace engine::test {
 
 struct WavShape {
@@ -71,25 +73,5 @@ inline void WriteWav(const std::filesystem::path& path, const WavShape& shape) {
     file += body;
     std::ofstream(path, std::ios::binary).write(file.data(), std::streamsize(file.size()));
 }
-
-// A fresh folder under the system temp folder, removed with the fixture.
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "audio-test-XXXXXX").string();
-        std::vector<char> buffer(pattern.begin(), pattern.end());
-        buffer.push_back('\0');
-        path = mkdtemp(buffer.data());
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    std::filesystem::path path;
-};
 
 }  // namespace engine::test

@@ -12,11 +12,11 @@ using test::WavShape;
 class WavHeaderTest : public ::testing::Test {
 protected:
     std::optional<WavHeader> Write(const WavShape& shape, std::string* why = nullptr) {
-        const auto path = folder.path / "clip.wav";
+        const auto path = folder / "clip.wav";
         test::WriteWav(path, shape);
-        return WavHeader::Read(path.string(), why);
+        return WavHeader::Read(path, why);
     }
-    test::TempFolder folder;
+    TempFolder folder{"bricks-audio"};
 };
 
 struct LengthCase {
@@ -80,19 +80,19 @@ TEST_F(WavHeaderTest, RejectsWhatCannotBePlayed) {
 
 TEST_F(WavHeaderTest, MissingAndForeignFilesAreRejected) {
     std::string why;
-    EXPECT_FALSE(WavHeader::Read((folder.path / "absent.wav").string(), &why));
+    EXPECT_FALSE(WavHeader::Read(folder / "absent.wav", &why));
     EXPECT_EQ(why, "missing");
 
-    const auto text = folder.path / "text.wav";
+    const auto text = folder / "text.wav";
     std::ofstream(text) << "this is not a sound";
-    EXPECT_FALSE(WavHeader::Read(text.string(), &why));
+    EXPECT_FALSE(WavHeader::Read(text, &why));
     EXPECT_EQ(why, "not a WAV file");
 
     // Only the RIFF header: the chunk walk must stop at the end of the file, not read past it.
-    const auto stub = folder.path / "stub.wav";
+    const auto stub = folder / "stub.wav";
     const std::string riffOnly("RIFF\x04\0\0\0WAVE", 12);
     std::ofstream(stub, std::ios::binary) << riffOnly;
-    EXPECT_FALSE(WavHeader::Read(stub.string(), &why));
+    EXPECT_FALSE(WavHeader::Read(stub, &why));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "HeadlessDriver.h"
+#include "TempFolder.h"
 
 using engine::HeadlessDriver;
 
@@ -35,6 +36,13 @@ TEST(ScriptTest, EachLineIsCheckedBeforeAnythingRuns) {
         {R"([1, 2])", "line 1: not a JSON object"},
         {"{\"wait\": 1", "line 1: not a JSON object"},
         {R"({"fly": true})", "line 1: unknown command fly"},
+        // Whatever shape a window was dragged to, its recording replays.
+        {R"({"screen": [1, 1]})", ""},
+        {R"({"screen": [40, 30]})", ""},
+        {R"({"screen": [9000, 32767]})", ""},
+        {R"({"screen": [0, 960]})", "line 1: screen takes [width, height] in whole pixels"},
+        {R"({"screen": [540, 32768]})", "line 1: screen takes"},
+        {R"({"screen": [540.5, 960]})", "line 1: screen takes"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -54,15 +62,15 @@ TEST(ScriptTest, EachLineIsCheckedBeforeAnythingRuns) {
 }
 
 TEST(ScriptTest, AFolderOrAMissingFileIsNoScript) {
-    std::string folder = testing::TempDir() + "bricks-script-XXXXXX";
-    ASSERT_NE(mkdtemp(folder.data()), nullptr);
+    TempFolder made("bricks-script");
+    ASSERT_FALSE(made.path.empty());
+    const std::string& folder = made.path;
     HeadlessDriver driver({}, nullptr);
     std::string error;
     EXPECT_FALSE(driver.LoadScript(folder, &error));
     EXPECT_EQ(error, "the script " + folder + " is a folder");
     EXPECT_FALSE(driver.LoadScript(folder + "/none.jsonl", &error));
     EXPECT_EQ(error, "cannot read the script " + folder + "/none.jsonl");
-    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 
 #include "LinkOpener.h"
 #include "Log.h"
+#include "ShellQuote.h"
+#include "TempFolder.h"
 
 namespace fs = std::filesystem;
 using engine::LinkOpener;
@@ -62,20 +64,25 @@ TEST_F(LinkOpenerTest, OnlyHttpAndHttpsAddressesWithAHostOpen) {
 }
 
 TEST_F(LinkOpenerTest, TheOpenerGetsTheAddressAsItsOneArgumentWithoutAShell) {
-    char pattern[] = "/tmp/bricks-links-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    fs::path dir = pattern;
+    TempFolder folder("bricks-links");
+    ASSERT_FALSE(folder.path.empty());
+    fs::path dir = folder.path;
     fs::path opener = dir / "opener";
     fs::path out = dir / "args";
     {
         std::ofstream s(opener);
-        s << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > " << (dir / "args.tmp").string() << "\nmv "
-          << (dir / "args.tmp").string() << " " << out.string() << "\n";
+        const std::string tmp = ShellQuote((dir / "args.tmp").string());
+        s << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > " << tmp << "\nmv " << tmp << " "
+          << ShellQuote(out.string()) << "\n";
     }
     fs::permissions(opener, fs::perms::owner_all);
     LinkOpener::UseProgram(opener.string());
     // Shell syntax in an address stays text: a shell would have made the file.
-    std::string url = "https://a.example/$(touch%20" + (dir / "made").string() + ")`id`;x|y&z";
+    // An address holds no spaces: the temp folder's own are written %20.
+    std::string made;
+    for (char c : (dir / "made").string())
+        made += c == ' ' ? std::string("%20") : std::string(1, c);
+    std::string url = "https://a.example/$(touch%20" + made + ")`id`;x|y&z";
     ASSERT_TRUE(LinkOpener::OpenURL(url));
     // The opener is a real process: give it a few seconds of wall time to write its arguments.
     for (int i = 0; i < 500 && !fs::exists(out); ++i)
@@ -88,7 +95,6 @@ TEST_F(LinkOpenerTest, TheOpenerGetsTheAddressAsItsOneArgumentWithoutAShell) {
     EXPECT_EQ(count, "1");
     EXPECT_EQ(arg, url);
     EXPECT_FALSE(fs::exists(dir / "made"));
-    fs::remove_all(dir);
 }
 
 TEST_F(LinkOpenerTest, AMissingOpenerIsLoggedAndTheGameGoesOn) {

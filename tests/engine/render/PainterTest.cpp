@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "Log.h"
+#include "TempFolder.h"
 
 namespace engine {
 namespace {
@@ -444,12 +445,10 @@ TEST(PainterCreate, RefusesImpossibleSizes) {
 }
 
 TEST_F(PainterTest, SavePngWritesAPngOfTheFrame) {
-    auto dir = std::filesystem::temp_directory_path() / "bricks_render_test";
-    std::filesystem::create_directories(dir);
-    auto path = dir / "frame.png";
-    std::filesystem::remove(path);
+    TempFolder folder("bricks-render");
+    const std::string path = folder / "frame.png";
     painter->FillRect({32, 32}, {8, 8}, kRed);
-    ASSERT_TRUE(painter->SavePng(path.string()));
+    ASSERT_TRUE(painter->SavePng(path));
 
     std::ifstream in(path, std::ios::binary);
     std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), {});
@@ -462,7 +461,6 @@ TEST_F(PainterTest, SavePngWritesAPngOfTheFrame) {
     };
     EXPECT_EQ(be32(16), 64);
     EXPECT_EQ(be32(20), 64);
-    std::filesystem::remove_all(dir);
 }
 
 TEST_F(PainterTest, SavePngToAMissingFolderFailsCleanly) {

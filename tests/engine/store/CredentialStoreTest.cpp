@@ -10,6 +10,7 @@
 
 #include "Log.h"
 #include "PrefsStore.h"
+#include "ServiceSkip.h"
 #include "TempFolder.h"
 
 using engine::CredentialStore;
@@ -28,25 +29,15 @@ int CountWarnings() {
     return count;
 }
 
-// Every byte of every file under the folder, the journal files included.
-std::string AllBytesUnder(const std::string& folder) {
-    std::string bytes;
-    for (const auto& file : std::filesystem::recursive_directory_iterator(folder)) {
-        if (!file.is_regular_file()) continue;
-        std::ifstream in(file.path(), std::ios::binary);
-        bytes.append(std::istreambuf_iterator<char>(in), {});
-    }
-    return bytes;
-}
-
 // Talks to the Secret Service on the session bus; tools/with-keyring.sh provides one.
 class CredentialServiceTest : public testing::Test {
 protected:
     void SetUp() override {
         const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
         if (bus == nullptr || bus[0] == '\0')
-            GTEST_SKIP() << "DBUS_SESSION_BUS_ADDRESS is not set: run the tests under "
-                            "tools/with-keyring.sh to use a real Secret Service";
+            SKIP_WITHOUT_SERVICE(
+                "DBUS_SESSION_BUS_ADDRESS is not set: run the tests under tools/with-keyring.sh to "
+                "use a real Secret Service");
         ASSERT_FALSE(folder.path.empty());
         Log::Clear();
     }
@@ -77,9 +68,9 @@ TEST_F(CredentialServiceTest, SecretsRoundTripThroughTheServiceAndNeverReachAFil
     EXPECT_TRUE(again.IsPersistent());
 
     // While the preferences are open their journal is on disk too: look at both states.
-    std::string files = AllBytesUnder(folder.path);
+    std::string files = folder.AllBytes();
     prefs.reset();
-    files += AllBytesUnder(folder.path);
+    files += folder.AllBytes();
     EXPECT_EQ(files.find(token), std::string::npos);
     EXPECT_EQ(files.find(password), std::string::npos);
     EXPECT_NE(files.find("player-1"), std::string::npos) << "the file check reads nothing";

@@ -136,7 +136,7 @@ TEST_F(ControlsTest, PasswordShowsOneStarPerCharacterAndNeverDumpsTheText) {
         Type(c.typed);
         Step();
         EXPECT_EQ(field->text, c.typed);
-        EXPECT_EQ(field->textComponent->text, c.shown);
+        EXPECT_EQ(field->textComponent->text, std::string(c.shown) + InputField::kCaret);
         EXPECT_FALSE(field->placeholder->enabled);
         FieldDump dump;
         field->Fields(dump);
@@ -165,7 +165,7 @@ TEST_F(ControlsTest, TypingFollowsTheKeysInOrderUntilTheEditEnds) {
     Step();
     EXPECT_EQ(field->text, "h<color=#ff0000>y");
     EXPECT_EQ(changes.size(), 3u);
-    EXPECT_EQ(field->textComponent->text, field->text);
+    EXPECT_EQ(field->textComponent->text, field->text + InputField::kCaret);
     EXPECT_FALSE(field->textComponent->richText) << "typed tags are shown as typed";
 
     Key("Return");
@@ -181,6 +181,98 @@ TEST_F(ControlsTest, TypingFollowsTheKeysInOrderUntilTheEditEnds) {
     Click({900, 1500});
     EXPECT_FALSE(field->isFocused());
     EXPECT_EQ(ends.size(), 2u);
+}
+
+// Editing as in any desktop form: the caret shows where text goes and the keys move it.
+TEST_F(ControlsTest, TheCaretShowsWhereTextGoesAndTheEditingKeysMoveIt) {
+    InputField* field = MakeField({100, 100, 600, 100});
+    field->text = "h\xC3\xA9llo";  // é is two bytes
+    Click({400, 150});
+    ASSERT_TRUE(field->isFocused());
+    struct Step {
+        std::vector<std::string> keys;
+        const char* typed;
+        const char* text;
+        size_t caret;
+    } const steps[] = {
+        {{}, "", "h\xC3\xA9llo", 5},
+        {{"Home"}, ">", ">h\xC3\xA9llo", 1},
+        {{"Right", "Right"}, "", ">h\xC3\xA9llo", 3},  // past all of é
+        {{"Left", "Backspace"}, "", ">\xC3\xA9llo", 1},
+        {{"Delete"}, "e", ">ello", 2},
+        {{"End", "Left"}, "!", ">ell!o", 5},
+        {{"Right", "Right", "Delete"}, "", ">ell!o", 6},  // nothing after the end
+    };
+    for (const Step& st : steps) {
+        SCOPED_TRACE(st.text);
+        for (const std::string& k : st.keys) Key(k);
+        if (*st.typed) Type(st.typed);
+        this->Step();
+        EXPECT_EQ(field->text, st.text);
+        EXPECT_EQ(field->caretPosition(), st.caret);
+    }
+    EXPECT_EQ(field->textComponent->text, ">ell!o|");
+    EXPECT_FALSE(field->placeholder->enabled) << "the caret takes the hint's place";
+
+    // Ctrl+A selects everything, and what is typed next replaces it.
+    Input::Queue({PointerAction::Kind::KeyDown, {}, "Left Ctrl"});
+    Key("A");
+    this->Step();
+    Input::Queue({PointerAction::Kind::KeyUp, {}, "Left Ctrl"});
+    EXPECT_TRUE(field->isAllSelected());
+    EXPECT_NE(field->gameObject->GetComponent<ui::Image>()->stateTint, Color{}) << "the selection shows";
+    Type("new");
+    this->Step();
+    EXPECT_EQ(field->text, "new");
+    EXPECT_FALSE(field->isAllSelected());
+    EXPECT_EQ(field->gameObject->GetComponent<ui::Image>()->stateTint, Color{});
+    Key("A");  // without Ctrl, a plain letter arrives as text, not as a key
+    this->Step();
+    EXPECT_FALSE(field->isAllSelected());
+
+    // Deactivated, the caret goes and the text shows as it is.
+    Click({900, 1500});
+    EXPECT_EQ(field->textComponent->text, "new");
+}
+
+// Tab and Shift+Tab walk the fields of one screen in reading order, wrapping round and skipping
+// one that cannot be used; Return submits the field it was pressed in.
+TEST_F(ControlsTest, TabMovesTheFocusAndReturnSubmits) {
+    InputField* second = MakeField({100, 400, 600, 100});
+    InputField* first = MakeField({100, 100, 600, 100});
+    InputField* locked = MakeField({100, 700, 600, 100});
+    locked->interactable = false;
+    InputField* third = MakeField({100, 1000, 600, 100});
+    std::vector<std::string> submitted, ended;
+    second->AddSubmitListener([&](const std::string& t) { submitted.push_back(t); });
+    second->AddEndEditListener([&](const std::string& t) { ended.push_back(t); });
+    Click({400, 150});
+    ASSERT_TRUE(first->isFocused());
+    Key("Tab");
+    Step();
+    EXPECT_TRUE(second->isFocused());
+    Key("Tab");
+    Step();
+    EXPECT_TRUE(third->isFocused()) << "the locked field is skipped";
+    Key("Tab");
+    Step();
+    EXPECT_TRUE(first->isFocused()) << "round to the first";
+    Input::Queue({PointerAction::Kind::KeyDown, {}, "Left Shift"});
+    Key("Tab");
+    Step();
+    Input::Queue({PointerAction::Kind::KeyUp, {}, "Left Shift"});
+    EXPECT_TRUE(third->isFocused()) << "backwards";
+    Key("Tab");
+    Step();
+    Key("Tab");
+    Step();
+    ASSERT_TRUE(second->isFocused());
+    Type("go");
+    Key("Return");
+    Step();
+    EXPECT_EQ(InputField::Focused(), nullptr);
+    EXPECT_EQ(ended, (std::vector<std::string>{"", "go"}));
+    EXPECT_EQ(submitted, (std::vector<std::string>{"go"}));
 }
 
 TEST_F(ControlsTest, TypedTextKeepsToTheLimitAndDropsWhatIsNotText) {

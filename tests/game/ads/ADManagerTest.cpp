@@ -137,7 +137,7 @@ TEST_F(ADManagerTest, TheFirstVideoStoresConsentAndInitialisesBeforeAskingForAVi
     EXPECT_EQ(calls, expected);
     EXPECT_EQ(PlayerPrefs::GetInt(AdsStandIn::kConsentKey), 1);
 
-    // The next launch finds the decision and initialises before the manager's first frame.
+    // The next launch finds the decision and initialises as the manager is made.
     Step(AdsStandIn::kAdSeconds + 0.1);
     ads().Reset();
     Destroy(m->gameObject);
@@ -150,8 +150,10 @@ TEST_F(ADManagerTest, TheFirstVideoStoresConsentAndInitialisesBeforeAskingForAVi
 }
 
 TEST_F(ADManagerTest, AnInterstitialBeforeAnyInitialisationIsStillPassedOn) {
+    // The home screen made the manager, which found no consent decision and left the package.
+    EXPECT_EQ(ads().Calls(), (std::vector<std::string>{"IsConsentStored"}));
     manager()->ShowInterstitialAd();
-    EXPECT_EQ(ads().Calls(), (std::vector<std::string>{"ShowInterstitial"}));
+    EXPECT_EQ(ads().Calls(), (std::vector<std::string>{"IsConsentStored", "ShowInterstitial"}));
     ASSERT_EQ(ads().Requests().size(), 1u);
     EXPECT_EQ(ads().Requests()[0].network, "any");
     EXPECT_EQ(ads().Requests()[0].outcome, "unavailable") << "the package had nothing loaded";

@@ -19,6 +19,7 @@
 #include "HttpClient.h"
 #include "PlayManager.h"
 #include "SceneManager.h"
+#include "TempFolder.h"
 #include "TlsTestServer.h"
 #include "WireFormat.h"
 
@@ -30,9 +31,7 @@ class ReportTest : public GameRunFixture {
 protected:
     ReportTest()
         : GameRunFixture(3),
-          credentials(std::filesystem::temp_directory_path().string() + "/bricks-ads-" +
-                      ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-" +
-                      std::to_string(getpid())),
+          credentials(credentialFolder.path),
           savedUrl(GameSettings::Get().serverUrl) {
         PlayerPrefs::SetCredentials(&credentials);
         tls.server->Get("/api/tallyvest/AskForKey",
@@ -101,6 +100,7 @@ protected:
         return false;
     }
 
+    TempFolder credentialFolder{"bricks-ads"};
     CredentialStore credentials;
     std::string savedUrl;
     TlsTestServer tls;

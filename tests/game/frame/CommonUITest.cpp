@@ -104,7 +104,7 @@ TEST_F(CommonUITest, FadeOutCoversTheScreenAndFadeInUncoversAndHidesIt) {
 }
 
 // A manager whose fade was asked for before it made the shared UI: covered in the first frame,
-// and still covered until the next scene has loaded, then uncovered over 0.25 s.
+// then uncovered over 0.25 s.
 class FadeOnCreationTest : public FrameFixture {};
 
 TEST_F(FadeOnCreationTest, AManagerAskedToFadeBeforeItMadeTheUiCoversAtOnceThenFadesIn) {
@@ -118,28 +118,10 @@ TEST_F(FadeOnCreationTest, AManagerAskedToFadeBeforeItMadeTheUiCoversAtOnceThenF
     EXPECT_TRUE(fade->gameObject->activeInHierarchy());
     EXPECT_FLOAT_EQ(fade->color.a, 1);
     EXPECT_FLOAT_EQ(pm->commonUI->toast->anchoredPosition.y, CommonUI::kToastHidden);
-    Step(0.5);
-    EXPECT_FLOAT_EQ(fade->color.a, 1);
-    // What the end of a scene load does (this manager would not survive one).
-    pm->commonUI->RevealScene();
     Step(0.1);
     EXPECT_GT(fade->color.a, 0);
     EXPECT_LT(fade->color.a, 0.5f);  // out-cubic: most of the way after 0.1 of 0.25 s
     Step(0.2);
-    EXPECT_FALSE(fade->gameObject->activeInHierarchy());
-}
-
-TEST_F(FadeOnCreationTest, ALoadOfAnUnknownSceneStillLiftsTheCoverOffTheSceneThatStays) {
-    engine::Engine::Get().BeginBuild();
-    PlayManager* pm = run->ActiveScene()->CreateGameObject("Manager")->AddComponent<PlayManager>();
-    pm->isFade = true;
-    engine::Engine::Get().EndBuild();
-    ASSERT_TRUE(pm->commonUI);
-    engine::ui::Image* fade = pm->commonUI->fade.Get();
-    Step(0.5);
-    EXPECT_FLOAT_EQ(fade->color.a, 1);
-    pm->LoadScene("NoSuchScene");
-    Step(0.3);
     EXPECT_FALSE(fade->gameObject->activeInHierarchy());
 }
 

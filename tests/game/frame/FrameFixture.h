@@ -28,36 +28,8 @@
 #include "Random.h"
 #include "RecordingAudioDevice.h"
 #include "Screen.h"
+#include "TempFolder.h"
 #include "Time.h"
-
-// A fresh folder under the test temp dir, removed with everything in it at the end.
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = testing::TempDir() + "bricks-frame-XXXXXX";
-        if (mkdtemp(pattern.data()) != nullptr) path = pattern;
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        if (!path.empty()) std::filesystem::remove_all(path, ignored);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    std::string operator/(const std::string& name) const { return path + "/" + name; }
-
-    // Every byte of every file under the folder, journals included.
-    std::string AllBytes() const {
-        std::string bytes;
-        for (const auto& f : std::filesystem::recursive_directory_iterator(path)) {
-            if (!f.is_regular_file()) continue;
-            std::ifstream in(f.path(), std::ios::binary);
-            bytes.append(std::istreambuf_iterator<char>(in), {});
-        }
-        return bytes;
-    }
-
-    std::string path;
-};
 
 class FrameFixture : public GameRunFixture {
 protected:
@@ -67,7 +39,6 @@ protected:
         run.reset();
         PanelBase::setHomeUI = nullptr;
     }
-
 
     std::string SceneName() const { return run->ActiveScene() ? run->ActiveScene()->name : ""; }
 
@@ -87,6 +58,4 @@ protected:
         engine::Input::Queue({engine::PointerAction::Kind::KeyUp, {}, "Escape"});
         Frames(1);
     }
-
-
 };

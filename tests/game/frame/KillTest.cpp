@@ -20,6 +20,7 @@
 
 #include "Log.h"
 #include "PrefsStore.h"
+#include "TempFolder.h"
 
 extern char** environ;
 
@@ -27,15 +28,7 @@ namespace {
 
 class KillTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = testing::TempDir() + "bricks-kill-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
-    }
+    void SetUp() override { ASSERT_FALSE(dir.empty()); }
     std::string Path(const std::string& name) const { return dir + "/" + name; }
 
     // Starts `bricks --headless` on its own data folder with the script, output to a log file.
@@ -75,7 +68,8 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
-    std::string dir;
+    TempFolder folder{"bricks-kill"};
+    const std::string dir = folder.path;
 };
 
 TEST_F(KillTest, ACoinBalanceWrittenJustBeforeASigkillIsThereOnTheNextRun) {

@@ -11,6 +11,7 @@
 #include "Data.h"
 #include "FrameFixture.h"
 #include "GameData.h"
+#include "ServiceSkip.h"
 
 using engine::PlayerPrefs;
 
@@ -68,6 +69,7 @@ TEST_F(RecordTest, LastGameAndSavedGameShareOneKeyEach) {
     EXPECT_EQ(keys, (std::vector<std::string>{"Save_Score", "Save_Turn"}));
 }
 
+// The totals add up; the top combo is the best of any game, so only a higher one replaces it.
 TEST_F(RecordTest, SaveDataAddsTheCountersEachTimeWithoutResettingThem) {
     PlayManager* pm = PlayManager::Instance();
     ASSERT_NE(pm, nullptr);
@@ -83,8 +85,14 @@ TEST_F(RecordTest, SaveDataAddsTheCountersEachTimeWithoutResettingThem) {
     EXPECT_EQ(GameData::CountBreakBricks(), 180);
     EXPECT_EQ(GameData::CountAllClear(), 4);
     EXPECT_EQ(GameData::CountLuckyBonus(), 6);
-    EXPECT_EQ(GameData::CountHighestCombo(), 14);
+    EXPECT_EQ(GameData::CountHighestCombo(), 7);
     EXPECT_EQ(pm->countBreakeBrick, 40);
+    pm->countHighestCombo = 4;
+    GameData::SaveData();
+    EXPECT_EQ(GameData::CountHighestCombo(), 7);
+    pm->countHighestCombo = 9;
+    GameData::SaveData();
+    EXPECT_EQ(GameData::CountHighestCombo(), 9);
 }
 
 // Lines of the log that name `key`.
@@ -233,7 +241,7 @@ protected:
     }
     std::string Profile() const { return folder / "profile"; }
 
-    TempDir folder;
+    TempFolder folder{"bricks-frame"};
     std::unique_ptr<engine::PrefsStore> file;
     std::unique_ptr<engine::CredentialStore> credentials;
     const std::string password = "pw-" + std::to_string(::getpid()) + "-q7Lx!";
@@ -268,8 +276,9 @@ TEST_F(LogoutTest, ClearsEveryKeyAndBothSecretsWhichNeverReachTheFileOrTheLog) {
 TEST_F(LogoutTest, SecretsInTheSecretServiceAreGoneForTheNextRunToo) {
     const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
     if (bus == nullptr || bus[0] == '\0')
-        GTEST_SKIP() << "DBUS_SESSION_BUS_ADDRESS is not set: run under tools/with-keyring.sh for "
-                        "a real Secret Service";
+        SKIP_WITHOUT_SERVICE(
+            "DBUS_SESSION_BUS_ADDRESS is not set: run under tools/with-keyring.sh for a real "
+            "Secret Service");
     ASSERT_TRUE(credentials->IsPersistent());
     // A fresh store has nothing in memory: what it reads comes from the service.
     EXPECT_EQ(engine::CredentialStore(Profile()).Get("password"), password);

@@ -102,8 +102,8 @@ TEST_F(SceneFlowTest, CameraSoundPlaysFiveFlashesAFewTenthsApart) {
     }
 }
 
-// The splash from its first frame: logo in and out, the shared UI made under its cover, and the
-// home scene about 3.2 s after the start, uncovered as it comes.
+// The splash from its first frame: logo in and out, the shared UI made under its cover, which
+// lifts at once, and the home scene about 3.2 s after the start.
 // No service exists before the splash asks for one.
 class SplashTest : public FrameFixture {};
 
@@ -134,25 +134,28 @@ TEST_F(SplashTest, FadesTheLogoThenMakesTheSharedUiAndGoesHomeAfterAboutThreePoi
     engine::ui::Image* fade = pm->commonUI->fade.Get();
     ASSERT_NE(fade, nullptr);
 
-    // Frame by frame from the making of the shared UI: until the home scene is there, the cover
-    // hides the emptied splash and the wallet over it; then it lifts over 0.25 s.
-    double homeAt = -1;
+    // Frame by frame from the making of the shared UI: the cover lifts over 0.25 s at once, is
+    // gone by 2.5 s, and nothing covers the screen again while the home scene loads.
+    EXPECT_TRUE(fade->gameObject->activeInHierarchy());
+    EXPECT_FLOAT_EQ(fade->color.a, 1);
+    double homeAt = -1, goneAt = -1;
     while (engine::Time::timeAsDouble() < 4.5) {
-        bool home = SceneName() == Data::scene_home;
-        bool covered = fade->gameObject->activeInHierarchy() && fade->color.a == 1;
-        if (!home) {
-            ASSERT_TRUE(covered) << "uncovered before the home scene, at "
-                                 << engine::Time::timeAsDouble() << " s";
-        } else if (homeAt < 0) {
-            homeAt = engine::Time::timeAsDouble();
-            EXPECT_GE(homeAt, 3.2);
-            EXPECT_LE(homeAt, 3.3);
+        double now = engine::Time::timeAsDouble();
+        bool shown = fade->gameObject->activeInHierarchy();
+        if (!shown && goneAt < 0) goneAt = now;
+        if (goneAt >= 0) {
+            ASSERT_FALSE(shown) << "the cover came back at " << now << " s";
         }
+        if (SceneName() == Data::scene_home && homeAt < 0) homeAt = now;
         Frames(1);
     }
+    ASSERT_GE(goneAt, 0) << "the cover never lifted";
+    EXPECT_LE(goneAt, 2.5);
+    EXPECT_GE(goneAt, made + 0.25);
     ASSERT_GE(homeAt, 0) << "the home scene never came";
+    EXPECT_GE(homeAt, 3.2);
+    EXPECT_LE(homeAt, 3.3);
     EXPECT_FLOAT_EQ(fade->color.a, 0);
-    EXPECT_FALSE(fade->gameObject->activeInHierarchy());
 }
 
 TEST_F(SceneFlowTest, TheTitleSpinsWhileItChecksTheLoginThenGoesHome) {

@@ -9,6 +9,8 @@
 #include "CtrHome.h"
 #include "GameData.h"
 #include "GameSettings.h"
+#include "Input.h"
+#include "InputField.h"
 #include "LinkOpener.h"
 #include "Log.h"
 #include "MyInfo.h"
@@ -28,6 +30,11 @@ protected:
     CtrHome* home() const { return engine::FindObjectOfType<CtrHome>(); }
     PanelStart* start() const { return home()->panelStart.Get(); }
     float HomeAlpha() const { return home()->canvasGroupHome->alpha; }
+    // The start panel's line for a saved game: its captions and the grouped figures.
+    static std::string Shown(const char* turn, const char* score) {
+        return std::string(PanelStart::kCaptionOpen) + "TURN" + PanelStart::kCaptionClose + turn +
+               "   " + PanelStart::kCaptionOpen + "SCORE" + PanelStart::kCaptionClose + score;
+    }
     bool HomeShown() const {
         return home()->canvasGroupHome->gameObject->activeSelf() && HomeAlpha() == 1;
     }
@@ -54,6 +61,83 @@ TEST_F(HomeTest, SetUpShowsTheInfoBoxAndTheWalletAfterAHiddenFirstFrame) {
     EXPECT_EQ(wallet->textCoin->text, "2,500");
 }
 
+// The wallet belongs to the home screen: it never shows alone over the emptied splash, nor over
+// the account popup a guest meets, and comes with the home screen.
+TEST_F(HomeTest, TheWalletWaitsForTheHomeScreenToShowIt) {
+    Open("0_Splash");
+    CoinGem* wallet = CoinGem::Shared();
+    ASSERT_NE(wallet, nullptr);
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            EXPECT_FALSE(wallet->gameObject->activeSelf())
+                << "shown in " << SceneName() << " at " << engine::Time::time() << " s";
+            return SceneName() == "2_Home";
+        },
+        5));
+    Step(0.5);
+    EXPECT_FALSE(wallet->gameObject->activeSelf()) << "behind the account popup";
+    ASSERT_TRUE(Tap("exit"));
+    Step(0.5);
+    EXPECT_TRUE(wallet->gameObject->activeSelf());
+}
+
+// Typing on the register form: a click lands in the field drawn under it, also right after the
+// nickname field was used, and the keys move through the form as in any desktop form.
+TEST_F(HomeTest, TheRegisterFormTakesClicksWhereItDrawsAndTabMovesTheFocus) {
+    Open("2_Home");
+    ASSERT_TRUE(Tap("GotoRigester"));
+    Step(0.3);
+    auto field = [this](const char* name) {
+        return Find(name)->GetComponent<engine::InputField>();
+    };
+    auto centre = [this](const char* name) {
+        return Find(name)->GetComponent<engine::RectTransform>()->ScreenCenter();
+    };
+    auto key = [this](const std::string& k) {
+        engine::Input::Queue({engine::PointerAction::Kind::KeyDown, {}, k});
+        engine::Input::Queue({engine::PointerAction::Kind::KeyUp, {}, k});
+        Frames(1);
+    };
+    auto type = [this](const std::string& t) {
+        engine::Input::Queue({engine::PointerAction::Kind::Text, {}, t});
+        Frames(1);
+    };
+    engine::Vector2 password = centre("passwordregestry");
+    ASSERT_TRUE(Tap("textNickInput"));
+    type("mira");
+    Step(0.5);
+    EXPECT_EQ(centre("passwordregestry"), password) << "the form stays where it was drawn";
+    engine::Input::Queue({engine::PointerAction::Kind::Down, password, ""});
+    Frames(1);
+    engine::Input::Queue({engine::PointerAction::Kind::Up, password, ""});
+    Frames(1);
+    ASSERT_TRUE(field("passwordregestry")->isFocused());
+    type("secret12");
+    EXPECT_EQ(field("passwordregestry")->text, "secret12");
+    EXPECT_EQ(field("passwordregestry1")->text, "");
+    EXPECT_EQ(field("textNickInput")->text, "mira");
+
+    key("Tab");
+    EXPECT_TRUE(field("passwordregestry1")->isFocused());
+    type("secret13");
+    engine::Input::Queue({engine::PointerAction::Kind::KeyDown, {}, "Left Shift"});
+    key("Tab");
+    key("Tab");
+    engine::Input::Queue({engine::PointerAction::Kind::KeyUp, {}, "Left Shift"});
+    EXPECT_TRUE(field("textNickInput")->isFocused()) << "two fields back";
+    // Return sends the form, which refuses the two different passwords.
+    key("Return");
+    EXPECT_EQ(Toasts("<color=#404252>Passwords do not match </color>"), 1);
+}
+
+TEST_F(HomeTest, ATapOnTheStarsSaysWhatTheyAreFor) {
+    GameData::Watch(1900);
+    Home();
+    ASSERT_TRUE(Tap("btnStars"));
+    EXPECT_EQ(Toasts("A star for every 900 videos watched (1,900 so far)"), 1);
+    EXPECT_EQ(Find("Popup_InputName(Clone)"), nullptr) << "not the box's own tap";
+}
+
 TEST_F(HomeTest, StarsLightOnePerNineHundredVideos) {
     struct Case {
         int watch, lit;
@@ -78,7 +162,7 @@ TEST_F(HomeTest, TheStartPanelHalvesTheSavedGameOnEveryOpening) {
     ASSERT_TRUE(Tap("btnPlay"));
     Step(0.3);
     EXPECT_TRUE(start()->gameObject->activeSelf());
-    EXPECT_EQ(start()->textTurnScore->text, "<size=18>TURN</size> 60 <size=18>SCORE</size> 1500");
+    EXPECT_EQ(start()->textTurnScore->text, Shown("60", "1,500"));
     EXPECT_FLOAT_EQ(start()->canvasGroup->alpha, 1);
     EXPECT_FLOAT_EQ(home()->canvasGroupHome->transform().localScale.x, 0.9f) << "shrunk behind it";
     ASSERT_TRUE(Tap("btnClose"));
@@ -88,7 +172,7 @@ TEST_F(HomeTest, TheStartPanelHalvesTheSavedGameOnEveryOpening) {
 
     ASSERT_TRUE(Tap("btnPlay"));
     Step(0.3);
-    EXPECT_EQ(start()->textTurnScore->text, "<size=18>TURN</size> 30 <size=18>SCORE</size> 750");
+    EXPECT_EQ(start()->textTurnScore->text, Shown("30", "750"));
     // A video that is not ready leaves the panel open and usable.
     ASSERT_TRUE(Tap("btnReplay"));
     EXPECT_FALSE(start()->isClick);
@@ -109,13 +193,13 @@ TEST_F(HomeTest, ABadSavedTurnNeverOffersAResumeItCannotShow) {
     struct Case {
         int stored;
         bool opens;
-        const char* shown;
+        std::string shown;
     } cases[] = {
         {49, false, ""},
         {-5, false, ""},
         {INT32_MIN, false, ""},
         // Beyond the turns a game can reach: read as the last of them, 9,999, halved.
-        {INT32_MAX, true, "<size=18>TURN</size> 4999 <size=18>SCORE</size> 0"},
+        {INT32_MAX, true, Shown("4,999", "0")},
     };
     for (const Case& c : cases) {
         engine::PlayerPrefs::SetInt("Save_Turn", c.stored);

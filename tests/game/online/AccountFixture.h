@@ -16,6 +16,7 @@
 #include "GameData.h"
 #include "GameSettings.h"
 #include "HttpClient.h"
+#include "TempFolder.h"
 #include "TlsTestServer.h"
 
 class AccountFixture : public ScreenFixture {
@@ -26,11 +27,7 @@ protected:
         bool hold = false;
     };
 
-    AccountFixture()
-        : credentials(std::filesystem::temp_directory_path().string() + "/bricks-account-" +
-                      ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-" +
-                      std::to_string(getpid())),
-          savedUrl(GameSettings::Get().serverUrl) {
+    AccountFixture() : credentials(credentialFolder.path), savedUrl(GameSettings::Get().serverUrl) {
         engine::PlayerPrefs::SetCredentials(&credentials);
         auto handler = [this](const httplib::Request& req, httplib::Response& res) {
             Reply a;
@@ -115,6 +112,7 @@ protected:
         return out;
     }
 
+    TempFolder credentialFolder{"bricks-account"};
     engine::CredentialStore credentials;
     std::string savedUrl;
     TlsTestServer tls;

@@ -12,7 +12,6 @@
 #include "MyInfo.h"
 #include "PopupInputName.h"
 #include "User.h"
-#include "Utf8.h"
 #include "WireFormat.h"
 
 using namespace engine;
@@ -265,7 +264,12 @@ TEST_F(LoginTest, ARefusedRegistrationShowsTheMessageLonger) {
     EXPECT_NE(pm->commonUI->textToast->text.find("409"), std::string::npos);
 }
 
+// The panel lifts out of the way of an on-screen keyboard; a desktop keyboard covers nothing.
 TEST_F(LoginTest, TheNicknameInputKeepsOnlyAsciiLettersAndDigitsAndLiftsThePanel) {
+    InputField::onScreenKeyboard = true;
+    struct Restore {
+        ~Restore() { InputField::onScreenKeyboard = false; }
+    } restore;
     Open("2_Home");
     Popup()->ClickGotoRigester();
     Frames(1);
@@ -299,7 +303,7 @@ TEST_F(LoginTest, PasswordsShowOnlyTheirLength) {
     Frames(1);
     Text* shown = Find("passwordtext/Text")->GetComponent<Text>();
     EXPECT_EQ(shown->text.find("hunter22"), std::string::npos);
-    EXPECT_EQ(Utf8Length(shown->text), 8u);
+    EXPECT_EQ(shown->text, std::string(8, '*') + InputField::kCaret) << "the caret after them";
 }
 
 TEST_F(LoginTest, TheAutomaticLoginTakesTheServersRecordButNeverMakesOne) {

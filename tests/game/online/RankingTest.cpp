@@ -1,5 +1,5 @@
 // The leaderboard panel against a real account server on 127.0.0.1: the countdown, the first and
-// later showings, the held list and the failure toast.
+// later showings, the held list, the failure toast, and the guest who is told to log in.
 #include <gtest/gtest.h>
 
 #include <ctime>
@@ -28,8 +28,10 @@ protected:
         GameData::NickName("ada");
         GameData::BestScore(1234567);
         Open("2_Home");
-        Tap("exit");  // a guest with a nickname
+        Tap("exit");
         Step(0.5);
+        // Logged in from here on (the home screen's own login is not these tests' business).
+        GameData::username("ada@example.com");
     }
     PanelRanking* Panel() const { return run->FindObjectOfType<PanelRanking>(true); }
     void Show() {
@@ -50,6 +52,11 @@ protected:
         GameObject* g = Find("panelRanking/Loading/canvasGroupLoading");
         return g && g->GetComponent<CanvasGroup>()->alpha > 0.99f;
     }
+    bool LoadingShown() const { return Find("panelRanking/Loading/canvasGroupLoading"); }
+    std::string Notice() const {
+        GameObject* go = Find("panelRanking/textNotice");
+        return go ? go->GetComponent<Text>()->text : "(hidden)";
+    }
 };
 
 TEST(Countdown, DaysAndHoursToTheEndOfTheWeekInUtc) {
@@ -69,29 +76,48 @@ TEST(Countdown, DaysAndHoursToTheEndOfTheWeekInUtc) {
     }
 }
 
-TEST_F(RankingTest, AFirstShowingWithTheServerDownToastsAndKeepsSpinning) {
+// With nothing held, a failed request ends the loading with a notice, never an endless spinner.
+TEST_F(RankingTest, AFirstShowingWithTheServerDownToastsAndSaysSo) {
     ServerDown();
     Show();
     ASSERT_EQ(CommonUI::ToastLog().size(), 1u);
     EXPECT_EQ(CommonUI::ToastLog()[0].rfind("RequestFailed: ", 0), 0u) << CommonUI::ToastLog()[0];
-    EXPECT_TRUE(Spinning());
+    EXPECT_FALSE(LoadingShown());
+    EXPECT_EQ(Notice(), PanelRanking::kFailedNotice);
     EXPECT_FALSE(Find("content"));
     EXPECT_FALSE(Panel()->isRankingDataLoad);
 }
 
-TEST_F(RankingTest, AnEmptyListOrNoNicknameKeepsTheOverlaySpinning) {
+TEST_F(RankingTest, AnEmptyListSaysSoAndAGuestAsksNothingAndIsToldToLogIn) {
     ASSERT_TRUE(started);
     Answer("/api/plinkard/TopTen", 200, "[]");
     Show();
-    EXPECT_TRUE(Spinning());
+    EXPECT_FALSE(LoadingShown());
+    EXPECT_EQ(Notice(), PanelRanking::kEmptyNotice);
     EXPECT_FALSE(Panel()->isRankingDataLoad);
     EXPECT_EQ(Seen("/api/plinkard/TopTen").size(), 1u);
     Hide();
 
-    GameData::NickName("");
-    Show();
-    EXPECT_EQ(Seen("/api/plinkard/TopTen").size(), 1u) << "nobody logged in asks nothing";
-    EXPECT_TRUE(Spinning());
+    // A guest with a nickname of their own has no account to rank.
+    GameData::username("");
+    CommonUI::ToastLog().clear();
+    ASSERT_TRUE(Tap("btnRanking"));
+    Step(1);
+    SettleRequests();
+    EXPECT_EQ(Seen("/api/plinkard/TopTen").size(), 1u) << "a guest asks nothing";
+    EXPECT_FALSE(LoadingShown());
+    EXPECT_EQ(Notice(), PanelRanking::kLogInNotice);
+    EXPECT_TRUE(CommonUI::ToastLog().empty());
+    EXPECT_EQ(Find("myRankingList/textName")->GetComponent<Text>()->text, "ada");
+}
+
+// The player on the board under another case of the device's nickname is one player.
+TEST(OwnName, TheBoardsSpellingOfTheNicknameWins) {
+    std::vector<RankingData> board = {{"bob", 10}, {"GuestTwo", 9}};
+    EXPECT_EQ(PanelRanking::OwnName("guesttwo", board), "GuestTwo");
+    EXPECT_EQ(PanelRanking::OwnName("GUESTTWO", board), "GuestTwo");
+    EXPECT_EQ(PanelRanking::OwnName("ada", board), "ada");
+    EXPECT_EQ(PanelRanking::OwnName("", {{"", 1}}), "");
 }
 
 TEST_F(RankingTest, LaterShowingsFillAtOnceFromTheLastListAndKeepOlderRows) {
@@ -138,7 +164,8 @@ TEST_F(RankingTest, AReplyThatIsNoListIsAFailureAndChangesNothing) {
     ASSERT_EQ(CommonUI::ToastLog().size(), 1u);
     EXPECT_EQ(CommonUI::ToastLog()[0].rfind("ReplyUnreadable: ", 0), 0u);
     EXPECT_TRUE(Panel()->rankingDatas.empty());
-    EXPECT_TRUE(Spinning());
+    EXPECT_FALSE(LoadingShown());
+    EXPECT_EQ(Notice(), PanelRanking::kFailedNotice);
 }
 
 }  // namespace

@@ -2,6 +2,10 @@
 // sounds, and the all-clear bonus with its streak.
 #include "PlayFixture.h"
 
+#include "CtrPool.h"
+#include "ParticleSystem.h"
+#include "Pool.h"
+#include "PoolManager.h"
 #include "Text.h"
 #include "TextMesh.h"
 
@@ -44,6 +48,37 @@ TEST_F(BrickTest, FromTurn301EveryRowHasSixCellsOneOfThemThePickup) {
         for (BlockBase* c : row->blockBases) pickups += c->isBall ? 1 : 0;
         EXPECT_EQ(pickups, 1);
     }
+}
+
+// The first breaks and pickups of a game use the effect copies the pool made at the field's
+// centre: each burst still starts at its own cell, with nothing left over from the making.
+TEST_F(BrickTest, EveryBurstStartsAtItsCell) {
+    ResumeSaved(301);
+    Load();
+    StepToAiming();
+    for (int i = 0; i < 2; ++i) field()->SpwanBlock(0, 301);
+    CtrPool* pools = CtrPool::instance();
+    int bursts = 0;
+    for (BlockGroup* row : std::vector<BlockGroup*>(field()->blockGroups))
+        for (BlockBase* cell : Cells(row)) {
+            Vector2 at = cell->transform().position().xy();
+            const Template* fx = cell->isBall ? pools->pFxBallGet : pools->pFxBlockBoom;
+            if (cell->isBall)
+                Collect(dynamic_cast<BlockBall*>(cell));
+            else
+                cell->Destory();
+            Pool* pool = PoolManager::FindPool(fx);
+            ASSERT_NE(pool, nullptr);
+            ASSERT_FALSE(pool->active.empty());
+            ParticleSystem* burst = pool->active.back()->GetComponent<ParticleSystem>();
+            std::vector<Vector2> dots = burst->AlivePositions();
+            EXPECT_EQ(static_cast<int>(dots.size()), burst->burstCount);
+            for (Vector2 d : dots)
+                EXPECT_LE(Vector2::Distance(d, at), burst->spreadRadius + 1e-3f)
+                    << (cell->isBall ? "pickup" : "brick") << " at " << at.x << ", " << at.y;
+            ++bursts;
+        }
+    EXPECT_GE(bursts, 12);
 }
 
 TEST_F(BrickTest, RowCellsSitInDistinctSlots) {
@@ -123,6 +158,7 @@ TEST_F(BrickTest, ComboStopsAtTenWhileElevenBricksScore650AndOneLuckyBonus) {
         size_t mark = Mark();
         Hit(bricks[static_cast<size_t>(i)]);
         int combo = std::min(i + 1, 10);
+        EXPECT_EQ(manager->countHighestCombo, combo) << "the game's best combo so far";
         EXPECT_EQ(game()->comboCount, combo);
         expectedScore += 10 * combo;
         EXPECT_EQ(game()->turnScore, expectedScore);
@@ -156,6 +192,7 @@ TEST_F(BrickTest, ComboStopsAtTenWhileElevenBricksScore650AndOneLuckyBonus) {
     EXPECT_EQ(ui()->textScore->text, "850");
     EXPECT_FALSE(ui()->isLucky);
     EXPECT_EQ(game()->comboCount, 0);
+    EXPECT_EQ(manager->countHighestCombo, 10) << "the game keeps its best combo across turns";
 }
 
 TEST_F(BrickTest, BreakingTheLastBrickIsNoAllClearWhileAPickupWaits) {

@@ -32,7 +32,7 @@ protected:
             bool over = false;
             for (int frame = 0; frame < 60 * 60; ++frame) {
                 Frames(1);
-                if (Log::Contains("GameOver")) {
+                if (CtrGame::GameOverCount() > 0) {
                     over = true;
                     break;
                 }
@@ -65,7 +65,7 @@ TEST_F(PlaythroughTest, NewGamePlaysToItsEnd) {
     Load();
     StepToAiming();
     int played = Play(40, 1);
-    EXPECT_TRUE(Log::Contains("GameOver")) << "forty turns without reaching the bottom";
+    EXPECT_EQ(CtrGame::GameOverCount(), 1) << "forty turns without reaching the bottom";
     EXPECT_GE(played, 9);
     for (const LogEntry& e : Log::Entries()) EXPECT_NE(e.level, LogLevel::Error) << e.text;
 }

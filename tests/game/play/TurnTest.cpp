@@ -20,7 +20,7 @@ protected:
         row->transform().SetPosition(
             field()->transfomY[static_cast<size_t>(line)]->transform.position());
     }
-    bool SeenGameOver() const { return Log::Contains("GameOver"); }
+    bool SeenGameOver() const { return CtrGame::GameOverCount() > 0; }
 };
 
 TEST_F(TurnTest, ReleaseStraightUpFiresOneBallAndTheNextTurnComesAboutHalfASecondAfterItIsHome) {
@@ -102,7 +102,7 @@ TEST_F(TurnTest, RowWithOnlyAnUncollectedPickupEndsTheGameAtTheLastLine) {
 
     game()->NextTurn();
     ASSERT_TRUE(StepUntil([this] { return SeenGameOver(); }, 2));
-    EXPECT_EQ(CountLog("GameOver"), 1);
+    EXPECT_EQ(CtrGame::GameOverCount(), 1);
     EXPECT_TRUE(game()->isGameOver);
     EXPECT_TRUE(game()->IsLock());
     EXPECT_EQ(manager->turn, 2);
@@ -113,7 +113,7 @@ TEST_F(TurnTest, RowWithOnlyAnUncollectedPickupEndsTheGameAtTheLastLine) {
     // From there the continue popup offers the way on.
     Step(3);
     EXPECT_TRUE(ui()->_PopupContinue->gameObject->activeInHierarchy());
-    EXPECT_EQ(CountLog("GameOver"), 1);
+    EXPECT_EQ(CtrGame::GameOverCount(), 1);
 }
 
 TEST_F(TurnTest, EmptyRowLeavesSilentlyAtTheLastLine) {

@@ -9,6 +9,7 @@
 #include "Engine.h"
 #include "GameObject.h"
 #include "Log.h"
+#include "ParticleSystem.h"
 #include "Pool.h"
 #include "PoolManager.h"
 #include "Scene.h"
@@ -259,6 +260,37 @@ TEST_F(PoolTest, TheSceneManagerEmptiesTheRegistryWithItsScene) {
     EXPECT_EQ(NotInfo(), 0);
     ASSERT_NE(PoolManager::FindPool(&brick), nullptr);
     EXPECT_EQ(PoolManager::FindPool(&brick)->totalCount(), 2);
+}
+
+// An effect bursts as it wakes. Whether the copy was made ahead (and burst once where the pool
+// made it) or is made for this spawn, its burst starts where it is spawned.
+TEST_F(PoolTest, AnEffectCopyBurstsOnlyWhereItIsSpawned) {
+    Template burst{"Burst", [](Scene& s) {
+                       GameObject* go = s.CreateGameObject("Burst");
+                       ParticleSystem* p = go->AddComponent<ParticleSystem>();
+                       p->burstCount = 6;
+                       p->maxParticles = 24;
+                       p->playOnEnable = true;
+                       return go;
+                   }};
+    PoolManager::CreatePool(&burst, 2, false, 0);
+    const Vector3 at[] = {{2, 3, 0}, {-1.5f, 4, 0}, {0.5f, -2, 0}, {3, 1, 0}};
+    for (const Vector3& p : at) {  // two copies made ahead, then two made on demand
+        SCOPED_TRACE(p.x);
+        GameObject* fx = PoolManager::Spawn(&burst, p, 0);
+        ASSERT_NE(fx, nullptr);
+        std::vector<Vector2> dots = fx->GetComponent<ParticleSystem>()->AlivePositions();
+        EXPECT_EQ(dots.size(), 6u) << "one burst, nothing left from an earlier one";
+        for (Vector2 d : dots) EXPECT_LT(Vector2::Distance(d, p.xy()), 1e-4f);
+    }
+    // Back in the pool and out again: the old particles went with it.
+    Pool* pool = PoolManager::FindPool(&burst);
+    GameObject* first = pool->active.front();
+    pool->Despawn(first);
+    GameObject* again = PoolManager::Spawn(&burst, {-3, -3, 0}, 0);
+    ASSERT_EQ(again, first);
+    for (Vector2 d : again->GetComponent<ParticleSystem>()->AlivePositions())
+        EXPECT_LT(Vector2::Distance(d, {-3, -3}), 1e-4f);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "HomePanelsFixture.h"
 #include "MyInfo.h"
+#include "PanelMyPage.h"
 #include "ProfileIcons.h"
 
 namespace {
@@ -49,6 +50,13 @@ TEST_F(ProfileTest, AFreshStoreShowsIconZeroOwnedAndInUse) {
          {&strip()->btnSelect, &strip()->btnBuyCoin, &strip()->btnBuyGem, &strip()->btnBuyAds})
         EXPECT_FALSE(Shown(*b));
     EXPECT_TRUE(CoinGem::Shared()->gameObject->activeSelf());
+    // The record stays in view under the icons, dimmed and out of the pointer's way; the name
+    // and level give way to the buttons.
+    PanelMyPage* page = dynamic_cast<PanelMyPage*>(home()->panelMyPage.Get());
+    ASSERT_NE(page, nullptr);
+    EXPECT_FLOAT_EQ(page->myInfoGroup->alpha, PanelMyPage::kIconModeInfoAlpha);
+    EXPECT_FALSE(page->myInfoGroup->blocksRaycasts);
+    EXPECT_FLOAT_EQ(page->identityGroup->alpha, 0);
 }
 
 TEST_F(ProfileTest, ASwipeMovesOneIconOnlyPastFiftyPixelsAndNeverPastTheEnds) {
@@ -96,6 +104,29 @@ TEST_F(ProfileTest, AVideoIconsButtonHidesOnAnOwnedIcon) {
     EXPECT_TRUE(Shown(strip()->btnSelect));
 }
 
+// A tap on the icon beside the centre brings it there; a tap on the centre one moves nothing.
+TEST_F(ProfileTest, ATapOnANeighbouringIconBringsItToTheCentre) {
+    OpenPage();
+    IconMode();
+    SwipeTo(2);
+    auto tap = [this](int num) {
+        engine::Vector2 at = strip()->contents[static_cast<size_t>(num)]
+                                 ->gameObject->GetComponent<engine::RectTransform>()
+                                 ->ScreenCenter();
+        engine::Input::Queue({engine::PointerAction::Kind::Down, at, ""});
+        Frames(1);
+        engine::Input::Queue({engine::PointerAction::Kind::Up, at, ""});
+        Frames(1);
+        Step(0.3);
+    };
+    tap(3);
+    EXPECT_EQ(strip()->selectNum, 3);
+    tap(2);
+    EXPECT_EQ(strip()->selectNum, 2);
+    tap(2);
+    EXPECT_EQ(strip()->selectNum, 2);
+}
+
 TEST_F(ProfileTest, BuyingDoesNotSelectUntilSelectIsPressed) {
     GameData::Coin(1000);
     OpenPage();
@@ -104,12 +135,14 @@ TEST_F(ProfileTest, BuyingDoesNotSelectUntilSelectIsPressed) {
     int cost = ProfileIcons::Offers()[1].cost;
     SwipeTo(1);
     EXPECT_EQ(strip()->textCostCoin->text, std::to_string(cost));
+    EXPECT_TRUE(Shown(strip()->contents[1]->badge)) << "a padlock and the price until bought";
     ASSERT_TRUE(Tap("btnBuyCoin"));
     Step(0.3);
     ASSERT_TRUE(Tap("buttonOK"));
     Step(0.3);
     EXPECT_EQ(GameData::Coin(), 1000 - cost);
     EXPECT_TRUE(GameData::IconUnlock(1));
+    EXPECT_FALSE(Shown(strip()->contents[1]->badge));
     EXPECT_EQ(GameData::Select_Icon(), 0);
     EXPECT_TRUE(Shown(strip()->btnSelect));
     ASSERT_TRUE(Tap("btnSelect"));

@@ -91,6 +91,11 @@ TEST_F(ResultTest, ANewBestIsCelebratedStoredAndPaidWithALevelUp) {
     EXPECT_NEAR(result()->slideExpBar->value, 346.f / 5002.f, 1e-4);
     EXPECT_EQ(CountSounds("sound_result_sfx_levelup", mark), 1);
     EXPECT_TRUE(result()->levelupText->gameObject->activeSelf());
+    // The level-up's moment: the burst behind the medal, and everything settled at full size.
+    EXPECT_TRUE(result()->levelUpBurst->activeSelf());
+    EXPECT_FLOAT_EQ(Scale(result()->levelUpBurst.Get()), 1);
+    EXPECT_FLOAT_EQ(Scale(result()->medal.Get()), 1);
+    EXPECT_FLOAT_EQ(Scale(result()->levelupText->gameObject), 1);
 
     EXPECT_EQ(GameData::Coin(), 155);
     EXPECT_EQ(result()->textCoin->text, "55");
@@ -105,6 +110,34 @@ TEST_F(ResultTest, ANewBestIsCelebratedStoredAndPaidWithALevelUp) {
     size_t home = Mark();
     Step(1);
     EXPECT_EQ(CountSounds("sound_gameover_sfx_cameraflash", home), 0);
+}
+
+// The interstitial after a game waits for the show's end: the new best, the level bar and the
+// coins are seen first. About four games in five show one, so a few games find it.
+TEST_F(ResultTest, TheInterstitialComesOnlyAfterTheShow) {
+    auto interstitials = [] {
+        int n = 0;
+        for (const auto& r : engine::AdsStandIn::Get().Requests()) n += r.kind == "interstitial";
+        return n;
+    };
+    int shownAfter = 0;
+    for (int game = 0; game < 5; ++game) {
+        SCOPED_TRACE(game);
+        GameData::BestScore(100);
+        Finish({5000, 30, 40, 0, 0});
+        int before = interstitials();
+        ASSERT_TRUE(StepUntil(
+            [&] {
+                if (!result()->isShow) return true;
+                EXPECT_EQ(interstitials(), before) << "during the show";
+                return false;
+            },
+            60));
+        Step(0.5);
+        shownAfter += interstitials() - before;
+        Step(engine::AdsStandIn::kAdSeconds);
+    }
+    EXPECT_GE(shownAfter, 1);
 }
 
 TEST_F(ResultTest, AScoreEqualToTheBestIsNoNewBest) {

@@ -1,6 +1,7 @@
 // The gem shop's free rewards and the coin and gem fly-in into the wallet.
 #include <string>
 
+#include "ADManager.h"
 #include "AdsStandIn.h"
 #include "CoinGem.h"
 #include "GetItem.h"
@@ -103,6 +104,22 @@ TEST_F(ShopTest, AFreshDeviceCanAskForItsFirstVideo) {
     Home();
     OpenPanel("btnShop");
     EXPECT_TRUE(FreeEnabled());
+}
+
+// A later start of a device that gave its consent in an earlier run: the ads load from the home
+// screen on, so the free buttons are live and the first interstitial of the run is shown.
+TEST_F(ShopTest, ASecondStartWithTheConsentStoredHasItsAdsReady) {
+    engine::PlayerPrefs::SetInt(engine::AdsStandIn::kConsentKey, 1);
+    Home();
+    OpenPanel("btnShop");
+    EXPECT_TRUE(FreeEnabled());
+    ASSERT_TRUE(Tap("btnBack"));
+    Step(0.6);
+    ADManager::Instance()->ShowInterstitialAd();
+    auto& requests = engine::AdsStandIn::Get().Requests();
+    ASSERT_FALSE(requests.empty());
+    EXPECT_EQ(requests.back().kind, "interstitial");
+    EXPECT_EQ(requests.back().outcome, "showing");
 }
 
 TEST_F(ShopTest, AFreeGemLoggedOutGrantsThreeWithItsToast) {

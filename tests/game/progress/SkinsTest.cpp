@@ -3,6 +3,8 @@
 #include <string>
 
 #include "Ball.h"
+#include "CanvasGroup.h"
+#include "CoinGem.h"
 #include "GameArt.h"
 #include "HomePanelsFixture.h"
 #include "PlayTemplates.h"
@@ -40,19 +42,21 @@ TEST_F(SkinsTest, AFreshStoreOwnsAndEquipsSkinZeroOnly) {
 TEST_F(SkinsTest, AVideoSkinCountsDownThreeVideosThenEquipsWithOneMoreTap) {
     OpenSkins();
     PanelBallSkinList* e = Entry(kVideo);
-    const char* shown[] = {"3/3", "2/3", "1/3"};
+    const char* shown[] = {"3 videos", "2 videos", "1 video<"};
     for (int watched = 0; watched < 3; ++watched) {
         SCOPED_TRACE(watched);
         EXPECT_TRUE(Shown(e->objAds));
+        EXPECT_TRUE(Shown(e->lockBadge));
         EXPECT_NE(e->textAdsFree->text.find(shown[watched]), std::string::npos)
             << e->textAdsFree->text;
-        EXPECT_FLOAT_EQ(e->sliderAds->fillAmount, (3 - watched) / 3.f);
+        EXPECT_FLOAT_EQ(e->sliderAds->fillAmount, watched / 3.f) << "fills as videos are watched";
         ASSERT_TRUE(Tap("skin4"));
         WatchAd();
     }
     EXPECT_TRUE(e->ballSkinData.isUnlock);
     EXPECT_TRUE(GameData::BallUnlock(kVideo));
     EXPECT_FALSE(Shown(e->objAds));
+    EXPECT_FALSE(Shown(e->lockBadge));
     EXPECT_EQ(GameData::SelectBallNum(), 0) << "unlocking does not equip";
     ASSERT_TRUE(Tap("skin4"));
     EXPECT_EQ(GameData::SelectBallNum(), kVideo);
@@ -87,8 +91,18 @@ TEST_F(SkinsTest, CancellingThenBuyingAnotherPaysOnlyForTheSecond) {
     ASSERT_TRUE(Tap("skin1"));
     Step(0.3);
     ASSERT_TRUE(popup()->IsShown());
+    // The offer names the skin and its price, and the wallet dims with the screen behind it.
+    EXPECT_EQ(popup()->textTitle->text, "Get " + Entry(kCoin300)->ballSkinData.ballName + "?");
+    EXPECT_TRUE(Shown(popup()->coinGroup));
+    EXPECT_EQ(popup()->textValue->text, "300");
+    auto walletAlpha = [] {
+        return CoinGem::Shared()->gameObject->GetComponent<engine::CanvasGroup>()->alpha;
+    };
+    EXPECT_LT(walletAlpha(), 0.5f);
     ASSERT_TRUE(Tap("btnCancel"));
     EXPECT_FALSE(popup()->IsShown());
+    Step(0.3);
+    EXPECT_FLOAT_EQ(walletAlpha(), 1);
     ASSERT_TRUE(Tap("skin3"));
     Step(0.3);
     ASSERT_TRUE(Tap("buttonOK"));

@@ -11,6 +11,7 @@ protected:
     WalletTest() {
         Frames(1);
         wallet = CoinGem::Shared();
+        if (wallet) wallet->Show();  // as the home screen does
     }
     CoinGem* wallet = nullptr;
 };
