@@ -5,8 +5,8 @@
 const char* AppOptions::Usage() {
     return "usage: bricks [--headless] [--data-dir DIR] [--seed N] [--screen WxH] [--scene NAME] "
            "[--autoplay]\n"
-           "              [--script FILE] [--dump FILE] [--record FILE] [--server-url URL] "
-           "[--ca-file FILE] ...\n";
+           "              [--script FILE] [--dump FILE] [--record FILE] [--ledger FILE]\n"
+           "              [--server-url URL] [--ca-file FILE] ...\n";
 }
 
 bool AppOptions::Parse(const std::vector<std::string>& args, std::string* error) {
@@ -35,6 +35,8 @@ bool AppOptions::Parse(const std::vector<std::string>& args, std::string* error)
             if (!value(dump)) return false;
         } else if (a == "--record") {
             if (!value(record)) return false;
+        } else if (a == "--ledger") {
+            if (!value(ledger)) return false;
         } else if (a == "--seed") {
             if (!value(v)) return false;
             char* end = nullptr;

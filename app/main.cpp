@@ -18,6 +18,7 @@
 #include "FramePacer.h"
 #include "Game.h"
 #include "GameSettings.h"
+#include "WalletLedger.h"
 #include "HeadlessDriver.h"
 #include "Input.h"
 #include "InputField.h"
@@ -209,6 +210,7 @@ int main(int argc, char** argv) {
     Random::InitState(seed);
     AdsStandIn::Get().Configure(GameSettings::Get().ads, seed);
 
+    if (!WalletLedger::Open(opt.ledger)) return 1;
     std::string dataDir = opt.dataDir.empty() ? PrefsStore::DefaultFolder() : opt.dataDir;
     std::unique_ptr<PrefsStore> prefs =
         PrefsStore::Open((fs::path(dataDir) / "prefs.sqlite").string(), &error);
@@ -232,6 +234,7 @@ int main(int argc, char** argv) {
         status = RunWindow(opt);
         AudioSource::SetDevice(nullptr);
     }
+    WalletLedger::Close();
     PlayerPrefs::SetStore(nullptr);
     PlayerPrefs::SetCredentials(nullptr);
     return status;

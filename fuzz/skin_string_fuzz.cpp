@@ -1,5 +1,6 @@
-// The stored skin string on any bytes (the last byte picks the skin being recorded): never
-// crashes, and whatever is stored after a recording is a sound string that owns the skin.
+// The stored skin string on any bytes (the first byte draws the device's own ownership): never
+// crashes, and the ownership read from it has one character a skin, keeps skin 0, takes every
+// character a sound string has, and keeps the device's word for every skin past its end.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -11,18 +12,17 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     constexpr size_t kSkins = GameData::kBallSkinCount;
-    std::string stored(reinterpret_cast<const char*>(data), size - 1);
-    int id = data[size - 1] % 32;
     std::string device(kSkins, '0');
+    for (size_t i = 0; i < kSkins; ++i)
+        if ((data[0] >> (i % 8)) & 1) device[i] = '1';
     device[0] = '1';
+    std::string stored(reinterpret_cast<const char*>(data) + 1, size - 1);
+    std::string owned = PanelBallSkin::Owned(stored, device);
+    if (owned.size() != kSkins || owned[0] != '1' || !User::IsSkinString(owned)) __builtin_trap();
     bool sound = User::IsSkinString(stored);
-    if (sound && stored.size() > kSkins) __builtin_trap();
-    auto after = PanelBallSkin::Recorded(stored, id, device);
-    if (after) {
-        if (!User::IsSkinString(*after)) __builtin_trap();
-        if ((*after)[static_cast<size_t>(id)] != '1') __builtin_trap();
-    } else if (id < static_cast<int>(kSkins) && !sound) {
-        __builtin_trap();  // an unsound string always gives way to the device's word
+    for (size_t i = 1; i < kSkins; ++i) {
+        char expected = sound && i < stored.size() ? stored[i] : device[i];
+        if (owned[i] != expected) __builtin_trap();
     }
     return 0;
 }

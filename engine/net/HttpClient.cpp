@@ -395,7 +395,7 @@ void HttpClient::Poll() {
             if (f.error.empty() && f.status < 400) {
                 if (p.onReply) p.onReply(f.body);
             } else if (p.onFailure) {
-                p.onFailure(f.error.empty() ? StatusMessage(f.status) : f.error);
+                p.onFailure(FailureMessage({true, f.status, f.body, f.error}));
             }
         } catch (const std::exception& e) {
             Log::Error(std::string("A request's outcome step stopped by an exception: ") +
@@ -417,10 +417,6 @@ bool HttpClient::AwaitFinished(double maxSeconds) {
 
 const std::deque<HttpRecord>& HttpClient::Records() const {
     return impl->records;
-}
-
-std::string HttpClient::StatusMessage(long status) {
-    return "The server answered with HTTP status " + std::to_string(status);
 }
 
 }  // namespace engine

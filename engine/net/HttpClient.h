@@ -52,6 +52,13 @@ public:
 
     // The failure message of a request the server answered with `status` 400 or above.
     static std::string StatusMessage(long status);
+    // What a player is told of a request that did not succeed: the transport's reason (a time
+    // limit says so), or the server's own one-line reason with its status ("not enough coins
+    // (HTTP 409)"), or the status alone when the body is no such line.
+    static std::string FailureMessage(const HttpResult& result);
+    // The server's one-line reason in a reply body: one line of printable text, at most 200
+    // bytes, no markup; empty for anything else.
+    static std::string Reason(const std::string& body);
     // The running engine's client (see NetModule), or nullptr where none is installed (an engine
     // built without the game's modules): callers check.
     static HttpClient* Current();

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <limits>
 #include <sstream>
@@ -179,7 +180,25 @@ std::unique_ptr<PrefsStore> PrefsStore::Open(const std::string& filePath, std::s
     if (reason.empty()) {
         // A file called ":memory:" would otherwise be taken for a store that is never written.
         const std::string location = filePath[0] == ':' ? "./" + filePath : filePath;
-        if (auto store = OpenAt(location, &reason)) return store;
+        Trouble trouble = Trouble::None;
+        if (auto store = OpenAt(location, false, &reason, &trouble)) return store;
+        std::string aside, why;
+        if (trouble == Trouble::Damaged && SetAside(location, &aside, &why)) {
+            // A damaged record would otherwise stop every later run from saving anything.
+            Log::Error("preferences " + filePath + ": " + reason + "; set aside as " + aside +
+                       ", and a new record started");
+            Trouble again = Trouble::None;
+            if (auto store = OpenAt(location, false, &reason, &again)) return store;
+        } else if (trouble == Trouble::Damaged) {
+            reason += "; it cannot be set aside: " + why;
+        } else if (trouble == Trouble::Unwritable) {
+            std::string readOnlyReason;
+            Trouble again = Trouble::None;
+            if (auto store = OpenAt(location, true, &readOnlyReason, &again)) {
+                Log::Warning("preferences " + filePath + ": " + reason);
+                return store;
+            }
+        }
     }
     reason = "preferences " + filePath + ": " + reason;
     Log::Error(reason);
@@ -187,9 +206,35 @@ std::unique_ptr<PrefsStore> PrefsStore::Open(const std::string& filePath, std::s
     return nullptr;
 }
 
+bool PrefsStore::SetAside(const std::string& location, std::string* aside, std::string* error) {
+    std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
+    std::string name = location + ".damaged-" + stamp;
+    // Two damaged files within one second keep both.
+    for (int n = 2; std::filesystem::exists(name); ++n)
+        name = location + ".damaged-" + stamp + "-" + std::to_string(n);
+    std::error_code failure;
+    std::filesystem::rename(location, name, failure);
+    if (failure) {
+        *error = failure.message();
+        return false;
+    }
+    // The write-ahead log belongs to the damaged file; the new one must not read it.
+    std::error_code ignored;
+    if (std::filesystem::exists(location + "-wal"))
+        std::filesystem::rename(location + "-wal", name + "-wal", ignored);
+    std::filesystem::remove(location + "-shm", ignored);
+    *aside = name;
+    return true;
+}
+
 std::unique_ptr<PrefsStore> PrefsStore::OpenInMemory() {
     std::string reason;
-    auto store = OpenAt(":memory:", &reason);
+    Trouble trouble = Trouble::None;
+    auto store = OpenAt(":memory:", false, &reason, &trouble);
     if (!store) Log::Error("preferences in memory: " + reason);
     return store;
 }
@@ -209,18 +254,28 @@ PrefsStore::Database PrefsStore::Connect(const std::string& name, int flags, std
     return db;
 }
 
-std::unique_ptr<PrefsStore> PrefsStore::OpenAt(const std::string& location, std::string* error) {
+std::unique_ptr<PrefsStore> PrefsStore::OpenAt(const std::string& location, bool forceReadOnly,
+                                               std::string* error, Trouble* trouble) {
     const bool memory = location == ":memory:";
-    const bool readOnly = !memory && CannotWrite(location);
+    const bool exists = !memory && ::access(location.c_str(), F_OK) == 0;
+    const bool readOnly = !memory && (forceReadOnly || CannotWrite(location));
     Database db = readOnly ? OpenReadOnly(location, error)
                            : Connect(location, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, error);
-    if (!db) return nullptr;
+    // A file that is there but cannot be opened for writing may still be read.
+    auto cannotWrite = [&] {
+        if (exists && !readOnly) *trouble = Trouble::Unwritable;
+        return nullptr;
+    };
+    if (!db) return cannotWrite();
 
     // The check comes before anything that writes (the journal mode rewrites the header), so a
     // file that is refused is left byte for byte as it was. The file is tiny: a full page check
     // on every start costs nothing and catches a damaged file before the game reads half of it.
     // Its first read also tells a file that is no database at all.
-    if (!memory && !CheckIntact(db.get(), error)) return nullptr;
+    if (!memory && !CheckIntact(db.get(), error, trouble)) {
+        if (*trouble == Trouble::Unwritable && readOnly) *trouble = Trouble::None;
+        return nullptr;
+    }
 
     if (readOnly) {
         // The run shows what the file holds and plays on with a copy in memory: nothing it
@@ -242,17 +297,21 @@ std::unique_ptr<PrefsStore> PrefsStore::OpenAt(const std::string& location, std:
         // WAL with synchronous=FULL makes every commit reach the disk before the write returns,
         // and a torn write can never damage what was committed before it.
         std::string mode;
-        if (!QueryText(db.get(), "PRAGMA journal_mode=WAL", &mode, error)) return nullptr;
+        if (!QueryText(db.get(), "PRAGMA journal_mode=WAL", &mode, error)) return cannotWrite();
         if (mode != "wal")
             Log::Warning("preferences " + location + ": journal mode is " + mode + ", not wal");
-        if (!Exec(db.get(), "PRAGMA synchronous=FULL", error)) return nullptr;
+        if (!Exec(db.get(), "PRAGMA synchronous=FULL", error)) return cannotWrite();
     }
-    if (!Exec(db.get(), kSchema, error)) return nullptr;
+    if (!Exec(db.get(), kSchema, error)) return readOnly ? nullptr : cannotWrite();
 
     std::unique_ptr<PrefsStore> store(new PrefsStore(std::move(db)));
     store->location = location;
     store->readOnly = readOnly;
-    if (!store->Prepare(error)) return nullptr;
+    if (!store->Prepare(error)) {
+        // Tables of some other program's shape.
+        if (exists) *trouble = Trouble::Damaged;
+        return nullptr;
+    }
     return store;
 }
 
@@ -288,15 +347,22 @@ PrefsStore::Database PrefsStore::OpenReadOnly(const std::string& location, std::
     return Connect(uri + "?mode=ro&immutable=1", flags, error);
 }
 
-bool PrefsStore::CheckIntact(sqlite3* db, std::string* error) {
+bool PrefsStore::CheckIntact(sqlite3* db, std::string* error, Trouble* trouble) {
     std::string check;
-    if (!QueryText(db, "PRAGMA quick_check", &check, error)) return false;
+    if (!QueryText(db, "PRAGMA quick_check", &check, error)) {
+        // Locked by another program, or no database at all.
+        const int code = sqlite3_errcode(db) & 0xff;
+        *trouble = code == SQLITE_NOTADB || code == SQLITE_CORRUPT ? Trouble::Damaged
+                                                                   : Trouble::Unwritable;
+        return false;
+    }
     if (check == "ok") return true;
     // The report lists every bad page; its first lines are enough to say why.
     for (char& c : check)
         if (c == '\n') c = ' ';
     if (check.size() > 160) check = check.substr(0, 160) + "...";
     *error = "the file is damaged (" + check + ")";
+    *trouble = Trouble::Damaged;
     return false;
 }
 
@@ -469,9 +535,37 @@ void PrefsStore::DeleteAll() {
 void PrefsStore::Run(sqlite3_stmt* statement, const std::string& what) {
     // Outside a transaction each statement commits on its own: when step returns DONE the
     // change is on disk.
-    if (sqlite3_step(statement) != SQLITE_DONE)
-        Log::Error("preferences " + location + ": cannot " + what + ": " +
-                   sqlite3_errmsg(db.get()));
+    if (sqlite3_step(statement) == SQLITE_DONE) return;
+    Log::Error("preferences " + location + ": cannot " + what + ": " + sqlite3_errmsg(db.get()));
+    if (batchDepth > 0) batchFailed = true;
+}
+
+void PrefsStore::BeginBatch() {
+    if (batchDepth++ > 0) return;
+    batchFailed = false;
+    std::string error;
+    if (!Exec(db.get(), "BEGIN IMMEDIATE", &error)) {
+        Log::Error("preferences " + location + ": cannot start a batch: " + error);
+        batchFailed = true;
+    }
+}
+
+bool PrefsStore::CommitBatch() {
+    if (batchDepth == 0) {
+        Log::Error("preferences: a batch was committed that was never begun");
+        return false;
+    }
+    if (--batchDepth > 0) return !batchFailed;
+    std::string error;
+    if (!batchFailed && Exec(db.get(), "COMMIT", &error)) return true;
+    if (!batchFailed)
+        Log::Error("preferences " + location + ": cannot commit a batch: " + error);
+    std::string ignored;
+    Exec(db.get(), "ROLLBACK", &ignored);
+    // What this store remembers of the batch's writes never reached the file.
+    cache.clear();
+    batchFailed = false;
+    return false;
 }
 
 std::vector<PrefsEntry> PrefsStore::All() const {

@@ -25,11 +25,14 @@ struct PrefsEntry {
 // is not kept; reads then return what the file still has.
 class PrefsStore {
 public:
-    // Creates the parent folders and the file if needed. Returns nullptr, with the reason in
-    // *error (when given) and in the log, for a folder that cannot be made, a file that is no
-    // preferences database or one whose contents are damaged; the caller decides what to do.
-    // A refused file is never written to. A file that cannot be written is read into memory:
-    // the run sees its values and keeps its changes only until it ends (see ReadOnly).
+    // Creates the parent folders and the file if needed. A file that is no preferences database,
+    // or whose contents are damaged, is set aside untouched under a dated name beside it
+    // ("prefs.sqlite.damaged-20261225-174501", said once in the log) and a fresh one started, so
+    // that later progress is kept. A file this run cannot write (read-only, locked by another
+    // program, a disk full at start) is read into memory: the run sees its values and keeps its
+    // changes only until it ends (see ReadOnly). Returns nullptr, with the reason in *error
+    // (when given) and in the log, only when none of that can be done (a folder that cannot be
+    // made); the caller decides what to do.
     static std::unique_ptr<PrefsStore> Open(const std::string& filePath, std::string* error);
     // A store that lives only as long as the object: for tests and benchmarks.
     static std::unique_ptr<PrefsStore> OpenInMemory();
@@ -54,6 +57,13 @@ public:
     void DeleteKey(const std::string& key);
     void DeleteAll();
 
+    // The writes between BeginBatch and CommitBatch form one transaction: all of them reach the
+    // file or none does (a crash in between keeps none). Pairs nest; the outermost commits. A
+    // batch whose write or commit fails keeps nothing of it, is logged, and CommitBatch returns
+    // false. See also PrefsBatch.
+    void BeginBatch();
+    bool CommitBatch();
+
     // Every entry, sorted by key (byte order).
     std::vector<PrefsEntry> All() const;
     // A file this run may read but not write: its values are shown, changes last for the run.
@@ -70,10 +80,14 @@ private:
     using Statement = std::unique_ptr<sqlite3_stmt, FinalizeStatement>;
 
     static Database Connect(const std::string& name, int flags, std::string* error);
-    static std::unique_ptr<PrefsStore> OpenAt(const std::string& location, std::string* error);
+    // Why a file could not be opened as it stands.
+    enum class Trouble { None, Damaged, Unwritable };
+    static std::unique_ptr<PrefsStore> OpenAt(const std::string& location, bool forceReadOnly,
+                                              std::string* error, Trouble* trouble);
+    static bool SetAside(const std::string& location, std::string* aside, std::string* error);
     static bool CannotWrite(const std::string& location);
     static Database OpenReadOnly(const std::string& location, std::string* error);
-    static bool CheckIntact(sqlite3* db, std::string* error);
+    static bool CheckIntact(sqlite3* db, std::string* error, Trouble* trouble);
     explicit PrefsStore(Database db);
     bool Prepare(std::string* error);
     bool Read(const std::string& key, PrefsEntry* entry) const;
@@ -93,6 +107,8 @@ private:
     Database db;
     std::string location;
     bool readOnly = false;
+    int batchDepth = 0;
+    bool batchFailed = false;
     Statement selectOne;
     Statement upsert;
     Statement deleteOne;

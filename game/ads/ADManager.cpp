@@ -1,16 +1,13 @@
 #include "ADManager.h"
 
-#include <optional>
-
 #include "CommonUI.h"
 #include "GameData.h"
 #include "GameObject.h"
-#include "HttpClient.h"
 #include "Log.h"
 #include "PlayManager.h"
 #include "Ref.h"
+#include "Sync.h"
 #include "Template.h"
-#include "WireFormat.h"
 
 using namespace engine;
 
@@ -107,32 +104,8 @@ void ADManager::Report(int send, bool oldwatch) {
 }
 
 Routine ADManager::Sending(int send, bool oldwatch) {
-    std::string username = GameData::username();
-    if (username.empty()) {
-        // Nobody is logged in: the view is neither reported nor remembered.
-        co_await NextFrame();
-        co_return;
-    }
-    HttpClient* http = HttpClient::Current();
-    if (!http) {
-        Log::Warning("ADManager: no HTTP client to report ad views with");
-        co_return;
-    }
-    HttpOperation ask = http->Start(WireFormat::AskForKey(username, GameData::token()));
-    co_await ask;
-    std::optional<int32_t> challenge = WireFormat::ReadChallenge(ask.result().body);
-    if (!challenge) {
-        Log::Warning("ADManager: the ad-view challenge is not a number; the view is not reported");
-        co_return;
-    }
-    HttpOperation report = http->Start(WireFormat::AdsWatched(
-        username, send, WireFormat::ChallengeKey(*challenge), GameData::token()));
-    co_await report;
-    if (!WireFormat::Delivered(report.result())) co_return;
-    Toast("Send watch is Success", 1.5f);
-    // One more, whatever the number of views this report carried.
-    GameData::Watch(GameData::Watch() + 1);
-    if (oldwatch) GameData::watchNotsended(0);
+    // The stored views are in the journal of unsent changes already; a new view joins it.
+    return oldwatch ? Sync::PushPending(JournalEntry::What::AdViews) : Sync::ReportAdViews(send);
 }
 
 void ADManager::Toast(const char* text, float time) {

@@ -8,6 +8,7 @@
 #include "Log.h"
 #include "PlayManager.h"
 #include "PlayerPrefs.h"
+#include "WalletLedger.h"
 
 using engine::PlayerPrefs;
 
@@ -46,6 +47,16 @@ int GameData::Gem() {
 void GameData::Gem(int value) {
     PlayerPrefs::SetInt("Gem", value, kBalance);
     GameDataHooks::GemChanged();
+}
+void GameData::AddCoin(int change, const std::string& cause) {
+    // The ledger has the change the player made, also where the balance stops at its ends: that
+    // is the change the server is told of.
+    Coin(kBalance.Add(Coin(), change));
+    WalletLedger::Write("coin", change, cause);
+}
+void GameData::AddGem(int change, const std::string& cause) {
+    Gem(kBalance.Add(Gem(), change));
+    WalletLedger::Write("gem", change, cause);
 }
 INT_PROPERTY(BestScore, "BestScore", 0, kScore)
 INT_PROPERTY(BestTurn, "BestTurn", 0, kTurn)

@@ -99,6 +99,12 @@ public:
     static bool IconUnlock(int num);
     static void IconUnlock(int num, bool value);
 
+    // The wallet's own change, earned (positive) or spent (negative), kept within kBalance; what
+    // caused it ("reward", "skin 5") goes to the wallet ledger. The server's copy of a balance
+    // is stored with the plain setters instead.
+    static void AddCoin(int change, const std::string& cause);
+    static void AddGem(int change, const std::string& cause);
+
     // PlayerExp reads within 0 to PlayerMaxExp: more than a level's worth would be a level-up
     // that never happened.
     // Experience needed to finish the current level: L + 500 L (5 L - 5) in 32-bit integers.

@@ -15,6 +15,7 @@
 #include "Template.h"
 #include "Tweens.h"
 #include "UiTweens.h"
+#include "Utility.h"
 
 using namespace engine;
 
@@ -67,9 +68,12 @@ void CtrHome::SetData() {
     bool loggedIn = !GameData::username().empty();
     if (loggedIn) {
         Login::LoginApp();
-        if (GameData::notsendcoin() != 0) StartCoroutine(send(1));
-        if (GameData::notsendgem() != 0) StartCoroutine(send(0));
-        if (GameData::highscorenotsend()) StartCoroutine(sendscore());
+        // Everything the server has not confirmed, each under the id it first left with.
+        StartCoroutine(send(1));
+        StartCoroutine(send(0));
+        StartCoroutine(sendscore());
+        StartCoroutine(Sync::PushPending(JournalEntry::What::Skins));
+        StartCoroutine(Sync::PushPending(JournalEntry::What::Purchase));
     }
     if (MyInfo* info = _MyInfo.Get()) info->SetMyInfo();
     if (PanelBase* p = panelRanking.Get()) p->UIReset();
@@ -103,6 +107,8 @@ void CtrHome::SetMyInfoMyPage() {
 Routine CtrHome::SetMyInfoMyPageCo() {
     co_await NextFrame();
     if (MyInfo* info = _MyInfo.Get()) info->SetMyInfo();
+    if (Text* best = textBestScore.Get())
+        best->text = "BEST  " + Utility::ChangeThousandsSeparator(GameData::BestScore());
     if (PanelMyPage* page = panelMyPage.Get()) page->SetMyPage();
     SetHomeUI(true, nullptr, 0.25f);
 }
@@ -264,9 +270,10 @@ void CtrHome::Fields(FieldVisitor& v) {
 }
 
 Routine CtrHome::send(int type) {
-    return Sync::PushPending(type);
+    if (type != 0 && type != 1) return {};
+    return Sync::PushPending(type == 1 ? Currency::Coins : Currency::Gems);
 }
 
 Routine CtrHome::sendscore() {
-    return Sync::PushBestScore();
+    return Sync::PushPending(JournalEntry::What::BestScore);
 }

@@ -13,6 +13,7 @@
 #include "PopupBuy.h"
 #include "RectTransform.h"
 #include "Ref.h"
+#include "Text.h"
 
 class CtrHome : public CtrBase {
 public:
@@ -69,6 +70,8 @@ public:
     engine::Ref<PanelBase> panelBallSkin;
     engine::Ref<PanelBase> panelShop;
     engine::Ref<PopupBuy> _PopupBuy;
+    // The best score under the title; a login or a logout changes it while the screen stays.
+    engine::Ref<engine::Text> textBestScore;
 
 private:
     engine::Routine SetMyInfoMyPageCo();

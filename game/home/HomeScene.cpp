@@ -289,9 +289,10 @@ void Build(Scene& s) {
     GameObject* best = UiBuild::Node(s, screen, "Best", {{0.5f, 0.5f}, {0, 40}, {700, 80}});
     UiBuild::AddPicture(s, best, "Trophy", GameArt::Icon("trophy"),
                         {{0.5f, 0.5f}, {-215, 0}, {70, 70}}, kGold);
-    UiBuild::AddText(s, best, "textBestScore",
-                     "BEST  " + Utility::ChangeThousandsSeparator(GameData::BestScore()), 52, kGold,
-                     {{0.5f, 0.5f}, {30, 0}, {400, 80}}, TextAnchor::MiddleLeft);
+    home->textBestScore =
+        UiBuild::AddText(s, best, "textBestScore",
+                         "BEST  " + Utility::ChangeThousandsSeparator(GameData::BestScore()), 52,
+                         kGold, {{0.5f, 0.5f}, {30, 0}, {400, 80}}, TextAnchor::MiddleLeft);
 
     // Play: the big button, with a soft light breathing behind it.
     ui::Image* glow =

@@ -29,9 +29,12 @@ void Login::LoginApp() {
         Log::Info("Login: the automatic login failed: " + why);
         Sync::Toast(" auto Login has failed please login to game");
     };
+    // A logout while the login is on its way wins: its reply logs nobody back in.
+    const uint64_t session = Sync::Session();
     http->Send(
         WireFormat::Login(body),
-        [failed](const std::string& text) {
+        [failed, session](const std::string& text) {
+            if (session != Sync::Session()) return;
             LoginReply reply;
             std::string error;
             if (!WireFormat::ReadLoginReply(text, &reply, &error)) {
@@ -43,5 +46,7 @@ void Login::LoginApp() {
             if (CtrHome* home = CtrHome::Current()) home->SetMyInfoMyPage();
             if (PlayManager* pm = PlayManager::Instance()) pm->isPopupOn = false;
         },
-        failed);
+        [failed, session](const std::string& why) {
+            if (session == Sync::Session()) failed(why);
+        });
 }

@@ -1,5 +1,7 @@
 #include "PopupInputName.h"
 
+#include <optional>
+
 #include "CoinGem.h"
 #include "CtrHome.h"
 #include "EmailVarfi.h"
@@ -64,12 +66,14 @@ void PopupInputName::OnEnable() {
     isClicklogin = false;
     isclickrigester = false;
     Show(panelsending, false);
-    std::string nick = GameData::NickName();
-    if (nick.empty()) return;
+    // The log-out face is for an account, never for a guest who only chose a nickname: its
+    // button clears the whole record.
+    std::string account = GameData::username();
+    if (account.empty()) return;
     Show(LoginPage, false);
     Show(RigesterPage, false);
-    if (Text* t = email_log.Get()) t->text = GameData::username();
-    if (Text* t = name_log.Get()) t->text = nick;
+    if (Text* t = email_log.Get()) t->text = account;
+    if (Text* t = name_log.Get()) t->text = GameData::NickName();
     Show(Logout, true);
 }
 
@@ -105,9 +109,14 @@ void PopupInputName::SendLogin() {
     }
     Ref<PopupInputName> self = this;
     std::string email = Email, typedPassword = password;
+    const uint64_t session = Sync::Session();
+    // A guest who has just registered brings the device's progress into the new account.
+    std::optional<Guest> guest = registered;
+    registered.reset();
     http->Send(
         WireFormat::Login(JustLogin{email, typedPassword}),
-        [self, email, typedPassword](const std::string& text) {
+        [self, email, typedPassword, session, guest](const std::string& text) {
+            if (session != Sync::Session()) return;
             LoginReply reply;
             std::string error;
             if (!WireFormat::ReadLoginReply(text, &reply, &error)) {
@@ -117,20 +126,31 @@ void PopupInputName::SendLogin() {
             GameData::token("Bearer " + reply.token);
             User::GetUserData(reply.user);
             GameData::password(typedPassword);
-            if (GameData::havebreak() == "bricks") {
+            auto finish = [self, email, guest] {
                 GameData::username(email);
+                // What waits in the journal goes now, under the account just opened.
+                if (guest)
+                    Sync::CarryOverGuest(guest->coins, guest->gems, guest->bestScore);
+                else
+                    Sync::PushAll();
                 if (PopupInputName* p = self.Get()) p->senddta();
+            };
+            if (GameData::havebreak() == "bricks") {
+                finish();
                 return;
             }
             // The account has no record of this game yet: make one first.
             HttpClient* client = HttpClient::Current();
             if (!client) return;
+            // Making the record twice is harmless on the server; the id says so all the same.
+            HttpRequest create = WireFormat::AddBricks(email, GameData::token());
+            WireFormat::WithKey(&create, WireFormat::NewKey());
             client->Send(
-                WireFormat::AddBricks(email, GameData::token()),
-                [self, email](const std::string&) {
+                std::move(create),
+                [session, finish](const std::string&) {
+                    if (session != Sync::Session()) return;
                     GameData::havebreak("bricks");
-                    GameData::username(email);
-                    if (PopupInputName* p = self.Get()) p->senddta();
+                    finish();
                 },
                 [self](const std::string& message) {
                     if (PopupInputName* p = self.Get()) p->Failed(message, 1.5f);
@@ -183,11 +203,22 @@ void PopupInputName::SendRigestery() {
     body.username = Email;
     body.password = password;
     body.fullname = nikname;
+    // One id per account asked for: a press again after a lost reply is the same registration.
+    if (registerFor != Email) {
+        registerFor = Email;
+        registerKey = WireFormat::NewKey();
+    }
+    HttpRequest request = WireFormat::Register(body);
+    WireFormat::WithKey(&request, registerKey);
+    Guest guest{GameData::Coin(), GameData::Gem(), GameData::BestScore()};
     Ref<PopupInputName> self = this;
     http->Send(
-        WireFormat::Register(body),
-        [self](const std::string&) {
-            if (PopupInputName* p = self.Get()) p->SendLogin();
+        std::move(request),
+        [self, guest](const std::string&) {
+            if (PopupInputName* p = self.Get()) {
+                p->registered = guest;
+                p->SendLogin();
+            }
         },
         [self](const std::string& message) {
             if (PopupInputName* p = self.Get()) p->Failed(message, 3);
@@ -222,7 +253,8 @@ void PopupInputName::ClickGotoRigester() {
 }
 
 void PopupInputName::ClickLogout() {
-    GameData::DeleteAll();
+    if (GameData::username().empty()) return;  // a guest has nothing to log out of
+    Sync::LogOut();
     // The wallet shows the cleared balances at once.
     if (CoinGem* w = CoinGem::Shared()) {
         w->SetCoin();

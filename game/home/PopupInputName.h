@@ -2,6 +2,7 @@
 // The account popup, made from "Popup/Popup_InputName": log in, register, or (when someone is
 // logged in) log out. Every way out of it destroys it, so its guards start cleared.
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "Button.h"
@@ -17,8 +18,8 @@ class PopupInputName : public PopupBase {
 public:
     // Connects the buttons and pops in.
     void Start() override;
-    // Clears the guards, hides the sending overlay and shows the log-out face for a player who
-    // has a nickname.
+    // Clears the guards, hides the sending overlay and shows the log-out face when an account is
+    // logged in.
     void OnEnable() override;
     // The back key leaves as the exit button does, unless a request is on its way.
     void Update() override;
@@ -71,6 +72,13 @@ public:
     bool isclickrigester = false;
 
 private:
+    // What a guest brings into the account they register.
+    struct Guest {
+        int coins = 0, gems = 0, bestScore = 0;
+    };
+    std::optional<Guest> registered;  // set between a registration's yes and its login
+    std::string registerFor, registerKey;
+
     // A request failed: its message, the overlay down, both guards released.
     void Failed(const std::string& message, float time);
     // Refreshes the home screen, clears the popup flag and destroys the popup.

@@ -1,46 +1,69 @@
 #pragma once
-// The small reports that tell the account server about a change already made on the device, and
-// the pending values that remember what it did not receive. The scene objects that own the
-// reports (home screen, result screen, gem shop, skin list) start these routines and await them.
+// The small reports that tell the account server about a change already made on the device.
+// Each change is first written to the journal of unsent changes (see Journal), in the same
+// transaction as the change itself, then sent under the entry's id; the entry leaves the journal
+// only when the server answered 2xx. The scene objects that own the reports (home screen, result
+// screen, gem shop, skin list) start these routines and await them for their toasts; the
+// settling itself runs on the long-lived scene-flow manager, so it happens whatever became of
+// the owner, and whatever did not settle is sent again, under the same id, at the next home
+// screen with a player logged in.
 //
-// A balance or best-score report runs its request in the long-lived HTTP client, so its pending
-// step runs even when the owner's object is gone before the reply (the player leaves the result
-// screen at once); only the toast belongs to the owner's routine and goes with it.
+// A logout wins: a reply to a request started before it changes nothing.
 #include <cstdint>
 #include <functional>
 #include <string>
 
+#include "Currency.h"
 #include "HttpRequest.h"
+#include "JournalEntry.h"
 #include "Routine.h"
+#include "SkinPurchaseReply.h"
 
 class Sync {
 public:
-    // delivered: the server answered below 400; error: why not, otherwise empty.
-    using Settle = std::function<void(bool delivered, const std::string& error)>;
+    // Sends every waiting entry of a kind that is not on its way already, with the toast of its
+    // kind for each one delivered. Nothing while logged out.
+    static engine::Routine PushPending(JournalEntry::What what);
+    static engine::Routine PushPending(Currency currency);
+    // Sends every waiting entry of every kind (the home screen, a login that just finished).
+    static void PushAll();
 
-    // Sends `request`, runs `settle` when it has finished (whatever became of the owner), then
-    // shows `toast` when it was delivered.
-    static engine::Routine Report(engine::HttpRequest request, Settle settle, std::string toast);
-
-    // The home screen's pending push: coins (type 1) or gems (type 0), the whole pending amount.
-    // Delivered: the amount sent comes off the pending value, so whatever was added while the
-    // push was on its way stays pending. Any other type sends nothing.
-    static engine::Routine PushPending(int type);
-    // The home screen's pending best score; delivered clears `highscorenotsend`.
-    static engine::Routine PushBestScore();
-    // A finished game's coin reward, sent whether or not anyone is logged in; undelivered, it is
-    // added to `notsendcoin` and the error goes to the log.
+    // A finished game's coin reward, already added to the balance by the caller (in the same
+    // batch): journaled and sent whether or not anyone is logged in.
     static engine::Routine ReportCoinReward(int value);
-    // A new best score: nothing while logged out; undelivered sets `highscorenotsend`.
+    // A new best score, already stored: nothing while logged out.
     static engine::Routine ReportBestScore();
-    // A free reward the gem shop granted: `amount` coins (type 1) or gems (type 0), the amount
-    // actually granted. Undelivered, it is added to the pending value. Any other type: nothing.
-    static engine::Routine ReportFreeReward(int type, int amount);
-    // A skin bought while logged in: `gem` and `coin` are the (negative) changes. When the
-    // request reached the server, `onReached` applies the purchase on the device; when it did not,
-    // the transport's error shows as a toast and nothing changes.
-    static engine::Routine ReportSkinPurchase(int32_t gem, int32_t coin,
-                                              std::function<void()> onReached);
+    // A free reward the gem shop granted, already added to the balance (same batch).
+    static engine::Routine ReportFreeReward(Currency currency, int amount);
+    // The device's whole ownership string (one character per skin), while logged in; the toast
+    // says whether it reached the server.
+    static engine::Routine ReportSkins(const std::string& skins);
+
+    // Rewarded videos and interstitials watched, while logged in: journaled in reports of at most
+    // JournalEntry::kMaxAdViews, each answering a fresh challenge from the server. Each delivered
+    // report counts one more in `Watch`. Nothing while logged out.
+    static engine::Routine ReportAdViews(int views);
+
+    // A skin bought while logged in, for `coins` or `gems`. The server debits and records the
+    // skin in one step; only once it answered 2xx does the device pay (when the server charged)
+    // and unlock the skin, then `onApplied` runs (the owner's sound and refresh). A refusal shows
+    // the server's reason and changes nothing; an unknown outcome (no answer, a time limit, 5xx)
+    // says so and keeps the purchase waiting, to be sent again under the same id.
+    static engine::Routine BuySkin(int skin, int32_t coins, int32_t gems,
+                                   std::function<void()> onApplied);
+
+    // A guest who just registered: the new account starts with the guest's balances and best
+    // score, sent through the journal so that the server holds them too.
+    static void CarryOverGuest(int coins, int gems, int bestScore);
+
+    // Log out: the record and the secrets go, the server is told to forget the token (best
+    // effort), and no reply to a request started before changes anything.
+    static void LogOut();
+    // Changes at every logout; a reply settles only in the session that sent its request.
+    static uint64_t Session();
+
+    // The device's ownership string from its own flags, one character per skin.
+    static std::string OwnershipString();
 
     // Shows `text` through the shared UI for `time` seconds (logged when there is none).
     static void Toast(const std::string& text, float time = 1.5f);

@@ -1,7 +1,7 @@
 #include "User.h"
 
 #include "GameData.h"
-#include "HttpClient.h"
+#include "Journal.h"
 #include "Log.h"
 #include "Sync.h"
 #include "WireFormat.h"
@@ -31,7 +31,10 @@ void User::GetUserData(const LoginReply::Account& u) {
     GameData::Coin(u.bricks.coins);
     GameData::Gem(u.bricks.gems);
     GameData::Watch(u.adsWatched);
-    if (IsSkinString(u.bricks.skins))
+    // A skin string still on its way is newer than the server's: the skins it adds stay owned.
+    if (std::optional<JournalEntry> waiting = Journal::Latest(JournalEntry::What::Skins))
+        GameData::Getskin(waiting->skins);
+    else if (IsSkinString(u.bricks.skins))
         GameData::Getskin(u.bricks.skins);
     else
         Log::Warning(
@@ -47,17 +50,5 @@ Routine User::SendSkinsIfPending(const std::function<std::string()>& rebuild) {
 }
 
 Routine User::sendSkin(std::string skin) {
-    std::string username = GameData::username();
-    if (username.empty()) co_return;
-    HttpClient* http = HttpClient::Current();
-    if (!http) {
-        Log::Warning("User: no HTTP client to send the skins with");
-        co_return;
-    }
-    HttpOperation op = http->Start(WireFormat::SetSkins(skin, username, GameData::token()));
-    co_await op;
-    bool reached = WireFormat::Reached(op.result());
-    Sync::Toast(reached ? "skin data sended to server" : "skin data not sended to server");
-    GameData::skinsended(reached);
-    co_await NextFrame();
+    return Sync::ReportSkins(skin);
 }

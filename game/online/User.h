@@ -23,8 +23,8 @@ struct User {
     // ownership string that is not made of "0" and "1" (at most one per skin) is refused with a
     // warning and the device's kept.
     static void GetUserData(const LoginReply::Account& u);
-    // Sends the ownership string `skin` while logged in; reached: toast and `skinsended` set,
-    // otherwise the other toast and `skinsended` cleared. Ends a frame later.
+    // Sends the ownership string `skin` while logged in (see Sync::ReportSkins); reached: toast
+    // and `skinsended` set, otherwise the other toast and `skinsended` cleared.
     static engine::Routine sendSkin(std::string skin);
     // The skin panel becoming active: unless `Getskin` is complete (one character per skin) or
     // the skins have reached the server already, `Getskinnotsended` is rebuilt by `rebuild` (the

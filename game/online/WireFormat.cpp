@@ -1,6 +1,7 @@
 #include "WireFormat.h"
 
 #include <nlohmann/json.hpp>
+#include <random>
 
 #include "GameSettings.h"
 #include "LenientJson.h"
@@ -102,12 +103,13 @@ HttpRequest WireFormat::AddBricks(const std::string& username, const std::string
     return r;
 }
 
-HttpRequest WireFormat::AddGems(const std::string& username, int32_t gemAmount, int32_t coinAmount,
-                                const std::string& authorization) {
+HttpRequest WireFormat::AddToBalance(const std::string& username, Currency currency, int32_t amount,
+                                     const std::string& authorization) {
+    const bool coins = currency == Currency::Coins;
     return FormRequest("/api/plinkard/addGems",
                        {{"username", username},
-                        {"gemAmount", std::to_string(gemAmount)},
-                        {"coinAmount", std::to_string(coinAmount)}},
+                        {"gemAmount", std::to_string(coins ? 0 : amount)},
+                        {"coinAmount", std::to_string(coins ? amount : 0)}},
                        authorization);
 }
 
@@ -146,6 +148,74 @@ HttpRequest WireFormat::AdsWatched(const std::string& username, int32_t adsAmoun
                         {"key", std::to_string(key)},
                         {"permiumTimeInMilliSeconds", "0"}},
                        authorization);
+}
+
+HttpRequest WireFormat::BuySkin(const std::string& username, int skin, int32_t coinAmount,
+                                int32_t gemAmount, const std::string& authorization) {
+    return FormRequest("/api/plinkard/buySkin",
+                       {{"username", username},
+                        {"skin", std::to_string(skin)},
+                        {"coinAmount", std::to_string(coinAmount)},
+                        {"gemAmount", std::to_string(gemAmount)}},
+                       authorization);
+}
+
+HttpRequest WireFormat::Logout(const std::string& authorization) {
+    // No body, typed as the other requests without one are.
+    HttpRequest r = JsonRequest("POST", "/api/tallyvest/logout", "");
+    r.headers.emplace_back("Authorization", authorization);
+    return r;
+}
+
+void WireFormat::WithKey(HttpRequest* request, const std::string& key) {
+    request->headers.emplace_back("Idempotency-Key", key);
+}
+
+std::string WireFormat::NewKey() {
+    // A fresh draw from the system's entropy each time: two devices, or two runs of one, must
+    // never make the same id.
+    std::random_device entropy;
+    static const char hex[] = "0123456789abcdef";
+    std::string key;
+    for (int i = 0; i < 4; ++i) {
+        uint32_t word = entropy();
+        for (int j = 0; j < 8; ++j, word >>= 4) key += hex[word & 15];
+    }
+    return key;
+}
+
+bool WireFormat::IsKey(std::string_view key) {
+    if (key.size() != 32) return false;
+    for (char c : key)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    return true;
+}
+
+bool WireFormat::ReadSkinPurchase(std::string_view text, SkinPurchaseReply* out,
+                                  std::string* error) {
+    // Strict, unlike the login: the device pays on this answer, so a member it cannot read is
+    // no answer at all and the purchase stays pending.
+    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    auto number = [&](const char* name, int32_t* v) {
+        const auto it = j.find(name);
+        if (it == j.end() || !it->is_number_integer()) return false;
+        const int64_t n = it->get<int64_t>();
+        if (n < INT32_MIN || n > INT32_MAX) return false;
+        *v = static_cast<int32_t>(n);
+        return true;
+    };
+    SkinPurchaseReply r;
+    bool ok = j.is_object() && j.contains("charged") && j["charged"].is_boolean() &&
+              number("coins", &r.coins) && number("gems", &r.gems) && j.contains("skins") &&
+              j["skins"].is_string();
+    if (!ok) {
+        *error = "The purchase's answer is not one the game can read";
+        return false;
+    }
+    r.charged = j["charged"].get<bool>();
+    r.skins = j["skins"].get<std::string>();
+    *out = std::move(r);
+    return true;
 }
 
 bool WireFormat::ReadLoginReply(std::string_view text, LoginReply* out, std::string* error) {
@@ -216,7 +286,7 @@ int32_t WireFormat::ChallengeKey(int32_t challenge) {
 }
 
 bool WireFormat::Delivered(const engine::HttpResult& result) {
-    return Reached(result) && result.status < 400;
+    return Reached(result) && result.status >= 200 && result.status < 300;
 }
 
 bool WireFormat::Reached(const engine::HttpResult& result) {

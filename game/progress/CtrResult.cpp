@@ -11,6 +11,7 @@
 #include "Level.h"
 #include "Log.h"
 #include "PlayManager.h"
+#include "PrefsBatch.h"
 #include "Random.h"
 #include "SoundList.h"
 #include "SoundManager.h"
@@ -118,9 +119,13 @@ Routine CtrResult::ShowResultCo() {
             Show(textBestScore, bestScore);
             co_await NextFrame();
         }
-        GameData::BestScore(score);
-        GameData::BestTurn(turn);
-        StartCoroutine(SendScore());
+        {
+            // The score and its report's entry are kept together or not at all.
+            PrefsBatch batch;
+            GameData::BestScore(score);
+            GameData::BestTurn(turn);
+            StartCoroutine(SendScore());
+        }
     }
 
     if (SoundManager* sm = SoundManager::Instance()) sm->StopEffectLoop();
@@ -218,8 +223,11 @@ void CtrResult::LevelUp() {
 
 void CtrResult::GetCoin(int value) {
     Show(textCoin, value);
-    GameData::Coin(GameData::kBalance.Add(GameData::Coin(), value));
-    StartCoroutine(sendcoin(value));
+    {
+        PrefsBatch batch;
+        GameData::AddCoin(value, "game");
+        StartCoroutine(sendcoin(value));
+    }
     if (GameObject* badge = coinObject.Get()) {
         Tweens::Kill(badge);
         Tweens::Scale(badge, 1, 0.2f).SetEase(Ease::OutBack);

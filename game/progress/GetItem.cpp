@@ -22,12 +22,12 @@ Vector2 GetItem::CanvasPoint(const GameObject* object) {
 }
 
 void GetItem::GetCoin(int value, Vector2 firstPos) {
-    GameData::Coin(GameData::kBalance.Add(GameData::Coin(), value));
+    GameData::AddCoin(value, "reward");
     if (GetItemObject* o = _itemCoin.Get()) o->GetItem(value, firstPos);
 }
 
 void GetItem::GetGem(int value, Vector2 firstPos) {
-    GameData::Gem(GameData::kBalance.Add(GameData::Gem(), value));
+    GameData::AddGem(value, "reward");
     if (GetItemObject* o = _itemGem.Get()) o->GetItem(value, firstPos);
 }
 

@@ -7,19 +7,21 @@
 
 using namespace engine;
 
-std::optional<std::string> PanelBallSkin::Recorded(const std::string& skins, int id,
-                                                   const std::string& device) {
-    std::string word = User::IsSkinString(skins) ? skins : device;
-    if (id < 0 || static_cast<size_t>(id) >= word.size()) return std::nullopt;
-    word[static_cast<size_t>(id)] = '1';
-    return word;
+std::string PanelBallSkin::Owned(const std::string& skins, const std::string& device) {
+    std::string owned = device;
+    // A string shorter than the list (never synced, or padded only up to the last skin the
+    // server recorded) says nothing about the skins past its end: those stay the device's.
+    if (User::IsSkinString(skins))
+        for (size_t i = 0; i < owned.size() && i < skins.size(); ++i) owned[i] = skins[i];
+    if (!owned.empty()) owned[0] = '1';
+    return owned;
 }
 
 void PanelBallSkin::SetData() {
     std::string skins = GameData::Getskin();
-    bool complete = skins.size() == ballDatas.size() && User::IsSkinString(skins);
-    if (skins.size() == ballDatas.size() && !complete)
+    if (!User::IsSkinString(skins))
         Log::Warning("The stored skin string holds other letters than 0 and 1; it is not applied");
+    const std::string owned = Owned(skins, OwnershipString());
     bool build = panelBallLists.size() != ballDatas.size();
     if (build) panelBallLists.clear();
     GameObject* list = listTransform.Get();
@@ -49,9 +51,8 @@ void PanelBallSkin::SetData() {
             if (!entry) continue;
         }
         entry->ballSkinData = data;
-        // The server's word is complete only at one character a skin; then it also takes away a
-        // skin it does not list.
-        if (complete) GameData::BallUnlock(data.id, skins[i] == '1');
+        // The server's word also takes away a skin it lists as not owned.
+        if (data.id > 0) GameData::BallUnlock(data.id, owned[i] == '1');
         entry->SetList();
     }
     int equipped = GameData::SelectBallNum();

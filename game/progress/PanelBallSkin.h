@@ -18,12 +18,11 @@
 
 class PanelBallSkin : public PanelBase {
 public:
-    // The server's string once skin `id` is recorded in it: a sound string (User::IsSkinString)
-    // gains the skin where it has its place (a short one, never synced, may have none: then
-    // nothing is to be stored); one that cannot be the server's gives way to `device`, the
-    // device's own word, with the skin in. Only a string of one character a skin is complete.
-    static std::optional<std::string> Recorded(const std::string& skins, int id,
-                                               const std::string& device);
+    // Ownership once the server's string `skins` is read onto the device's own (`device`, one
+    // character a skin): each skin the string has a character for is as the server says, the
+    // rest as the device has it; a string that cannot be the server's changes nothing. Skin 0 is
+    // always owned.
+    static std::string Owned(const std::string& skins, const std::string& device);
 
     // Builds the list on the first call and refreshes it after: the server's ownership applied,
     // every entry shown, the equipped one marked.

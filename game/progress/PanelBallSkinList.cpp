@@ -5,6 +5,7 @@
 #include "GameArt.h"
 #include "GameData.h"
 #include "PanelBallSkin.h"
+#include "PrefsBatch.h"
 #include "ProgressUi.h"
 #include "SoundList.h"
 #include "Sync.h"
@@ -168,29 +169,39 @@ void PanelBallSkinList::BuySuccess() {
 }
 
 void PanelBallSkinList::Pay() {
-    // The balance was checked when the popup opened.
-    ProgressUi::Pay(ballSkinData.costType, ballSkinData.cost);
+    {
+        // Paid and owned together, or neither. The balance was checked when the popup opened.
+        PrefsBatch batch;
+        ProgressUi::Pay(ballSkinData.costType, ballSkinData.cost,
+                        "skin " + std::to_string(ballSkinData.id));
+        BallUnlockByID();
+    }
     ProgressUi::Effect(SoundList::sound_common_sfx_get_skinmp3);
-    BallUnlockByID();
     SetList();
 }
 
 Routine PanelBallSkinList::senddata(int, int gem, int coin) {
+    // The server debits and records the skin in one step; the device pays and unlocks only on
+    // its yes, and the owner's part is the sound and the refresh.
     Ref<PanelBallSkinList> self = this;
-    return Sync::ReportSkinPurchase(gem, coin, [self] {
-        if (PanelBallSkinList* e = self.Get()) e->Pay();
+    return Sync::BuySkin(ballSkinData.id, -coin, -gem, [self] {
+        ProgressUi::Effect(SoundList::sound_common_sfx_get_skinmp3);
+        if (CoinGem* wallet = CoinGem::Shared()) {
+            wallet->SetCoin();
+            wallet->SetGem();
+        }
+        if (PanelBallSkinList* e = self.Get()) e->SetList();
     });
 }
 
 void PanelBallSkinList::BallUnlockByID() {
-    int id = ballSkinData.id;
-    GameData::BallUnlock(id, true);
-    PanelBallSkin* p = panel.Get();
-    std::optional<std::string> skins =
-        PanelBallSkin::Recorded(GameData::Getskin(), id, p ? p->OwnershipString() : std::string());
-    if (!skins) return;  // never synced: the device's flag is the whole record
-    GameData::Getskin(*skins);
-    StartCoroutine(User::sendSkin(*skins));
+    // The flag, the string and its report's entry are kept together.
+    PrefsBatch batch;
+    GameData::BallUnlock(ballSkinData.id, true);
+    // The whole ownership, never a string the server might read as owning nothing else.
+    std::string skins = Sync::OwnershipString();
+    GameData::Getskin(skins);
+    StartCoroutine(User::sendSkin(skins));
 }
 
 void PanelBallSkinList::Fields(FieldVisitor& v) {

@@ -108,7 +108,7 @@ void PanelMyPageScrollContent::BuyItem() {
 }
 
 void PanelMyPageScrollContent::BuySuccess() {
-    ProgressUi::Pay(costType, cost);
+    ProgressUi::Pay(costType, cost, "icon " + std::to_string(id));
     if (PanelMyPageScroll* s = panelMyPageScroll.Get()) {
         s->UnlockIconByNum(id);
         s->SetButtons();

@@ -6,6 +6,7 @@
 #include "GameObject.h"
 #include "GetItem.h"
 #include "Log.h"
+#include "PrefsBatch.h"
 #include "ProgressUi.h"
 #include "Sync.h"
 #include "Time.h"
@@ -65,14 +66,15 @@ void PanelShop::Click_Free(int type) {
             // The reward is stored by the fly-in before the report starts, so a report that
             // fails leaves it granted (and pending).
             GetItem* fly = GetItem::Shared();
+            PrefsBatch batch;  // the reward and its report's entry together
             if (gem && fly)
                 fly->GetGem(shop->freeGemValue, from);
             else if (fly)
                 fly->GetCoin(shop->freeCoinValue, from);
             else if (gem)  // a screen without the shared UI still pays
-                GameData::Gem(GameData::kBalance.Add(GameData::Gem(), shop->freeGemValue));
+                GameData::AddGem(shop->freeGemValue, "reward");
             else
-                GameData::Coin(GameData::kBalance.Add(GameData::Coin(), shop->freeCoinValue));
+                GameData::AddCoin(shop->freeCoinValue, "reward");
             if (ProgressUi::LoggedIn()) shop->StartCoroutine(shop->senddata(gem ? 0 : 1));
             ProgressUi::Toast(gem ? "Gem added" : "coin added");
             if (shop->refreshMyInfo) shop->refreshMyInfo();
@@ -83,7 +85,9 @@ void PanelShop::Click_Free(int type) {
 
 Routine PanelShop::senddata(int type) {
     // What the device granted, so the next login's balances from the server agree with it.
-    return Sync::ReportFreeReward(type, type == 0 ? freeGemValue : freeCoinValue);
+    if (type != 0 && type != 1) return {};
+    return type == 0 ? Sync::ReportFreeReward(Currency::Gems, freeGemValue)
+                     : Sync::ReportFreeReward(Currency::Coins, freeCoinValue);
 }
 
 void PanelShop::Fields(FieldVisitor& v) {

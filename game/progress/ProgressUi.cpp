@@ -26,13 +26,13 @@ bool Affordable(CostType currency, int cost) {
     return false;
 }
 
-void Pay(CostType currency, int cost) {
+void Pay(CostType currency, int cost, const std::string& what) {
     CoinGem* wallet = CoinGem::Shared();
     if (currency == CostType::Coin) {
-        GameData::Coin(GameData::kBalance.Add(GameData::Coin(), -int64_t{cost}));
+        GameData::AddCoin(-cost, what);
         if (wallet) wallet->SetCoin();
     } else if (currency == CostType::Gem) {
-        GameData::Gem(GameData::kBalance.Add(GameData::Gem(), -int64_t{cost}));
+        GameData::AddGem(-cost, what);
         if (wallet) wallet->SetGem();
     }
 }

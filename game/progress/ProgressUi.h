@@ -12,8 +12,9 @@ void Effect(std::string_view clip);
 // Whether the balance of `currency` (Coin or Gem) covers `cost`; if not, the "Not enough"
 // toast and the error sound.
 bool Affordable(CostType currency, int cost);
-// Takes `cost` off the balance of `currency` (never below 0) and has the wallet show it.
-void Pay(CostType currency, int cost);
+// Takes `cost` off the balance of `currency` (never below 0) and has the wallet show it; `what`
+// names the thing bought ("skin 5", "icon 3").
+void Pay(CostType currency, int cost, const std::string& what);
 // Logged in: the stored user name is not empty.
 bool LoggedIn();
 }  // namespace ProgressUi

@@ -188,7 +188,8 @@ TEST_F(AccountRun, RegisterThenTheNextStartLogsInByItselfShowsTheTopTenAndLogsOu
     EXPECT_TRUE(named);
 
     json third = Game({Wait(0.2), Settle(), Wait(0.5), Click("_MyInfo"), Wait(0.5),
-                       Click("Logoutbtn"), Wait(0.5)});
+                       Click("Logoutbtn"), Settle(), Wait(0.5)});
+    EXPECT_EQ(Requests(third, "/api/tallyvest/logout", 204), 1) << "the token is revoked";
     EXPECT_EQ(third["record"]["username"], "");
     EXPECT_EQ(third["record"]["password"], "unset");
     EXPECT_EQ(third["record"]["token"], "unset");
@@ -271,21 +272,70 @@ TEST_F(AccountRun, ASkinBoughtAndAFreeRewardLeaveTheServersBalancesEqualToTheDev
                        Settle(),
                        Wait(1)});
     EXPECT_EQ(Requests(spent, "/api/tallyvest/login", 200), 1) << spent["requests"].dump();
-    EXPECT_EQ(Requests(spent, "/api/plinkard/addGems", 200), 2)
-        << "the purchase and the reward: " << spent["requests"].dump() << "\n"
+    EXPECT_EQ(Requests(spent, "/api/plinkard/buySkin", 200), 1)
+        << "the purchase: " << spent["requests"].dump() << "\n"
         << spent["toasts"].dump() << "\n"
         << Log();
+    EXPECT_EQ(Requests(spent, "/api/plinkard/addGems", 200), 1) << "the reward";
     EXPECT_TRUE(Toasted(spent, "coin added")) << spent["toasts"].dump();
     EXPECT_TRUE(Toasted(spent, "Send coin")) << spent["toasts"].dump();
     int coins = spent["record"]["Coin"].get<int>();
     EXPECT_EQ(coins, 500 - 300 + 19) << "the skin paid, the free coins granted";
     EXPECT_EQ(spent["record"]["notsendcoin"], 0);
 
-    // The next login puts the server's balances on the device: they equal the device's.
-    json again = Game({Wait(0.2), Settle(), Wait(0.3)});
+    // The next login puts the server's balances on the device: they equal the device's. The
+    // first skin this new account bought stays owned when the skin list reads the server's
+    // string.
+    json again = Game({Wait(0.2), Settle(), Wait(0.3), Click("btnBall"), Wait(0.5)});
     EXPECT_EQ(Requests(again, "/api/tallyvest/login", 200), 1) << again["requests"].dump();
     EXPECT_EQ(again["record"]["Coin"], coins) << again["requests"].dump();
     EXPECT_EQ(again["record"]["Gem"], spent["record"]["Gem"]);
+    EXPECT_EQ(again["prefs"]["ball 1"], 1) << again["prefs"].dump();
+
+    // A purchase whose answer never came is sent again under its id at the next start: the
+    // server charges it once, however often it arrives.
+    const std::string waiting = "0123456789abcdef0123456789abcdef buy 2 50 0\n";
+    for (int start = 0; start < 2; ++start) {
+        json resent = Game({{{"pref", {{"journal", waiting}}}}, Wait(0.2), Settle(), Wait(0.3)});
+        EXPECT_EQ(Requests(resent, "/api/plinkard/buySkin", 200), 1) << resent["requests"].dump();
+    }
+    json charged = Game({Wait(0.2), Settle(), Wait(0.3)});
+    EXPECT_EQ(charged["record"]["Coin"], coins - 50) << charged["requests"].dump();
+
+    // One the server refuses (more than the balance) is over: nothing charged, nothing applied.
+    json refused =
+        Game({{{"pref", {{"journal", "0123456789abcdef0123456789abcde0 buy 3 99999 0\n"}}}},
+              Wait(0.2),
+              Settle(),
+              Wait(0.3)});
+    EXPECT_EQ(Requests(refused, "/api/plinkard/buySkin", 409), 1) << refused["requests"].dump();
+    EXPECT_TRUE(Toasted(refused, "not enough coins (HTTP 409)")) << refused["toasts"].dump();
+    EXPECT_EQ(refused["prefs"]["journal"], "");
+    EXPECT_EQ(refused["prefs"].value("ball 3", 0), 0);
+    EXPECT_EQ(refused["record"]["Coin"], coins - 50);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AccountRun, AGuestWhoRegistersKeepsTheGuestsProgressOnTheServer) {
+    std::vector<json> script = {{{"pref", {{"Coin", 19}, {"Gem", 3}, {"BestScore", 1140}}}}};
+    Append(script, Register("di@example.com", "Dina"));
+    json joined = Game(script);
+    ASSERT_EQ(joined["record"]["username"], "di@example.com") << Log();
+    EXPECT_EQ(joined["record"]["Coin"], 19);
+    EXPECT_EQ(joined["record"]["notsendcoin"], 0) << joined["requests"].dump();
+    EXPECT_EQ(joined["record"]["notsendgem"], 0);
+
+    // The next start's login brings it all back from the server.
+    json again = Game({Wait(0.2), Settle(), Wait(0.3)});
+    if (again["record"]["password"] != "set")
+        GTEST_SKIP() << "no Secret Service here: the password does not outlive a run";
+    EXPECT_EQ(Requests(again, "/api/tallyvest/login", 200), 1) << again["requests"].dump();
+    EXPECT_EQ(again["record"]["Coin"], 19);
+    EXPECT_EQ(again["record"]["Gem"], 3);
+    EXPECT_EQ(again["record"]["BestScore"], 1140);
 }
 
 }  // namespace

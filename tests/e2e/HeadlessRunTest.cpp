@@ -393,3 +393,22 @@ TEST_F(Headless, TheSameSeedAndScriptGiveTheSameGameAtFastForwardToo) {
     EXPECT_EQ(dumps[0]["objects"], dumps[1]["objects"]);  // every position and field
     EXPECT_EQ(dumps[0]["sounds"], dumps[1]["sounds"]);
 }
+
+TEST_F(Headless, TheLedgerHasOneLineForEachWalletChangeThePlayerMade) {
+    // A guest with 500 coins buys the 300-coin skin and takes the shop's free coins; the stored
+    // balance set by the script is no change the player made.
+    const std::string script =
+        "{\"pref\": {\"Coin\": 500}}\n{\"wait\": 0.5}\n{\"click\": \"exit\"}\n{\"wait\": 0.5}\n"
+        "{\"click\": \"btnBall\"}\n{\"wait\": 0.5}\n{\"click\": \"skin1\"}\n{\"wait\": 0.5}\n"
+        "{\"click\": \"buttonOK\"}\n{\"wait\": 0.5}\n{\"click\": \"btnBack\"}\n{\"wait\": 0.5}\n"
+        "{\"click\": \"btnShop\"}\n{\"wait\": 0.5}\n{\"click\": \"FreeCoin/btnFree\"}\n"
+        "{\"wait\": 8}\n";
+    std::ofstream(dir / "ledger") << "coin +7 game\n";  // appended to, never truncated
+    RunResult r = Bricks("--scene 2_Home --ledger " + Path("ledger"), script);
+    ASSERT_EQ(r.status, 0) << r.output;
+    std::ifstream in(dir / "ledger");
+    std::string ledger(std::istreambuf_iterator<char>(in), {});
+    EXPECT_EQ(ledger, "coin +7 game\ncoin -300 skin 1\ncoin +19 reward\n") << r.output;
+
+    EXPECT_EQ(Bricks("--ledger " + Path("no/such/folder/ledger")).status, 1);
+}

@@ -50,9 +50,11 @@ void TlsCaptureServer::Serve() {
         if (fd < 0) return;
         SSL* ssl = SSL_new(static_cast<SSL_CTX*>(context));
         SSL_set_fd(ssl, fd);
-        // One request per connection: the reply says "Connection: close".
-        if (SSL_accept(ssl) == 1) {
-            std::string data;
+        // One request per connection unless the reply keeps it open ("Connection: close"
+        // otherwise).
+        bool open = SSL_accept(ssl) == 1;
+        std::string data;
+        while (open) {
             char buffer[4096];
             size_t headEnd = std::string::npos;
             size_t want = 0;
@@ -75,21 +77,24 @@ void TlsCaptureServer::Serve() {
                 if (n <= 0) break;
                 data.append(buffer, static_cast<size_t>(n));
             }
-            if (headEnd != std::string::npos) {
-                Raw raw{data.substr(0, headEnd), data.substr(headEnd)};
-                Reply reply = responder(raw.head.substr(0, raw.head.find("\r\n")));
-                {
-                    std::lock_guard lock(mutex);
-                    seen.push_back(std::move(raw));
-                }
-                std::string out = "HTTP/1.1 " + std::to_string(reply.status) +
-                                  " Status\r\nContent-Type: text/plain\r\nContent-Length: " +
-                                  std::to_string(reply.body.size()) +
-                                  "\r\nConnection: close\r\n\r\n" + reply.body;
-                SSL_write(ssl, out.data(), static_cast<int>(out.size()));
+            if (headEnd == std::string::npos || data.size() < headEnd + want) break;
+            Raw raw{data.substr(0, headEnd), data.substr(headEnd, want)};
+            data.erase(0, headEnd + want);
+            Reply reply = responder(raw.head.substr(0, raw.head.find("\r\n")));
+            {
+                std::lock_guard lock(mutex);
+                seen.push_back(std::move(raw));
             }
-            SSL_shutdown(ssl);
+            if (reply.cut) break;  // the connection dies before any answer
+            std::string out = "HTTP/1.1 " + std::to_string(reply.status) +
+                              " Status\r\nContent-Type: text/plain\r\nContent-Length: " +
+                              std::to_string(reply.body.size()) + "\r\n" +
+                              (reply.keepAlive ? "" : "Connection: close\r\n") + "\r\n" +
+                              reply.body;
+            SSL_write(ssl, out.data(), static_cast<int>(out.size()));
+            open = reply.keepAlive;
         }
+        SSL_shutdown(ssl);
         SSL_free(ssl);
         close(fd);
     }

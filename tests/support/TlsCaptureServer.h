@@ -15,6 +15,8 @@ public:
     struct Reply {
         int status = 200;
         std::string body;
+        bool keepAlive = false;  // the connection stays open for the next request
+        bool cut = false;        // the request is kept, the connection closed with no answer
     };
     // Picks the reply from the request line ("POST /api/x?y=1 HTTP/1.1").
     using Responder = std::function<Reply(const std::string& requestLine)>;

@@ -3,6 +3,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <optional>
 #include <string>
 
@@ -62,6 +63,38 @@ TEST_F(NetFixture, SendsMethodPathHeadersAndBodyExactly) {
     EXPECT_EQ(seen[0].body, r.body);
 }
 
+// The network library sends a POST again on its own when the kept-alive connection it reused dies
+// before any answer. The request goes out again byte for byte, so the id the game gave the
+// change travels with it and the server takes the change once.
+TEST_F(NetFixture, APostResentOnAFreshConnectionCarriesTheSameId) {
+    std::atomic<int> n{0};
+    TlsCaptureServer capture([&n](const std::string&) {
+        TlsCaptureServer::Reply reply{200, "ok"};
+        int request = ++n;
+        reply.keepAlive = request == 1;
+        reply.cut = request == 2;  // the second request finds its connection gone
+        return reply;
+    });
+    ASSERT_TRUE(capture.Start());
+    HttpConfig config;
+    config.caFile = capture.certificates.caFile;
+    client.Configure(config);
+    HttpRequest r;
+    r.method = "POST";
+    r.url = capture.url() + "/api/plinkard/addGems";
+    r.headers = {{"Idempotency-Key", "0123456789abcdef0123456789abcdef"}};
+    r.body = "username=a&gemAmount=0&coinAmount=19";
+    EXPECT_EQ(Fetch(r).status, 200);
+    HttpResult second = Fetch(r);
+    auto seen = capture.Requests();
+    ASSERT_EQ(seen.size(), 3u) << second.error;
+    EXPECT_EQ(second.status, 200) << "answered on the fresh connection";
+    EXPECT_EQ(seen[2].head, seen[1].head);
+    EXPECT_EQ(seen[2].body, seen[1].body);
+    EXPECT_NE(seen[2].head.find("Idempotency-Key: 0123456789abcdef0123456789abcdef\r\n"),
+              std::string::npos);
+}
+
 TEST_F(NetFixture, JsonStyleFailsFrom400WhilePlainStyleReportsTheStatus) {
     struct Case {
         int status;
@@ -96,6 +129,49 @@ TEST_F(NetFixture, JsonStyleFailsFrom400WhilePlainStyleReportsTheStatus) {
         EXPECT_EQ(plain.status, c.status);
         EXPECT_EQ(plain.error, "");
     }
+}
+
+TEST_F(NetFixture, ARefusalSaysTheServersOneLineReason) {
+    struct Case {
+        std::string body;
+        std::string message;
+    } cases[] = {
+        {"not enough coins", "not enough coins (HTTP 409)"},
+        {"  not enough gems\r\n", "not enough gems (HTTP 409)"},
+        {"", "The server answered with HTTP status 409"},
+        {"two\nlines", "The server answered with HTTP status 409"},
+        {"<color=#ff0000>free gems</color>", "The server answered with HTTP status 409"},
+        {R"({"error":"json"})", "The server answered with HTTP status 409"},
+        {std::string(201, 'x'), "The server answered with HTTP status 409"},
+        {std::string("nul\0in it", 9), "The server answered with HTTP status 409"},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        std::string body = cases[i].body;
+        tls.server->Post("/r" + std::to_string(i),
+                         [body](const httplib::Request&, httplib::Response& res) {
+                             res.status = 409;
+                             res.set_content(body, "text/plain");
+                         });
+    }
+    StartServer();
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].message);
+        HttpRequest r;
+        r.method = "POST";
+        r.url = tls.url() + "/r" + std::to_string(i);
+        JsonOutcome out;
+        client.Send(
+            r, [&](const std::string& t) { out.reply = t; },
+            [&](const std::string& m) { out.failure = m; });
+        PollUntil([&] { return out.reply || out.failure; });
+        ASSERT_TRUE(out.failure.has_value());
+        EXPECT_EQ(*out.failure, cases[i].message);
+        EXPECT_EQ(HttpClient::FailureMessage(Fetch(r)), cases[i].message);
+    }
+    EXPECT_EQ(
+        HttpClient::FailureMessage({true, 0, "reason", "The server did not answer within 30 s"}),
+        "The server did not answer within 30 s")
+        << "a transport failure says what it was";
 }
 
 TEST_F(NetFixture, RefusesACertificateFromAnUnknownAuthority) {

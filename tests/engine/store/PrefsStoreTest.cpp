@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,6 +17,8 @@
 #include <limits>
 #include <optional>
 #include <variant>
+
+#include <sqlite3.h>
 
 #include "Log.h"
 #include "TempFolder.h"
@@ -318,6 +321,29 @@ TEST_F(PrefsStoreTest, UnusableFileFailsToOpenWithTheReason) {
              std::ofstream(f / "blocker") << "x";
              return f / "blocker/prefs.db";
          }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder own;
+        const std::string path = c.make(own);
+        auto bytes = [&] {
+            return std::filesystem::is_regular_file(path) ? ReadBytes(path) : std::string();
+        };
+        const std::string before = bytes();
+        Log::Clear();
+        std::string error;
+        EXPECT_EQ(PrefsStore::Open(path, &error), nullptr);
+        EXPECT_TRUE(bytes() == before) << "a refused file is written to";
+        EXPECT_NE(error.find(path), std::string::npos) << error;
+        EXPECT_GT(error.size(), path.size() + 5) << error;
+        EXPECT_EQ(CountErrors(), 1);
+        // Without a place for the reason it still fails cleanly.
+        EXPECT_EQ(PrefsStore::Open(path, nullptr), nullptr);
+    }
+}
+
+TEST_F(PrefsStoreTest, ADamagedFileIsSetAsideAndANewRecordKeepsLaterProgress) {
+    const BadFile cases[] = {
         {"not a database",
          [](const TempFolder& f) {
              std::ofstream(f / "prefs.db", std::ios::binary)
@@ -345,24 +371,114 @@ TEST_F(PrefsStoreTest, UnusableFileFailsToOpenWithTheReason) {
              return path;
          }},
     };
+    namespace fs = std::filesystem;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TempFolder own;
         const std::string path = c.make(own);
-        auto bytes = [&] {
-            return std::filesystem::is_regular_file(path) ? ReadBytes(path) : std::string();
-        };
-        const std::string before = bytes();
+        const std::string before = ReadBytes(path);
         Log::Clear();
-        std::string error;
-        EXPECT_EQ(PrefsStore::Open(path, &error), nullptr);
-        EXPECT_TRUE(bytes() == before) << "a refused file is written to";
-        EXPECT_NE(error.find(path), std::string::npos) << error;
-        EXPECT_GT(error.size(), path.size() + 5) << error;
-        EXPECT_EQ(CountErrors(), 1);
-        // Without a place for the reason it still fails cleanly.
-        EXPECT_EQ(PrefsStore::Open(path, nullptr), nullptr);
+        {
+            std::string error;
+            auto store = PrefsStore::Open(path, &error);
+            ASSERT_NE(store, nullptr) << error;
+            EXPECT_FALSE(store->ReadOnly());
+            EXPECT_TRUE(store->All().empty());
+            store->SetInt("Coin", 19);
+        }
+        EXPECT_EQ(CountErrors(), 1) << "said once";
+        std::vector<fs::path> aside;
+        for (const auto& e : fs::directory_iterator(own.path))
+            if (e.path().filename().string().rfind("prefs.db.damaged-", 0) == 0)
+                aside.push_back(e.path());
+        ASSERT_EQ(aside.size(), 1u);
+        // prefs.db.damaged-YYYYMMDD-HHMMSS, byte for byte the file it was.
+        EXPECT_EQ(aside[0].filename().string().size(),
+                  std::string("prefs.db.damaged-").size() + 15);
+        EXPECT_TRUE(ReadBytes(aside[0].string()) == before);
+        bool said = false;
+        for (const auto& e : Log::Entries())
+            said = said || e.text.find(aside[0].string()) != std::string::npos;
+        EXPECT_TRUE(said);
+        // The next start finds the new record as it was left.
+        auto again = OpenOrFail(path);
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(again->GetInt("Coin"), 19);
     }
+}
+
+TEST_F(PrefsStoreTest, ALockedFileIsShownReadOnly) {
+    const std::string path = folder / "prefs.db";
+    {
+        auto store = OpenOrFail(path);
+        ASSERT_NE(store, nullptr);
+        store->SetInt("Coin", 1234);
+    }
+    // Another program holds the file locked for as long as it runs.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other,
+                           "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; "
+                           "INSERT INTO prefs VALUES ('x', 0, 1); COMMIT;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    Log::Clear();
+    std::string error;
+    auto store = PrefsStore::Open(path, &error);
+    sqlite3_close(other);
+    ASSERT_NE(store, nullptr) << error;
+    EXPECT_TRUE(store->ReadOnly());
+    EXPECT_EQ(store->GetInt("Coin"), 1234);
+    EXPECT_EQ(CountErrors(), 0);
+}
+
+TEST_F(PrefsStoreTest, ADiskFullAtStartShowsTheRecordReadOnly) {
+    const std::string path = folder / "prefs.db";
+    {
+        auto store = OpenOrFail(path);
+        ASSERT_NE(store, nullptr);
+        store->SetInt("Coin", 1234);
+    }
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        // No gtest in here. Not one more byte may be written: the disk is full.
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit none{0, 0};
+        if (setrlimit(RLIMIT_FSIZE, &none) != 0) _exit(3);
+        auto store = PrefsStore::Open(path, nullptr);
+        if (!store) _exit(4);
+        if (!store->ReadOnly()) _exit(5);
+        _exit(store->GetInt("Coin") == 1234 ? 0 : 6);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+}
+
+TEST_F(PrefsStoreTest, ABatchReachesTheFileWholeOrNotAtAll) {
+    const std::string path = folder / "prefs.db";
+    auto store = OpenOrFail(path);
+    ASSERT_NE(store, nullptr);
+    store->SetInt("Coin", 1);
+    auto onDisk = [&](const char* key) {
+        auto reader = PrefsStore::Open(path, nullptr);
+        return reader ? reader->GetInt(key, -1) : -2;
+    };
+    store->BeginBatch();
+    store->SetInt("Coin", 20);
+    store->BeginBatch();  // a nested pair joins the outer one
+    store->SetInt("notsendcoin", 19);
+    EXPECT_TRUE(store->CommitBatch());
+    EXPECT_EQ(store->GetInt("Coin"), 20) << "the run sees its own writes at once";
+    EXPECT_EQ(onDisk("Coin"), 1) << "nothing is on disk before the outer commit";
+    EXPECT_EQ(onDisk("notsendcoin"), -1);
+    EXPECT_TRUE(store->CommitBatch());
+    EXPECT_EQ(onDisk("Coin"), 20);
+    EXPECT_EQ(onDisk("notsendcoin"), 19);
+    Log::Clear();
+    EXPECT_FALSE(store->CommitBatch()) << "one commit too many";
+    EXPECT_EQ(CountErrors(), 1);
 }
 
 // Runs `check` as a user who may not write the file: in a child that gives up root, because

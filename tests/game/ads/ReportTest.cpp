@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <mutex>
 #include <optional>
@@ -39,11 +40,12 @@ protected:
                             Keep("GET " + req.target, req.get_header_value("Authorization"), "");
                             res.set_content(challengeBody, "text/plain");
                         });
-        tls.server->Post("/api/tallyvest/AdsWatched", [this](const httplib::Request& req,
-                                                             httplib::Response& res) {
-            Keep("POST " + req.target, req.get_header_value("Authorization"), req.body);
-            res.status = reportStatus;
-        });
+        tls.server->Post("/api/tallyvest/AdsWatched",
+                         [this](const httplib::Request& req, httplib::Response& res) {
+                             Keep("POST " + req.target, req.get_header_value("Authorization"),
+                                  req.body, req.get_header_value("Idempotency-Key"));
+                             res.status = reportStatus;
+                         });
         started = tls.Start();
         GameSettings::Get().serverUrl = tls.url();
         HttpConfig config;
@@ -79,11 +81,12 @@ protected:
         }
     }
     struct Hit {
-        std::string line, authorization, body;
+        std::string line, authorization, body, key;
     };
-    void Keep(std::string line, std::string authorization, std::string body) {
+    void Keep(std::string line, std::string authorization, std::string body, std::string key = "") {
         std::lock_guard lock(mutex);
-        hits.push_back({std::move(line), std::move(authorization), std::move(body)});
+        hits.push_back(
+            {std::move(line), std::move(authorization), std::move(body), std::move(key)});
     }
     std::vector<Hit> Hits() {
         std::lock_guard lock(mutex);
@@ -171,6 +174,41 @@ TEST_F(ReportTest, AChallengeThatIsNoNumberOrAReportNotDeliveredChangesNothing) 
     }
     // The challenge is read with its sign and white space.
     EXPECT_EQ(Hits()[4].body, ReportBody(3, -77));
+}
+
+TEST_F(ReportTest, AViewNotDeliveredWaitsAndGoesAgainUnderItsIdWithAFreshChallenge) {
+    ASSERT_TRUE(started);
+    LogIn();
+    reportStatus = 503;
+    ADManager::Instance()->ShowInterstitialAd();
+    SettleRequests();
+    EXPECT_EQ(GameData::watchNotsended(), 1) << "the view is kept, not lost";
+    challengeBody = "777";
+    reportStatus = 200;
+    ADManager::Instance()->Checksend();
+    SettleRequests();
+    std::vector<Hit> seen = Hits();
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_TRUE(WireFormat::IsKey(seen[1].key));
+    EXPECT_EQ(seen[3].key, seen[1].key);
+    EXPECT_EQ(seen[3].body, ReportBody(1, 777));
+    EXPECT_EQ(GameData::watchNotsended(), 0);
+    EXPECT_EQ(GameData::Watch(), 1);
+}
+
+TEST_F(ReportTest, ManyStoredViewsGoInReportsTheServerTakes) {
+    ASSERT_TRUE(started);
+    LogIn();
+    GameData::watchNotsended(2500);
+    ADManager::Instance()->Checksend();
+    SettleRequests();
+    std::vector<std::string> bodies;
+    for (const Hit& h : Hits())
+        if (h.line == "POST /api/tallyvest/AdsWatched") bodies.push_back(h.body);
+    std::sort(bodies.begin(), bodies.end());
+    EXPECT_EQ(bodies, (std::vector<std::string>{ReportBody(1000, 12345), ReportBody(1000, 12345),
+                                                ReportBody(500, 12345)}));
+    EXPECT_EQ(GameData::watchNotsended(), 0);
 }
 
 TEST_F(ReportTest, NobodyLoggedInReportsAndKeepsNothing) {

@@ -40,12 +40,14 @@ protected:
                 tls.Hold();
             }
             res.status = a.status;
-            res.set_content(a.body, "application/json");
+            // A refusal's reason is one line of plain text; an answer to read is JSON.
+            bool json = !a.body.empty() && (a.body[0] == '{' || a.body[0] == '[');
+            res.set_content(a.body, json ? "application/json" : "text/plain");
         };
         for (const char* path :
              {"/api/tallyvest/login", "/api/tallyvest/register", "/api/plinkard/addBricks",
               "/api/plinkard/addGems", "/api/plinkard/addhighscore", "/api/plinkard/setSkins",
-              "/api/tallyvest/AdsWatched"})
+              "/api/tallyvest/AdsWatched", "/api/plinkard/buySkin", "/api/tallyvest/logout"})
             tls.server->Post(path, handler);
         for (const char* path : {"/api/plinkard/TopTen", "/api/tallyvest/AskForKey"})
             tls.server->Get(path, handler);

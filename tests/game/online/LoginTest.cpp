@@ -2,6 +2,8 @@
 // automatic login, the account popup's checks, guards and faces, and what a login stores.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -38,6 +40,20 @@ protected:
         Frames(1);
     }
     void Press(const std::string& button) { ASSERT_TRUE(Tap(button)) << button; }
+    void SetText(const char* input, const char* text) {
+        GameObject* go = Find(input);
+        InputField* field = go ? go->GetComponent<InputField>() : nullptr;
+        if (field)
+            field->text = text;
+        else
+            ADD_FAILURE() << "no input " << input << " shown";
+    }
+    void FillRegistration(const char* email, const char* nick, const char* pw) {
+        SetText("emailRegester", email);
+        SetText("textNickInput", nick);
+        SetText("passwordregestry", pw);
+        SetText("passwordregestry1", pw);
+    }
     std::vector<std::string> Paths() const {
         std::vector<std::string> out;
         for (const auto& s : tls.Requests()) out.push_back(s.target);
@@ -409,6 +425,126 @@ TEST_F(LoginTest, TheNicknamePanelRenamesOnThisDeviceOnly) {
     EXPECT_FALSE(Find("Panel_NickName(Clone)"));
     EXPECT_EQ(Find("_MyInfo/textName")->GetComponent<Text>()->text, "xyZ");
     EXPECT_TRUE(tls.Requests().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// A guest who chose a nickname is still a guest: no way through the account popup logs them out
+// or empties their record.
+TEST_F(LoginTest, AGuestsRecordSurvivesEveryPathThroughTheAccountPopup) {
+    ASSERT_TRUE(started);
+    Answer("/api/tallyvest/login", 401, "wrong password");
+    Answer("/api/tallyvest/register", 409, "address taken");
+    struct Path {
+        const char* name;
+        std::function<void()> walk;
+    } paths[] = {
+        {"exit", [&] { Press("exit"); }},
+        {"back key",
+         [&] {
+             Input::Queue({PointerAction::Kind::KeyDown, {}, "Escape"});
+             Frames(1);
+         }},
+        {"refused login",
+         [&] {
+             SetText("Emailtext", "mira@example.com");
+             Press("Login");
+             SettleRequests();
+             Press("exit");
+         }},
+        {"refused registration",
+         [&] {
+             Press("GotoRigester");
+             FillRegistration("mira@example.com", "mira", "12345678");
+             Press("Rigester");
+             SettleRequests();
+             Press("GotoLogin");
+             Press("exit");
+         }},
+        {"a log-out asked for",
+         [&] {
+             if (PopupInputName* p = Popup()) p->ClickLogout();
+         }},
+    };
+    for (const Path& p : paths) {
+        SCOPED_TRACE(p.name);
+        GameData::DeleteAll();
+        GameData::NickName("mira");
+        GameData::Coin(19);
+        GameData::Gem(3);
+        GameData::BestScore(1140);
+        GameData::BallUnlock(4, true);
+        Open("2_Home");
+        Step(0.5);
+        ASSERT_NE(Popup(), nullptr);
+        EXPECT_FALSE(Find("Logout")) << "the log-out face is for an account";
+        EXPECT_TRUE(Find("LoginPage"));
+        p.walk();
+        Step(0.5);
+        EXPECT_EQ(GameData::NickName(), "mira");
+        EXPECT_EQ(GameData::Coin(), 19);
+        EXPECT_EQ(GameData::Gem(), 3);
+        EXPECT_EQ(GameData::BestScore(), 1140);
+        EXPECT_TRUE(GameData::BallUnlock(4));
+    }
+    EXPECT_TRUE(Seen("/api/tallyvest/logout").empty());
+}
+
+TEST_F(LoginTest, ARegistrationFromAGuestStartsTheAccountWithTheGuestsProgress) {
+    ASSERT_TRUE(started);
+    Answer("/api/tallyvest/register", 200);
+    Answer("/api/tallyvest/login", 200, kReplyWithoutBricks);
+    GameData::Coin(19);
+    GameData::Gem(3);
+    GameData::BestScore(1140);
+    GameData::BallUnlock(4, true);
+    GameData::notsendcoin(12);  // a game's reward the guest's report could not deliver
+    Open("2_Home");
+    Press("GotoRigester");
+    FillRegistration("player@example.com", "Ada", "12345678");
+    Press("Rigester");
+    SettleRequests();
+    EXPECT_EQ(GameData::username(), "player@example.com");
+    EXPECT_EQ(GameData::Coin(), 19);
+    EXPECT_EQ(GameData::Gem(), 3);
+    EXPECT_EQ(GameData::BestScore(), 1140);
+    EXPECT_TRUE(GameData::BallUnlock(4));
+    EXPECT_TRUE(WireFormat::IsKey(Seen("/api/tallyvest/register").at(0).Header("Idempotency-Key")));
+    EXPECT_TRUE(WireFormat::IsKey(Seen("/api/plinkard/addBricks").at(0).Header("Idempotency-Key")));
+    // The server is told, so that the next login brings it all back.
+    std::vector<std::string> sent;
+    for (const auto& s : tls.Requests())
+        if (s.target != "/api/tallyvest/register" && s.target != "/api/tallyvest/login" &&
+            s.target.rfind("/api/plinkard/addBricks", 0) != 0)
+            sent.push_back(s.target + " " + s.body);
+    std::sort(sent.begin(), sent.end());
+    EXPECT_EQ(sent,
+              (std::vector<std::string>{
+                  "/api/plinkard/addGems username=player%40example.com&gemAmount=0&coinAmount=19",
+                  "/api/plinkard/addGems username=player%40example.com&gemAmount=3&coinAmount=0",
+                  "/api/plinkard/addhighscore username=player%40example.com&highscore=1140",
+                  "/api/plinkard/setSkins "
+                  "skins=100010000000000000000000000&username=player%40example.com",
+              }));
+    EXPECT_EQ(GameData::notsendcoin(), 0);
+    EXPECT_EQ(GameData::notsendgem(), 0);
+}
+
+TEST_F(LoginTest, TheHomeScreensBestFollowsALogout) {
+    LogIn();
+    GameData::BestScore(1140);
+    ServerDown();
+    Open("2_Home");
+    SettleRequests();
+    Step(0.5);
+    Text* best = Find("textBestScore")->GetComponent<Text>();
+    EXPECT_EQ(best->text, "BEST  1,140");
+    Press("_MyInfo");
+    Press("Logoutbtn");
+    Step(0.5);
+    EXPECT_EQ(best->text, "BEST  0");
 }
 
 }  // namespace

@@ -33,7 +33,8 @@ TEST_F(RequestsDump, ListsEachRequestWithoutAnyHeaderPasswordOrToken) {
     http->Send(
         WireFormat::Login(JustLogin{"ann@x.io", password}), [](const std::string&) {},
         [](const std::string&) {});
-    engine::HttpOperation push = http->Start(WireFormat::AddGems("ann@x.io", 0, -50, token));
+    engine::HttpOperation push =
+        http->Start(WireFormat::AddToBalance("ann@x.io", Currency::Coins, -50, token));
     engine::HttpOperation pending = http->Start(WireFormat::TopTen(token));
     for (int i = 0; i < 2000 && !push.isDone(); ++i) {
         http->AwaitFinished(0.01);

@@ -1,13 +1,16 @@
-// The reports of changes made on the device, against a real account server on 127.0.0.1: what
-// each sends, what a delivered or failed report does to the pending values, and the reports whose
-// owner is gone before the reply.
+// The reports of changes made on the device, against a real HTTPS server on 127.0.0.1 that answers
+// what the test says: what each sends and under which id, what a delivered or failed report does
+// to the journal of unsent changes, the reports whose owner is gone before the reply, purchases
+// that are all or nothing, and a logout that wins over every reply still on its way.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "AccountFixture.h"
+#include "Journal.h"
 #include "Sync.h"
 #include "User.h"
+#include "WireFormat.h"
 
 using namespace engine;
 
@@ -21,6 +24,16 @@ protected:
     Component* Owner() {
         return run->ActiveScene()->CreateGameObject("owner")->AddComponent<RoutineOwner>();
     }
+    static std::vector<std::string> Keys(const std::vector<TlsTestServer::Seen>& seen) {
+        std::vector<std::string> keys;
+        for (const auto& s : seen) keys.push_back(s.Header("Idempotency-Key"));
+        return keys;
+    }
+    static std::vector<std::string> Ids() {
+        std::vector<std::string> ids;
+        for (const JournalEntry& e : Journal::Entries()) ids.push_back(e.id);
+        return ids;
+    }
 };
 
 TEST_F(SyncTest, TheHomeScreenSendsWhatIsPendingAndClearsItOnceDelivered) {
@@ -29,12 +42,17 @@ TEST_F(SyncTest, TheHomeScreenSendsWhatIsPendingAndClearsItOnceDelivered) {
         int status;
         int coinsAfter, gemsAfter;
         bool flagAfter;
-    } cases[] = {{200, 0, 0, false}, {500, 40, 3, true}, {401, 40, 3, true}};
+    } cases[] = {{200, 0, 0, false},
+                 {204, 0, 0, false},
+                 {302, 40, 3, true},
+                 {500, 40, 3, true},
+                 {401, 40, 3, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.status);
         Answer("/api/plinkard/addGems", c.status);
         Answer("/api/plinkard/addhighscore", c.status);
         LogIn();
+        engine::PlayerPrefs::DeleteKey(Journal::kKey);
         GameData::notsendcoin(40);
         GameData::notsendgem(3);
         GameData::BestScore(1234);
@@ -55,21 +73,26 @@ TEST_F(SyncTest, TheHomeScreenSendsWhatIsPendingAndClearsItOnceDelivered) {
         EXPECT_EQ(GameData::notsendcoin(), c.coinsAfter);
         EXPECT_EQ(GameData::notsendgem(), c.gemsAfter);
         EXPECT_EQ(GameData::highscorenotsend(), c.flagAfter);
-        bool delivered = c.status == 200;
+        // A record that holds only the pending sums sends each under an id of its own, kept
+        // in the journal until a 2xx.
+        for (size_t i = before; i < all.size(); ++i)
+            if (all[i].target != "/api/tallyvest/login") {
+                EXPECT_TRUE(WireFormat::IsKey(all[i].Header("Idempotency-Key")));
+            }
+        EXPECT_EQ(Journal::Entries().size(), c.coinsAfter ? 3u : 0u);
+        bool delivered = c.status / 100 == 2;
         EXPECT_EQ(Toasts("Send coin"), delivered ? 1 : 0);
         EXPECT_EQ(Toasts("Send gem"), delivered ? 1 : 0);
         EXPECT_EQ(Toasts("high Score Sended"), delivered ? 1 : 0);
     }
 }
 
-TEST_F(SyncTest, NobodyLoggedInSendsNothingPendingAndOtherTypesNothingAtAll) {
+TEST_F(SyncTest, NobodyLoggedInSendsNothingPending) {
     ASSERT_TRUE(started);
     GameData::notsendcoin(40);
     GameData::highscorenotsend(true);
     Open("2_Home");
-    Component* owner = Owner();
-    owner->StartCoroutine(Sync::PushPending(2));
-    owner->StartCoroutine(Sync::ReportFreeReward(2, 5));
+    Owner()->StartCoroutine(Sync::PushPending(Currency::Coins));
     SettleRequests();
     EXPECT_TRUE(tls.Requests().empty());
     EXPECT_EQ(GameData::notsendcoin(), 40);
@@ -90,40 +113,94 @@ TEST_F(SyncTest, AnAmountAddedWhileThePushIsOnItsWayStaysPending) {
     EXPECT_EQ(GameData::notsendcoin(), 25);
 }
 
-TEST_F(SyncTest, ALogoutWhileThePushIsOnItsWayChargesNothingToTheNextAccount) {
+TEST_F(SyncTest, ALogoutWinsOverEveryReplyStillOnItsWay) {
     ASSERT_TRUE(started);
     Answer("/api/plinkard/addGems", 200, "", true);
+    Answer("/api/tallyvest/login", 200,
+           R"({"token":"old","user":{"username":"player@example.com","bricks":{"coins":9}}})",
+           true);
     LogIn();
     GameData::notsendgem(7);
     Open("2_Home");
-    ASSERT_TRUE(AwaitHeld(1));
-    GameData::DeleteAll();
+    ASSERT_TRUE(AwaitHeld(2)) << "the automatic login and the push";
+    Sync::LogOut();
+    auto logouts = Seen("/api/tallyvest/logout");
+    // The next account has a change of its own waiting when the old replies come in.
+    GameData::username("next@example.com");
+    GameData::notsendgem(5);
     tls.Release();
     SettleRequests();
-    EXPECT_EQ(GameData::notsendgem(), 0);
+    EXPECT_EQ(GameData::username(), "next@example.com") << "the late login logged nobody in";
+    EXPECT_EQ(GameData::Coin(), 0);
+    EXPECT_EQ(GameData::token(), "");
+    EXPECT_EQ(GameData::notsendgem(), 5);
+    logouts = Seen("/api/tallyvest/logout");
+    ASSERT_EQ(logouts.size(), 1u) << "the token is revoked on the server";
+    EXPECT_EQ(logouts[0].Header("Authorization"), "Bearer t0k3n");
 }
 
-TEST_F(SyncTest, UndeliveredRewardsAddUpAndGoInOneRequestAtTheNextSetUp) {
+TEST_F(SyncTest, ALogoutWithTheServerDownStillLogsOut) {
     ASSERT_TRUE(started);
     LogIn();
     Open("2_Home");
+    SettleRequests();
     ServerDown();
+    Sync::LogOut();
+    SettleRequests();
+    EXPECT_EQ(GameData::username(), "");
+    EXPECT_EQ(GameData::token(), "");
+}
+
+TEST_F(SyncTest, UndeliveredRewardsAddUpAndAreSentAgainUnderTheirOwnIds) {
+    ASSERT_TRUE(started);
+    LogIn();
+    Open("2_Home");
+    Answer("/api/plinkard/addGems", 503);
     Component* owner = Owner();
     owner->StartCoroutine(Sync::ReportCoinReward(40));
     SettleRequests();
     EXPECT_EQ(GameData::notsendcoin(), 40);
+    ServerDown();
     owner->StartCoroutine(Sync::ReportCoinReward(25));
     SettleRequests();
     EXPECT_EQ(GameData::notsendcoin(), 65);
     EXPECT_EQ(Toasts("Send coin"), 0);
     EXPECT_TRUE(Log::Contains("Sync: the coin reward was not delivered"));
+    std::vector<std::string> first = Keys(Seen("/api/plinkard/addGems"));
 
+    // Each change goes again under the id it first left with: one the server did take before
+    // its answer was lost is not taken twice.
     ServerUp();
+    Answer("/api/plinkard/addGems", 200);
     Open("2_Home");
     SettleRequests();
     auto pushes = Seen("/api/plinkard/addGems");
-    ASSERT_EQ(pushes.size(), 1u);
-    EXPECT_EQ(pushes[0].body, "username=player%40example.com&gemAmount=0&coinAmount=65");
+    ASSERT_EQ(pushes.size(), 3u);
+    std::vector<std::string> bodies{pushes[1].body, pushes[2].body};
+    std::sort(bodies.begin(), bodies.end());
+    EXPECT_EQ(bodies, (std::vector<std::string>{
+                          "username=player%40example.com&gemAmount=0&coinAmount=25",
+                          "username=player%40example.com&gemAmount=0&coinAmount=40"}));
+    std::vector<std::string> again = Keys({pushes[1], pushes[2]});
+    EXPECT_NE(std::find(again.begin(), again.end(), first[0]), again.end());
+    EXPECT_NE(again[0], again[1]);
+    EXPECT_EQ(GameData::notsendcoin(), 0);
+    EXPECT_TRUE(Journal::Entries().empty());
+}
+
+TEST_F(SyncTest, AReportOnItsWayIsInTheStoredRecordBeforeItLeaves) {
+    ASSERT_TRUE(started);
+    LogIn();
+    Open("2_Home");
+    Answer("/api/plinkard/addGems", 200, "", true);
+    Owner()->StartCoroutine(Sync::ReportCoinReward(40));
+    ASSERT_TRUE(AwaitHeld(1));
+    // The game is killed here: what the file holds is what the next start sends.
+    EXPECT_EQ(GameData::notsendcoin(), 40);
+    std::vector<std::string> stored = Ids();
+    tls.Release();
+    SettleRequests();
+    EXPECT_EQ(stored, Keys(Seen("/api/plinkard/addGems")));
     EXPECT_EQ(GameData::notsendcoin(), 0);
 }
 
@@ -184,8 +261,8 @@ TEST_F(SyncTest, AFreeRewardReportsTheAmountGrantedAndKeepsItPendingWhenUndelive
     Open("2_Home");
     Answer("/api/plinkard/addGems", 500);
     Component* owner = Owner();
-    owner->StartCoroutine(Sync::ReportFreeReward(0, 3));
-    owner->StartCoroutine(Sync::ReportFreeReward(1, 19));
+    owner->StartCoroutine(Sync::ReportFreeReward(Currency::Gems, 3));
+    owner->StartCoroutine(Sync::ReportFreeReward(Currency::Coins, 19));
     SettleRequests();
     auto pushes = Seen("/api/plinkard/addGems");
     ASSERT_EQ(pushes.size(), 2u);
@@ -251,26 +328,76 @@ TEST_F(SyncTest, TheSkinPanelSendsTheDevicesSkinsOnlyWhileTheyAreIncompleteAndUn
     }
 }
 
-TEST_F(SyncTest, ASkinPurchaseThatNeverReachedTheServerShowsTheErrorAndAppliesNothing) {
+TEST_F(SyncTest, APurchaseIsAppliedOnlyOnTheServersYesAndKeptWhileTheOutcomeIsUnknown) {
     ASSERT_TRUE(started);
-    LogIn();
-    Open("2_Home");
-    int applied = 0;
-    Answer("/api/plinkard/addGems", 500);
-    Owner()->StartCoroutine(Sync::ReportSkinPurchase(0, -50, [&] { ++applied; }));
-    SettleRequests();
-    EXPECT_EQ(applied, 1) << "a 500 reached the server";
-    EXPECT_EQ(Seen("/api/plinkard/addGems").at(0).body,
-              "username=player%40example.com&gemAmount=0&coinAmount=-50");
-
-    ServerDown();
-    CommonUI::ToastLog().clear();
-    Owner()->StartCoroutine(Sync::ReportSkinPurchase(0, -50, [&] { ++applied; }));
-    SettleRequests();
-    EXPECT_EQ(applied, 1);
-    ASSERT_EQ(CommonUI::ToastLog().size(), 1u);
-    EXPECT_FALSE(CommonUI::ToastLog()[0].empty());
-    EXPECT_EQ(GameData::notsendcoin(), 0);
+    const std::string yes = R"({"charged":true,"coins":450,"gems":0,"skins":"1001"})";
+    struct Case {
+        const char* name;
+        int status;
+        std::string body;
+        bool down;
+        int coins;  // after
+        bool owned, waiting;
+        const char* toast;  // a part of it
+    } cases[] = {
+        {"yes", 200, yes, false, 450, true, false, nullptr},
+        {"owned already", 200, R"({"charged":false,"coins":500,"gems":0,"skins":"1001"})", false,
+         500, true, false, nullptr},
+        {"refused", 409, "not enough coins", false, 500, false, false,
+         "not enough coins (HTTP 409)"},
+        {"unavailable", 503, "", false, 500, false, true, "HTTP status 503"},
+        {"moved", 302, "", false, 500, false, true, "HTTP status 302"},
+        {"no network", 200, yes, true, 500, false, true, "\nThe purchase is sent again later"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameData::DeleteAll();
+        LogIn();
+        GameData::Coin(500);
+        Open("2_Home");
+        SettleRequests();
+        Answer("/api/plinkard/buySkin", c.status, c.body);
+        if (c.down) ServerDown();
+        CommonUI::ToastLog().clear();
+        size_t before = Seen("/api/plinkard/buySkin").size();
+        int applied = 0;
+        Owner()->StartCoroutine(Sync::BuySkin(3, 50, 0, [&] { ++applied; }));
+        SettleRequests();
+        EXPECT_EQ(GameData::Coin(), c.coins);
+        EXPECT_EQ(GameData::BallUnlock(3), c.owned);
+        EXPECT_EQ(applied, c.owned ? 1 : 0);
+        EXPECT_EQ(Journal::Latest(JournalEntry::What::Purchase).has_value(), c.waiting);
+        if (c.toast) {
+            ASSERT_FALSE(CommonUI::ToastLog().empty());
+            EXPECT_NE(CommonUI::ToastLog().back().find(c.toast), std::string::npos)
+                << CommonUI::ToastLog().back();
+        }
+        if (!c.down) {
+            auto sent = Seen("/api/plinkard/buySkin");
+            ASSERT_EQ(sent.size(), before + 1);
+            EXPECT_EQ(sent.back().body,
+                      "username=player%40example.com&skin=3&coinAmount=50&gemAmount=0");
+        }
+        if (c.owned) {
+            // The whole ownership follows, under an id of its own.
+            EXPECT_EQ(GameData::Getskin(), "100100000000000000000000000");
+            ASSERT_FALSE(Seen("/api/plinkard/setSkins").empty());
+            EXPECT_EQ(Seen("/api/plinkard/setSkins").back().body,
+                      "skins=100100000000000000000000000&username=player%40example.com");
+        }
+        if (!c.waiting) continue;
+        // The next home screen sends the same purchase again under the same id before anything
+        // is decided; the server's yes applies it once.
+        ServerUp();
+        Answer("/api/plinkard/buySkin", 200, yes);
+        std::string key = Journal::Latest(JournalEntry::What::Purchase)->id;
+        Open("2_Home");
+        SettleRequests();
+        EXPECT_EQ(Seen("/api/plinkard/buySkin").back().Header("Idempotency-Key"), key);
+        EXPECT_EQ(GameData::Coin(), 450);
+        EXPECT_TRUE(GameData::BallUnlock(3));
+        EXPECT_FALSE(Journal::Latest(JournalEntry::What::Purchase).has_value());
+    }
 }
 
 }  // namespace

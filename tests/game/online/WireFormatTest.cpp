@@ -52,6 +52,11 @@ struct WireFixture : ::testing::Test {
 };
 }  // namespace
 
+HttpRequest Keyed(HttpRequest r, const std::string& key) {
+    WireFormat::WithKey(&r, key);
+    return r;
+}
+
 TEST_F(WireFixture, EveryRequestGoesOutByteForByte) {
     struct Case {
         HttpRequest request;
@@ -78,7 +83,8 @@ TEST_F(WireFixture, EveryRequestGoesOutByteForByte) {
          "\"level\":0,\"bricks\":{\"highScore\":0,\"gems\":0}}"},
         {WireFormat::AddBricks(email, token),
          "POST /api/plinkard/addBricks?username=ann.lee%2Bbricks%40mail.com", json + auth, ""},
-        {WireFormat::AddGems("ann@x.io", 0, -50, token), "POST /api/plinkard/addGems", form + auth,
+        {WireFormat::AddToBalance("ann@x.io", Currency::Coins, -50, token),
+         "POST /api/plinkard/addGems", form + auth,
          "username=ann%40x.io&gemAmount=0&coinAmount=-50"},
         {WireFormat::AddHighScore("ann@x.io", 123456, token), "POST /api/plinkard/addhighscore",
          form + auth, "username=ann%40x.io&highscore=123456"},
@@ -91,6 +97,14 @@ TEST_F(WireFixture, EveryRequestGoesOutByteForByte) {
         {WireFormat::AdsWatched("ann@x.io", 3, -2147483647, ""), "POST /api/tallyvest/AdsWatched",
          form + "Authorization:\r\n",
          "username=ann%40x.io&adsAmount=3&key=-2147483647&permiumTimeInMilliSeconds=0"},
+        {WireFormat::BuySkin("ann@x.io", 26, 0, 40, token), "POST /api/plinkard/buySkin",
+         form + auth, "username=ann%40x.io&skin=26&coinAmount=0&gemAmount=40"},
+        {WireFormat::Logout(token), "POST /api/tallyvest/logout", json + auth, ""},
+        {Keyed(WireFormat::AddToBalance("ann@x.io", Currency::Gems, 7, token),
+               "0123456789abcdef0123456789abcdef"),
+         "POST /api/plinkard/addGems",
+         form + auth + "Idempotency-Key: 0123456789abcdef0123456789abcdef\r\n",
+         "username=ann%40x.io&gemAmount=7&coinAmount=0"},
     };
     for (const Case& c : cases) Fetch(c.request);
     auto seen = server.Requests();
@@ -131,7 +145,9 @@ TEST(WireFormat, OutcomeTests) {
         bool delivered, reached;
     };
     const Case cases[] = {
-        {{true, 200, "", ""}, true, true},  {{true, 399, "", ""}, true, true},
+        {{true, 200, "", ""}, true, true},  {{true, 204, "", ""}, true, true},
+        {{true, 299, "", ""}, true, true},  {{true, 101, "", ""}, false, true},
+        {{true, 302, "", ""}, false, true}, {{true, 399, "", ""}, false, true},
         {{true, 400, "", ""}, false, true}, {{true, 401, "", ""}, false, true},
         {{true, 500, "", ""}, false, true}, {{true, 0, "", "Could not resolve host"}, false, false},
         {{false, 0, "", ""}, false, false},  // not finished yet
@@ -141,6 +157,45 @@ TEST(WireFormat, OutcomeTests) {
         EXPECT_EQ(WireFormat::Delivered(c.result), c.delivered);
         EXPECT_EQ(WireFormat::Reached(c.result), c.reached);
     }
+}
+
+TEST(WireFormat, ThePurchasesAnswerIsReadStrictly) {
+    struct Case {
+        const char* text;
+        bool ok;
+        bool charged;
+        int32_t coins;
+    } cases[] = {
+        {R"({"charged":true,"coins":450,"gems":3,"skins":"0101"})", true, true, 450},
+        {R"({"charged":false,"coins":0,"gems":0,"skins":""})", true, false, 0},
+        {R"({"charged":"yes","coins":450,"gems":3,"skins":"0101"})", false, false, 0},
+        {R"({"charged":true,"coins":4294967296,"gems":3,"skins":"0101"})", false, false, 0},
+        {R"({"charged":true,"coins":1.5,"gems":3,"skins":"0101"})", false, false, 0},
+        {R"({"charged":true,"gems":3,"skins":"0101"})", false, false, 0},
+        {R"([true])", false, false, 0},
+        {"not enough coins", false, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        SkinPurchaseReply r;
+        std::string error;
+        EXPECT_EQ(WireFormat::ReadSkinPurchase(c.text, &r, &error), c.ok);
+        EXPECT_EQ(error.empty(), c.ok);
+        if (c.ok) {
+            EXPECT_EQ(r.charged, c.charged);
+            EXPECT_EQ(r.coins, c.coins);
+        }
+    }
+}
+
+TEST(WireFormat, KeysAre128RandomBitsIn32LowercaseHexDigits) {
+    std::string a = WireFormat::NewKey(), b = WireFormat::NewKey();
+    EXPECT_TRUE(WireFormat::IsKey(a)) << a;
+    EXPECT_NE(a, b);
+    for (const char* bad :
+         {"", "0123456789abcdef0123456789abcde", "0123456789ABCDEF0123456789abcdef",
+          "0123456789abcdef0123456789abcdefa", "0123456789abcdef0123456789abcdeg"})
+        EXPECT_FALSE(WireFormat::IsKey(bad)) << bad;
 }
 
 TEST(WireFormat, RecordsAreCompactInTableOrderAndSurviveBadUtf8) {

@@ -52,26 +52,34 @@ TEST_F(PanelSyncTest, AFreeGemLoggedInReportsTheThreeGranted) {
     EXPECT_EQ(GameData::notsendgem(), 0);
 }
 
-TEST_F(PanelSyncTest, ALoggedInSkinIsPaidAndUnlockedOnlyOnceTheServerWasReached) {
+TEST_F(PanelSyncTest, ALoggedInSkinIsPaidAndUnlockedOnlyOnTheServersYes) {
     ASSERT_TRUE(started);
     LogIn();
     GameData::Coin(1000);
-    std::string server(27, '0');
-    server[0] = '1';
-    GameData::Getskin(server);
+    Answer("/api/plinkard/buySkin", 200, R"({"charged":true,"coins":700,"gems":0,"skins":"01"})");
+    // Never synced: the string the server holds is empty, and stays so until a purchase.
+    GameData::Getskin("");
     Home();
     BuyFirstCoinSkin();
     EXPECT_EQ(GameData::Coin(), 700);
     EXPECT_TRUE(GameData::BallUnlock(1));
-    ASSERT_EQ(Seen("/api/plinkard/addGems").size(), 1u);
-    EXPECT_EQ(Seen("/api/plinkard/addGems")[0].body,
-              "username=player%40example.com&gemAmount=0&coinAmount=-300");
-    server[1] = '1';
-    EXPECT_EQ(GameData::Getskin(), server);
+    ASSERT_EQ(Seen("/api/plinkard/buySkin").size(), 1u);
+    EXPECT_EQ(Seen("/api/plinkard/buySkin")[0].body,
+              "username=player%40example.com&skin=1&coinAmount=300&gemAmount=0");
+    EXPECT_TRUE(Seen("/api/plinkard/addGems").empty());
+    std::string owned = "11" + std::string(25, '0');
+    EXPECT_EQ(GameData::Getskin(), owned);
     ASSERT_TRUE(AwaitSeen("/api/plinkard/setSkins"));
     auto skins = Seen("/api/plinkard/setSkins");
-    ASSERT_EQ(skins.size(), 1u);
-    EXPECT_EQ(skins[0].body, "skins=" + server + "&username=player%40example.com");
+    ASSERT_FALSE(skins.empty());
+    EXPECT_EQ(skins.back().body, "skins=" + owned + "&username=player%40example.com");
+
+    // The next login brings that string back: the skin stays.
+    ASSERT_TRUE(Tap("btnBack"));
+    Step(0.6);
+    GameData::Getskin(owned);
+    OpenPanel("btnBall");
+    EXPECT_TRUE(GameData::BallUnlock(1));
 }
 
 TEST_F(PanelSyncTest, ACoinSkinBoughtWithNoNetworkChangesNothing) {

@@ -131,23 +131,21 @@ TEST_F(SkinsTest, TheServersCompleteStringDecidesOwnership) {
     EXPECT_TRUE(Entry(0)->ballSkinData.isUnlock) << "skin 0 is always owned";
 }
 
-// What recording a purchase does to the server's string: a complete one gains the skin, a short
-// one (never synced) is left alone, and one that cannot be the server's gives way to the device's.
-TEST_F(SkinsTest, RecordingASkinKeepsTheServersStringSound) {
-    std::string complete(27, '0');
-    std::string expected = complete;
+// What recording a purchase does to the server's string: whatever it was (complete, short, never
+// synced, or not the server's at all), it becomes the device's whole ownership with the skin in,
+// so the server can never read it as owning nothing else.
+TEST_F(SkinsTest, RecordingASkinStoresTheDevicesWholeOwnership) {
+    std::string expected(27, '0');
     expected[0] = expected[kCoin300] = '1';
+    std::string withFifth = expected;
+    withFifth[5] = '1';
     struct Case {
         std::string stored, after;
     } cases[] = {
-        {complete,
-         [&] {
-             std::string s = complete;
-             s[kCoin300] = '1';
-             return s;
-         }()},
-        {"01", "01"},
-        {"", ""},
+        {std::string(27, '0'), expected},
+        {"1", expected},
+        {"", expected},
+        {"100001", withFifth},  // a short string still says what it has a place for
         {std::string(40, '1'), expected},
         {std::string(27, 'x'), expected},
     };
