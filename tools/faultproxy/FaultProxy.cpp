@@ -204,40 +204,48 @@ bool FaultProxy::Pump(Connection& c, short clientEvents, short serverEvents) {
         c.connecting = false;
     }
     char buf[kChunk];
-    if (!c.closing && (clientEvents & (POLLIN | POLLHUP | POLLERR)) &&
+    if (!c.closing && !c.clientEof && (clientEvents & (POLLIN | POLLHUP | POLLERR)) &&
         Queued(c.toServer) < kQueueLimit) {
         ssize_t r = recv(c.client, buf, sizeof buf, 0);
         if (r > 0)
             FromClient(c, buf, static_cast<size_t>(r));
-        else if (r == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) {
+        else if (r == 0)
             c.clientEof = true;
-            c.closing = true;
-        }
+        else if (errno != EAGAIN && errno != EWOULDBLOCK)
+            return false;
     }
-    if (!c.closing && c.server >= 0 && !c.connecting &&
+    if (!c.closing && !c.serverEof && c.server >= 0 && !c.connecting &&
         (serverEvents & (POLLIN | POLLHUP | POLLERR)) && Queued(c.toClient) < kQueueLimit) {
         ssize_t r = recv(c.server, buf, sizeof buf, 0);
-        if (r > 0)
+        if (r > 0) {
             FromServer(c, buf, static_cast<size_t>(r));
-        else if (r == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) {
+        } else if (r == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) {
+            c.serverEof = true;
             if (c.swallowing) {
                 // A black hole keeps the client waiting whatever the server does.
                 close(c.server);
                 c.server = -1;
-            } else {
-                c.closing = true;
+            } else if (r < 0) {
+                return false;
             }
         }
     }
     if (c.server >= 0 && !c.connecting && !Flush(c.server, c.toServer, now)) return false;
     if (!Flush(c.client, c.toClient, now)) return false;
-    if (c.swallowing && !c.clientEof) return true;
-    if (c.closing) {
-        // A client that went away takes nothing more; otherwise what is queued leaves first.
-        if (c.clientEof) return false;
-        return !(c.toClient.empty() && (c.server < 0 || c.connecting || c.toServer.empty()));
+    if (c.swallowing) return !c.clientEof;
+    bool upDone = c.toServer.empty(), downDone = c.toClient.empty();
+    if (c.closing) return !(upDone && downDone);
+    // An end of input passes on as one once everything before it has left: either side may
+    // still be sending the other way.
+    if (c.clientEof && upDone && !c.serverShut && c.server >= 0 && !c.connecting) {
+        shutdown(c.server, SHUT_WR);
+        c.serverShut = true;
     }
-    return true;
+    if (c.serverEof && downDone && !c.clientShut) {
+        shutdown(c.client, SHUT_WR);
+        c.clientShut = true;
+    }
+    return !(c.clientEof && c.serverEof && upDone && downDone);
 }
 
 void FaultProxy::Close(Connection& c, bool reset) {
@@ -294,8 +302,8 @@ void FaultProxy::Run() {
         int timeout = listener < 0 ? 50 : -1;
         for (auto& [id, c] : connections) {
             short ce = 0, se = 0;
-            if (!c->closing) ce |= POLLIN;
-            if (!c->closing && !c->connecting) se |= POLLIN;
+            if (!c->closing && !c->clientEof) ce |= POLLIN;
+            if (!c->closing && !c->serverEof && !c->connecting) se |= POLLIN;
             if (c->connecting) se |= POLLOUT;
             for (auto* q : {&c->toClient, &c->toServer}) {
                 if (q->empty()) continue;

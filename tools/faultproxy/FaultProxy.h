@@ -54,7 +54,8 @@ private:
         bool fired = false;
         bool swallowing = false;
         bool closing = false;  // no more reading: closed once what is queued has left
-        bool clientEof = false;
+        bool clientEof = false, serverEof = false;    // their input has ended
+        bool clientShut = false, serverShut = false;  // told so, once all before it left
     };
 
     bool Listen();
