@@ -325,21 +325,24 @@ TEST_F(Proxy, AHealthyConnectionCarriesBothWaysAndDropAllEndsIt) {
     int c = Connect();
     ASSERT_GE(c, 0);
     std::string up(200000, 'u');
-    send(c, up.data(), up.size(), MSG_NOSIGNAL);
-    std::string got;
-    char buf[65536];
-    while (got.size() < greeting.size()) {
-        ssize_t r = recv(c, buf, sizeof buf, 0);
-        if (r <= 0) break;
-        got.append(buf, size_t(r));
-    }
-    EXPECT_EQ(got, greeting);
-    Command("drop-all");
-    bool open = true;
-    ReadAll(c, &open);
-    EXPECT_FALSE(open);
+    // Both directions at once, more than a socket buffer each: the proxy must not stall either.
+    std::thread sender([&] {
+        send(c, up.data(), up.size(), MSG_NOSIGNAL);
+        shutdown(c, SHUT_WR);
+    });
+    EXPECT_EQ(ReadAll(c), greeting) << "then closed once the server closed";
+    sender.join();
     close(c);
     EXPECT_EQ(server.Received(), up);
+
+    int idle = Connect();
+    ASSERT_GE(idle, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    Command("drop-all");
+    bool open = true;
+    ReadAll(idle, &open);
+    EXPECT_FALSE(open);
+    close(idle);
 }
 
 }  // namespace
