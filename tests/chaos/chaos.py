@@ -618,7 +618,10 @@ def main():
     print(summarize(results, root))
     print(f"{len(results)} runs in {time.time() - t0:.0f} s on {args.jobs} jobs; files in {root}"
           + ("; stopped early" if STOP.is_set() else ""))
-    return 1 if any(r.get("violations") or "error" in r for r in results) else 0
+    failed = any(r.get("violations") or "error" in r for r in results)
+    if not failed and not args.out:
+        shutil.rmtree(root, ignore_errors=True)  # a folder of its own with nothing left to see
+    return 1 if failed else 0
 
 
 if __name__ == "__main__":
