@@ -6,6 +6,7 @@ const char* AppOptions::Usage() {
     return "usage: bricks [--headless] [--data-dir DIR] [--seed N] [--screen WxH] [--scene NAME] "
            "[--autoplay]\n"
            "              [--script FILE] [--dump FILE] [--record FILE] [--ledger FILE]\n"
+           "              [--renderer auto|gpu|software]\n"
            "              [--server-url URL] [--ca-file FILE] ...\n";
 }
 
@@ -37,6 +38,13 @@ bool AppOptions::Parse(const std::vector<std::string>& args, std::string* error)
             if (!value(record)) return false;
         } else if (a == "--ledger") {
             if (!value(ledger)) return false;
+        } else if (a == "--renderer") {
+            if (!value(v)) return false;
+            if (v != "auto" && v != "gpu" && v != "software") {
+                *error = "--renderer takes auto, gpu or software, not " + v;
+                return false;
+            }
+            drawing = v;
         } else if (a == "--seed") {
             if (!value(v)) return false;
             char* end = nullptr;

@@ -100,7 +100,10 @@ int RunHeadless(const AppOptions& opt, RecordingAudioDevice& audio) {
 
 int RunWindow(const AppOptions& opt) {
     int w = opt.screenWidth ? opt.screenWidth : 540, h = opt.screenHeight ? opt.screenHeight : 960;
-    std::unique_ptr<Window> window = Window::Create("Bricks", w, h, true);
+    const Window::Drawing drawing = opt.drawing == "gpu"        ? Window::Drawing::Gpu
+                                    : opt.drawing == "software" ? Window::Drawing::Software
+                                                                : Window::Drawing::Auto;
+    std::unique_ptr<Window> window = Window::Create("Bricks", w, h, true, drawing);
     if (!window) {
         std::fprintf(stderr, "bricks: no display to open a window on (try --headless)\n");
         return 1;
@@ -120,11 +123,15 @@ int RunWindow(const AppOptions& opt) {
     ScriptRecorder recorder;
     if (!StartRecording(opt, scene, recorder)) return 1;
     FrameCounter counter;
+    counter.SetDrawing(window->DrawingName());
     SceneManager::LoadScene(scene);
     auto last = std::chrono::steady_clock::now();
     bool textInput = false;
     bool screenHeldAwake = false;
     FramePacer pacer;
+    uint64_t shownSum = 0, frameNumber = 0;
+    bool shownKnown = false;
+    int stillFrames = 0;
     window->SetScreenSaverEnabled(true);
     while (!engine.QuitRequested()) {
         for (const InputEvent& e : window->PollEvents()) {
@@ -176,9 +183,32 @@ int RunWindow(const AppOptions& opt) {
         }
         bool wantText = InputField::Focused() != nullptr;
         if (wantText != textInput) window->SetTextInputEnabled(textInput = wantText);
-        renderer.DrawFrame();
-        counter.Draw(window->GetPainter());
-        window->GetPainter().Present();
+        // A still screen (home, a pause popup) is neither drawn nor presented again: the frame's
+        // drawing calls are summed first, and a frame that would make the calls of the one on
+        // screen is skipped. While frames keep changing, only every fourth is summed.
+        Painter& painter = window->GetPainter();
+        bool redraw = window->TakeMustRedraw();
+        if (!redraw && (stillFrames > 0 || frameNumber % 4 == 0)) {
+            painter.BeginSum();
+            renderer.DrawFrame();
+            counter.Draw(painter);
+            uint64_t sum = painter.EndSum();
+            redraw = !shownKnown || sum != shownSum;
+            shownSum = sum;
+            shownKnown = true;
+        } else {
+            redraw = true;
+            shownKnown = false;
+        }
+        ++frameNumber;
+        if (redraw) {
+            renderer.DrawFrame();
+            counter.Draw(painter);
+            painter.Present();
+            stillFrames = 0;
+        } else {
+            ++stillFrames;
+        }
         pacer.Wait(Time::targetFrameRate());
     }
     StopRecording(recorder);

@@ -10,6 +10,7 @@
 #include "AllocationCounter.h"
 #include "BareBox2DField.h"
 #include "RigCache.h"
+#include "RenderModule.h"
 #include "Time.h"
 #include "Window.h"
 
@@ -141,13 +142,17 @@ void FastForwardFrame(benchmark::State& state) {
 // the display's refresh when it presents unless the driver is told not to (vblank_mode=0 for
 // Mesa), so run it that way to see the renderer's own cost.
 void WindowFrame(benchmark::State& state) {
-    const int balls = static_cast<int>(state.range(0));
-    std::unique_ptr<Window> window = Window::Create("bench_play", 540, 960, false);
-    if (!window) {
-        state.SkipWithError("no display (run under xvfb-run -a)");
+    const int balls = static_cast<int>(state.range(0)), width = static_cast<int>(state.range(1));
+    std::unique_ptr<Window> window =
+        Window::Create("bench_play", width, HeightFor(width), false);
+    if (!window || window->Size().x != static_cast<float>(width)) {
+        state.SkipWithError(window ? "the display is too small for the window (xvfb-run -s "
+                                     "\"-screen 0 2200x2200x24\")"
+                                   : "no display (run under xvfb-run -a)");
         return;
     }
-    PlayFieldRig* r = DrawnRig(state, balls, 540);
+    state.SetLabel(window->DrawingName());
+    PlayFieldRig* r = DrawnRig(state, balls, width);
     if (!r) return;
     r->DrawInto(window->GetPainter());
     // The first frames upload every texture and build the renderer's programs.
@@ -176,43 +181,60 @@ void WindowFrame(benchmark::State& state) {
         drawBest = std::min(drawBest, drawing);
     }
     ReleaseRig();  // its renderer draws into the window, which goes now
-    Keep(Results().windowFrameMs[balls], best / 60 * 1e3);
+    Keep(Results().windowFrameMs[{balls, width}], best / 60 * 1e3);
     state.counters["BestFrameMs"] = best / 60 * 1e3;
     state.counters["BestDrawAndPresentMs"] = drawBest / 60 * 1e3;
 }
 
-// Frames of a drawn 1000-ball volley after a warm-up: every operator new and C allocation.
+// Frames of a drawn 1000-ball volley after a warm-up: every operator new and C allocation, over
+// 10,000 frames in which text changes every frame (the bricks' numbers as they are hit, and a
+// counter of the frame drawn over the field, as a score or a timer would be).
 void DrawnAllocsPerFrame(benchmark::State& state) {
     const int balls = static_cast<int>(state.range(0));
     PlayFieldRig* r = DrawnRig(state, balls, 540);
     if (!r) return;
+    // Overlays stay for the process (the UI's is one): this one draws only while counting.
+    static long shown = 0;
+    static bool counting = false, added = false;
+    if (!added) {
+        RenderModule::AddOverlay([](RenderContext& c) {
+            if (!counting) return;
+            char text[24];
+            std::snprintf(text, sizeof text, "%ld", ++shown);
+            c.painter.DrawText(text, {20, 20}, 40, {1, 1, 1, 1});
+        });
+        added = true;
+    }
+    counting = true;
     r->Rewind();
     for (int i = 0; i < 300; ++i) {
         r->Frame();
         r->Draw();
         r->ForgetSounds();
     }
+    constexpr int kFrames = 10000;
     std::uint64_t count = 0, cCount = 0;
     for (auto _ : state) {
+        // Traced as it is counted: tracing costs only at an allocation, and these are rare.
+        AllocationCounter::StartTrace();
         std::uint64_t c0 = AllocationCounter::Count(), m0 = AllocationCounter::CCount();
-        for (int i = 0; i < 300; ++i) {
+        for (int i = 0; i < kFrames; ++i) {
             r->Frame();
             r->Draw();
             r->ForgetSounds();
         }
         count = AllocationCounter::Count() - c0;
         cCount = AllocationCounter::CCount() - m0;
+        AllocationCounter::StopTrace();
     }
-    AllocationCounter::StartTrace();
-    for (int i = 0; i < 300; ++i) {
-        r->Frame();
-        r->Draw();
-        r->ForgetSounds();
-    }
-    AllocationCounter::StopTrace();
-    AllocationCounter::PrintTrace("DrawnAllocsPerFrame: where the allocations come from", 300, 8);
-    state.counters["AllocsPerFrame"] = static_cast<double>(count) / 300;
-    state.counters["MallocsPerFrame"] = static_cast<double>(cCount) / 300;
+    AllocationCounter::PrintTrace("DrawnAllocsPerFrame: where the allocations come from", kFrames,
+                                  8);
+    counting = false;
+    state.counters["Frames"] = kFrames;
+    state.counters["Allocs"] = static_cast<double>(count);
+    state.counters["Mallocs"] = static_cast<double>(cCount);
+    state.counters["AllocsPerFrame"] = static_cast<double>(count) / kFrames;
+    state.counters["MallocsPerFrame"] = static_cast<double>(cCount) / kFrames;
 }
 
 template <class F>
@@ -229,16 +251,17 @@ void Register(const char* name, F f, std::vector<std::vector<int64_t>> args, boo
 
 void RegisterFrameBenchmarks() {
     // Grouped by rig, so that each volley is set up once per screen size.
-    for (int balls : {300, 1000, 3000}) {
+    for (int balls : {300, 1000, 3000, 10000, 30000}) {
         Register("WholeFrame", WholeFrame, {{balls, 540}});
         Register("SweptPhysicsSecond", SweptPhysicsSecond, {{balls}});
         if (balls == 1000) {
             Register("FastForwardFrame", FastForwardFrame, {{balls}});
             Register("DrawnAllocsPerFrame", DrawnAllocsPerFrame, {{balls}}, true);
-            Register("WindowFrame", WindowFrame, {{balls}});
+            Register("WindowFrame", WindowFrame, {{balls, 540}, {balls, 1080}});
         }
         Register("WholeFrame", WholeFrame, {{balls, 1080}});
-        Register("Box2DBallsSecond", Box2DBallsSecond, {{balls}});
+        // Box2D bodies past a few thousand take seconds a second: nothing to learn there.
+        if (balls <= 3000) Register("Box2DBallsSecond", Box2DBallsSecond, {{balls}});
     }
 }
 
@@ -246,14 +269,15 @@ void PrintResultTables() {
     BenchResults& r = Results();
     std::printf("\nwhole frame (physics, logic, drawing in software), best ms a frame:\n");
     std::printf("%8s %10s %10s   %s\n", "balls", "540x960", "1080x1920", "goal");
-    for (int balls : {300, 1000, 3000}) {
+    for (int balls : {300, 1000, 3000, 10000, 30000}) {
         auto at = [&](int w) {
             auto f = r.frameMs.find({balls, w});
             return f == r.frameMs.end() ? -1.0 : f->second;
         };
-        const char* goal = balls == 1000   ? "under 4 ms at 540x960"
-                           : balls == 3000 ? "under 8 ms at 540x960"
-                                           : "";
+        const char* goal = balls == 1000    ? "under 1.2 ms at 540x960, 2.5 ms at 1080x1920"
+                           : balls == 10000 ? "under 5 ms at 540x960, 8 ms at 1080x1920"
+                           : balls == 30000 ? "under 12 ms at 540x960, 16.7 ms at 1080x1920"
+                                            : "";
         std::printf("%8d %10.2f %10.2f   %s\n", balls, at(540), at(1080), goal);
     }
     std::printf("\nphysics alone, best ms a simulated second (50 steps):\n");
@@ -267,6 +291,12 @@ void PrintResultTables() {
     for (auto& [balls, ms] : r.fastForwardFrameMs)
         std::printf("\nfast-forward 4x, %d balls, 540x960: %.2f ms a frame (goal: under 16.7)\n",
                     balls, ms);
-    for (auto& [balls, ms] : r.windowFrameMs)
-        std::printf("window (SDL's own renderer), %d balls, 540x960: %.2f ms a frame\n", balls, ms);
+    for (auto& [key, ms] : r.windowFrameMs) {
+        auto headless = r.frameMs.find(key);
+        std::printf("window, %d balls, %dx%d: %.2f ms a frame", key.first, key.second,
+                    HeightFor(key.second), ms);
+        if (headless != r.frameMs.end() && headless->second > 0)
+            std::printf(", %.2fx the headless frame (goal: within 1.5x)", ms / headless->second);
+        std::printf("\n");
+    }
 }

@@ -3,6 +3,7 @@
 #include <box2d/box2d.h>
 
 #include <cmath>
+#include <random>
 
 #include "Ball.h"
 #include "Block.h"
@@ -17,6 +18,7 @@
 #include "PlayField.h"
 #include "PlayScene.h"
 #include "Player.h"
+#include "PoolManager.h"
 #include "Scene.h"
 #include "SceneManager.h"
 #include "Screen.h"
@@ -26,6 +28,10 @@ using namespace engine;
 
 namespace {
 constexpr int kRows = 6;
+// Past this many balls the game's own volley (one ball every 0.035 s) would take longer to set up
+// than to measure: the rig fires this many and scatters the rest over the open field.
+constexpr int kMostFired = 3000;
+constexpr int kFiredBeforeScatter = 1000;
 
 CtrGame* TurnKeeper() {
     return CtrGame::instance();
@@ -132,21 +138,49 @@ void PlayFieldRig::Setup() {
         return;
     }
 
-    player->ballMaxCount = player->ballCount = options.balls;
+    const int fired = options.balls > kMostFired ? kFiredBeforeScatter : options.balls;
+    player->ballMaxCount = player->ballCount = fired;
     player->guideLine->transform().SetRotation(options.aimDegrees);
     player->ShotBall();
     // One ball every 0.035 s; wait for the last, and a little more so that the volley routine has
     // ended and only the turn check is waiting.
-    double volley = options.balls * 0.035 + 5;
+    double volley = fired * 0.035 + 5;
     if (!StepUntil("the whole volley in flight", volley,
-                   [](PlayFieldRig& r) { return r.BallsInFlight() == r.options.balls; }))
+                   [](PlayFieldRig& r) { return r.BallsInFlight() == Player::instance()->ballMaxCount; }))
         return;
     for (int i = 0; i < 60; ++i) Frame();
+    if (options.balls > fired) Scatter(options.balls - fired);
     if (BallsInFlight() != options.balls) {
         failure = "balls came home: " + std::to_string(BallsInFlight()) + " in flight";
         return;
     }
     start = Balls();
+}
+
+void PlayFieldRig::Scatter(int count) {
+    // Spawned as the volley spawns them, each launched by the game's own SetData along the aim,
+    // from a point of the open field between the lowest row and the floor wall, in a direction
+    // at least 10 degrees off the horizontal. Seeded, so every run scatters alike.
+    using namespace PlayField;
+    Player* player = Player::instance();
+    std::mt19937 random(options.seed);
+    std::uniform_real_distribution<float> x(-kHalfWidth + kBallRadius, kHalfWidth - kBallRadius);
+    const float lowestRowBottom = kTopLine - (kRows - 1) * kLineSpacing - kBrickHeight * 0.5f;
+    std::uniform_real_distribution<float> y(kFloor - 1.0f + kBallRadius,
+                                            lowestRowBottom - kBallRadius);
+    std::uniform_real_distribution<float> turn(10.f, 170.f);
+    std::bernoulli_distribution down(0.5);
+    const float aim = player->shotRot->transform.rotation();
+    for (int i = 0; i < count; ++i) {
+        float degrees = turn(random) - 90.f + (down(random) ? 180.f : 0.f);
+        player->shotRot->transform.SetRotation(degrees);
+        GameObject* copy = PoolManager::Spawn(player->selectBall, {x(random), y(random), 0}, 0);
+        Ball* ball = copy ? copy->GetComponent<Ball>() : nullptr;
+        if (!ball) continue;
+        player->activeBall.push_back(ball);
+        ball->SetData(1);
+    }
+    player->shotRot->transform.SetRotation(aim);
 }
 
 void PlayFieldRig::Rewind() {

@@ -74,6 +74,7 @@ public:
 private:
     bool StepUntil(const char* what, double seconds, bool (*done)(PlayFieldRig&));
     void Setup();
+    void Scatter(int count);
 
     Options options;
     std::string failure;

@@ -22,7 +22,8 @@ const FieldStart* StartFor(int balls);
 struct BenchResults {
     std::map<int, double> playSecond, bareSecond, sweptSecond;
     std::map<std::pair<int, int>, double> frameMs;  // (balls, screen width): the whole frame
-    std::map<int, double> windowFrameMs, fastForwardFrameMs;
+    std::map<std::pair<int, int>, double> windowFrameMs;  // (balls, window width)
+    std::map<int, double> fastForwardFrameMs;
 };
 BenchResults& Results();
 

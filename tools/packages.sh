@@ -7,7 +7,7 @@ packages=(
     libbox2d-dev libsqlite3-dev libsecret-1-dev libcurl4-openssl-dev nlohmann-json3-dev libre2-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     dbus-daemon dbus-bin gnome-keyring
-    libcpp-httplib-dev libssl-dev openssl libsodium-dev libpq-dev postgresql xdg-utils
+    libcpp-httplib-dev libssl-dev openssl libsodium-dev libargon2-dev libpq-dev postgresql xdg-utils
     libmicrohttpd-dev libgnutls28-dev zlib1g-dev sslscan
     clang-14 libclang-rt-14-dev
 )

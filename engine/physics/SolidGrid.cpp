@@ -10,24 +10,35 @@ namespace engine {
 namespace {
 // Every enabled solid's bounding box, shape child by shape child.
 template <typename Visit>
-void ForEachBox(const b2World& world, Visit visit) {
+void ForEachBox(const b2World& world, const std::function<bool(const b2Fixture&)>* keep,
+                Visit visit) {
     for (const b2Body* b = world.GetBodyList(); b; b = b->GetNext()) {
         if (!b->IsEnabled()) continue;
-        for (const b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext())
+        for (const b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+            if (keep && !(*keep)(*f)) continue;
             for (int i = 0; i < f->GetShape()->GetChildCount(); ++i) {
                 b2AABB box;
                 f->GetShape()->ComputeAABB(&box, b->GetTransform(), i);
                 visit(box);
             }
+        }
     }
 }
 }  // namespace
 
 void SolidGrid::Build(const b2World& world) {
+    BuildOf(world, nullptr);
+}
+
+void SolidGrid::Build(const b2World& world, const std::function<bool(const b2Fixture&)>& keep) {
+    BuildOf(world, &keep);
+}
+
+void SolidGrid::BuildOf(const b2World& world, const std::function<bool(const b2Fixture&)>* keep) {
     columns = rows = 0;
     float lx = 0, ly = 0, hx = 0, hy = 0;
     bool any = false;
-    ForEachBox(world, [&](const b2AABB& box) {
+    ForEachBox(world, keep, [&](const b2AABB& box) {
         lx = any ? std::min(lx, box.lowerBound.x) : box.lowerBound.x;
         ly = any ? std::min(ly, box.lowerBound.y) : box.lowerBound.y;
         hx = any ? std::max(hx, box.upperBound.x) : box.upperBound.x;
@@ -44,7 +55,7 @@ void SolidGrid::Build(const b2World& world) {
     marked.assign(static_cast<size_t>(c) * r, 0);
     columns = c;
     rows = r;
-    ForEachBox(world, [&](const b2AABB& box) {
+    ForEachBox(world, keep, [&](const b2AABB& box) {
         int cx0 = std::max(0, static_cast<int>((box.lowerBound.x - kMargin - x0) / kCell));
         int cy0 = std::max(0, static_cast<int>((box.lowerBound.y - kMargin - y0) / kCell));
         int cx1 = std::min(c - 1, static_cast<int>((box.upperBound.x + kMargin - x0) / kCell));

@@ -5,21 +5,26 @@
 // the world's shapes move, appear or switch on; a shape that goes away only leaves its cells
 // marked until then, which costs a cast and never misses a hit.
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "Math.h"
 
 class b2World;
+class b2Fixture;
 
 namespace engine {
 
 class SolidGrid {
 public:
     void Build(const b2World& world);
+    // Only the shapes `keep` takes (the ones a circle of one kind could touch).
+    void Build(const b2World& world, const std::function<bool(const b2Fixture&)>& keep);
     // False only where a path from `a` to `b` can touch no shape.
     bool MayHit(Vector2 a, Vector2 b) const;
 
 private:
+    void BuildOf(const b2World& world, const std::function<bool(const b2Fixture&)>* keep);
     static constexpr float kCell = 0.25f;    // world units
     static constexpr float kMargin = 0.01f;  // round shapes' boxes out by this
     static constexpr int kMaxSide = 1024;    // cells; a bigger world is not gridded

@@ -265,6 +265,9 @@ void SweepWorld::Step(const std::vector<Collider2D*>& colliders, float dt) {
         }
     }
     SyncMirrors(colliders, circles.front()->sweptRadius);
+    // The scene's shapes are where they will stay until the step is over (callbacks come
+    // after it): the grid of where they are is made afresh for the first circle of each kind.
+    nearBuiltFor = {};
     for (SweptCircle2D* c : circles)
         if (c->enabled() && c->gameObject->activeInHierarchy()) Move(*c, dt);
 }
@@ -447,6 +450,22 @@ void SweepWorld::Overlaps(SweptCircle2D& c, Vector2 p, float r) {
     b2AABB box;
     box.lowerBound = {p.x - r - kSkin, p.y - r - kSkin};
     box.upperBound = {p.x + r + kSkin, p.y + r + kSkin};
+    // Where no shape this circle could touch comes near, the query would find nothing: the
+    // circle is clear, and touches no trigger.
+    if (nearBuiltFor.category != filter.category || nearBuiltFor.mask != filter.mask) {
+        const Filter f = filter;
+        near.Build(world, [f](const b2Fixture& fixture) {
+            Collider2D* o = ColliderOf(&fixture);
+            return o && f.Touches(fixture) && o->enabled();
+        });
+        nearBuiltFor = filter;
+    }
+    if (!near.MayHit(V2(box.lowerBound), V2(box.upperBound))) {
+        c.settled = true;
+        c.settledAt = p;
+        c.touching.clear();
+        return;
+    }
     b2CircleShape self;
     self.m_radius = r;
     b2Transform at;

@@ -72,6 +72,10 @@ private:
     bool warnedRadius = false;
     bool solidsMoved = false;  // in the last sync: every circle looks for solids to leave
     SolidGrid open;            // where the query world has no shape: no cast is made there
+    // Where the scene's world has no shape that circles with `nearBuiltFor`'s bits could touch:
+    // a circle ending its move there needs no overlap query. Made again every step.
+    SolidGrid near;
+    Filter nearBuiltFor;
 };
 
 }  // namespace engine

@@ -25,6 +25,7 @@ void FrameCounter::Tick(float seconds) {
     char text[64];
     std::snprintf(text, sizeof text, "%.0f fps  %.1f ms", fps, slowest * 1000.f);
     label = text;
+    Compose();
     slowSeconds = fps < kBehindFps ? slowSeconds + 1 : 0;
     if (slowSeconds >= 2 && clock - lastWarning >= kWarningGap) {
         lastWarning = clock;
@@ -38,9 +39,19 @@ void FrameCounter::Tick(float seconds) {
     secondFrames = 0;
 }
 
+void FrameCounter::SetDrawing(const std::string& name) {
+    drawing = name;
+    Compose();
+}
+
+void FrameCounter::Compose() {
+    shownText = label.empty() ? std::string("... fps") : label;
+    if (!drawing.empty()) shownText += "  " + drawing;
+}
+
 void FrameCounter::Draw(Painter& painter) const {
     if (!shown) return;
-    const std::string& text = label.empty() ? std::string("... fps") : label;
+    const std::string& text = shownText;
     Vector2 out = painter.OutputSize();
     float px = std::clamp(out.y * 0.022f, 12.f, 28.f);
     Vector2 size = painter.MeasureText(text, px);

@@ -17,7 +17,9 @@ public:
     // "60 fps  16.7 ms" over the last whole second (the slowest frame in it), or empty before
     // the first second is over.
     const std::string& Label() const { return label; }
-    // Draws the label in the top left corner when shown.
+    // How the frames are drawn ("gpu", "software"), shown after the label.
+    void SetDrawing(const std::string& name);
+    // Draws the label and the way of drawing in the top left corner when shown.
     void Draw(Painter& painter) const;
 
 private:
@@ -25,7 +27,8 @@ private:
     double clock = 0, lastWarning = -1e9;
     float secondTime = 0, slowest = 0;
     int secondFrames = 0, slowSeconds = 0;
-    std::string label;
+    std::string label, drawing, shownText = "... fps";
+    void Compose();
 };
 
 }  // namespace engine

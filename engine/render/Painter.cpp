@@ -6,9 +6,11 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 #include <unordered_map>
 
 #include "Log.h"
+#include "PixelBlend.h"
 #include "sdl/ScaledCopy.h"
 #include "sdl/SdlHandles.h"
 #include "sdl/TextPainter.h"
@@ -22,6 +24,8 @@ constexpr float kPi = 3.14159265358979f;
 // The largest copy kept scaled once, in pixels: thin panel rims and small sprites, never a
 // whole panel.
 constexpr long kMaxScaledPixels = 256 * 256;
+constexpr long kMaxStraightPixels = 1024 * 1024;
+constexpr int kMaxLargeCopies = 8;
 bool KeepsScaled(int w, int h) {
     return static_cast<long>(w) * h <= kMaxScaledPixels;
 }
@@ -51,7 +55,10 @@ struct Painter::Impl {
         std::vector<uint32_t> pixels;
         std::vector<Row> rows;
     };
-    static Straight MakeStraight(std::vector<uint32_t> pixels, int w, int h) {
+    // `swapRedBlue` for a frame whose bytes go B, G, R (a window's surface).
+    static Straight MakeStraight(std::vector<uint32_t> pixels, int w, int h, bool swapRedBlue) {
+        if (swapRedBlue)
+            for (uint32_t& p : pixels) p = (p & 0xff00ff00u) | (p >> 16 & 0xffu) | (p & 0xffu) << 16;
         Straight image;
         image.rows.resize(static_cast<size_t>(h));
         for (int y = 0; y < h; ++y) {
@@ -131,6 +138,18 @@ struct Painter::Impl {
         if (!ttf.Ok()) Log::Error(std::string("Text: SDL_ttf did not start: ") + TTF_GetError());
         SDL_SetRenderDrawBlendMode(renderer.get(), SDL_BLENDMODE_BLEND);
         text = std::make_unique<sdl::TextPainter>(renderer.get());
+        text->straight = [this](SDL_Texture* texture, const SDL_Rect& dst, SDL_Color tint) {
+            if (texture && BlendsStraight()) {
+                const Straight* image = PixelsOf(texture, dst.w, dst.h);
+                if (image && BlendStraight(*image, dst.w, dst.h, dst.x, dst.y, tint)) return true;
+            }
+            FlushStraight();  // SDL draws what follows: the queue goes first
+            return false;
+        };
+        text->forget = [this](SDL_Texture* texture) {
+            FlushStraight();
+            copyPixels.erase(texture);
+        };
     }
 
     Texture* Find(TextureId id) {
@@ -199,6 +218,7 @@ struct Painter::Impl {
             return nullptr;
         }
         if (scaled.size() >= kMaxScaledCopies) {  // sizes that never settle
+            FlushStraight();  // the queue may still point at their pixels
             scaled.clear();
             copyPixels.clear();
         }
@@ -218,52 +238,8 @@ struct Painter::Impl {
         int read = SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), w * 4);
         SDL_SetRenderTarget(r, before);
         if (read != 0) return nullptr;
-        return &copyPixels.emplace(copy, MakeStraight(std::move(pixels), w, h)).first->second;
-    }
-
-    // Untinted, as SDL's blitter for 32-bit pixels with alpha does it: each channel of both sides
-    // weighted and shifted down apart, the frame's alpha counting the image's as opaque; two
-    // channels a multiply, each product in its own 16 bits.
-    static void BlendPixels(const uint32_t* s, uint32_t* d, int n) {
-        for (int i = 0; i < n; ++i) {
-            uint32_t sp = s[i], sa = sp >> 24;
-            if (sa == 0) continue;
-            if (sa == 255) {
-                d[i] = sp;
-                continue;
-            }
-            uint32_t dp = d[i], ia = 255 - sa, sp2 = sp | 0xff000000;
-            uint32_t rb =
-                ((sp2 & 0xff00ff) * sa >> 8 & 0xff00ff) + ((dp & 0xff00ff) * ia >> 8 & 0xff00ff);
-            uint32_t ga = ((sp2 >> 8 & 0xff00ff) * sa >> 8 & 0xff00ff) +
-                          ((dp >> 8 & 0xff00ff) * ia >> 8 & 0xff00ff);
-            d[i] = rb | ga << 8;
-        }
-    }
-
-    // Tinted, as SDL's general blitter does it: each channel times the tint over 255,
-    // premultiplied by alpha, then blended, all over 255.
-    static void BlendTintedPixels(const uint32_t* s, uint32_t* d, int n, SDL_Color tint) {
-        const unsigned tr = tint.r, tg = tint.g, tb = tint.b, ta = tint.a;
-        for (int i = 0; i < n; ++i) {
-            uint32_t sp = s[i];
-            unsigned sa = (sp >> 24) * ta / 255;
-            if (sa == 0) continue;
-            unsigned sr = (sp & 0xff) * tr / 255, sg = (sp >> 8 & 0xff) * tg / 255,
-                     sb = (sp >> 16 & 0xff) * tb / 255;
-            if (sa < 255) {
-                sr = sr * sa / 255;
-                sg = sg * sa / 255;
-                sb = sb * sa / 255;
-            }
-            uint32_t dp = d[i];
-            unsigned dr = dp & 0xff, dg = dp >> 8 & 0xff, db = dp >> 16 & 0xff, da = dp >> 24;
-            dr = sr + (255 - sa) * dr / 255;
-            dg = sg + (255 - sa) * dg / 255;
-            db = sb + (255 - sa) * db / 255;
-            da = sa + (255 - sa) * da / 255;
-            d[i] = dr | dg << 8 | db << 16 | da << 24;
-        }
+        return &copyPixels.emplace(copy, MakeStraight(std::move(pixels), w, h, swapRedBlue))
+                    .first->second;
     }
 
     // Blends the image at the whole pixel (x, y) straight into the software frame, with the
@@ -272,7 +248,8 @@ struct Painter::Impl {
     // target texture, a render scale).
     bool BlendStraight(const Straight& image, int w, int h, int x, int y, SDL_Color tint) {
         SDL_Renderer* r = renderer.get();
-        if (!surface || SDL_GetRenderTarget(r)) return false;
+        frame = Frame();
+        if (!frame || SDL_GetRenderTarget(r)) return false;
         float scaleX = 1, scaleY = 1;
         SDL_RenderGetScale(r, &scaleX, &scaleY);
         if (scaleX != 1.f || scaleY != 1.f) return false;
@@ -286,31 +263,193 @@ struct Painter::Impl {
             c.y += view.y;
             if (!SDL_IntersectRect(&c, &view, &clip)) return true;
         }
-        SDL_Rect frame{0, 0, surface->w, surface->h}, at{x + view.x, y + view.y, w, h}, part;
-        if (!SDL_IntersectRect(&clip, &frame, &clip) || !SDL_IntersectRect(&at, &clip, &part))
+        SDL_Rect whole{0, 0, frame->w, frame->h}, at{x + view.x, y + view.y, w, h}, part;
+        if (!SDL_IntersectRect(&clip, &whole, &clip) || !SDL_IntersectRect(&at, &clip, &part))
             return true;
-        SDL_RenderFlush(r);  // what was drawn before lies under this
+        if (swapRedBlue) std::swap(tint.r, tint.b);
+        pending.push_back({&image, w, at, part, tint});
+        return true;
+    }
+
+    // Straight blends wait in a queue until anything else is drawn (every other call of the
+    // painter empties it first), so that a run of them can drop the copies that later ones hide
+    // entirely: in a volley of thousands, most balls lie under the opaque middles of balls drawn
+    // after them, and a pixel an opaque pixel lands on does not depend on what was under it.
+    struct Pending {
+        const Straight* image;
+        int w;
+        SDL_Rect at, part;
+        SDL_Color tint;
+    };
+    std::vector<Pending> pending;
+    std::vector<uint8_t> shown;
+    // One bit a frame pixel: covered by the opaque middle of a copy later in the queue.
+    std::vector<uint64_t> covered;
+    static constexpr size_t kFewToCull = 32;
+
+    // The pixels straight blends land in: the software painter's own surface, or the surface of
+    // the window a software renderer draws into (fetched anew, since a resize replaces it). Null
+    // where only SDL can draw: a GPU window, or a frame in a byte order the blend does not know.
+    SDL_Window* window = nullptr;
+    SDL_Surface* frame = nullptr;  // the one the queued blends go to
+    bool swapRedBlue = false;
+    SDL_Surface* Frame() {
+        SDL_Surface* f = surface ? surface.get() : window ? SDL_GetWindowSurface(window) : nullptr;
+        if (!f || f->format->BytesPerPixel != 4 || SDL_MUSTLOCK(f)) return nullptr;
+        const Uint32 format = f->format->format;
+        if (format == SDL_PIXELFORMAT_ABGR8888 && !swapRedBlue) return f;
+        // B, G, R in memory, and alpha (or nothing) last: the images are kept swapped to match.
+        const bool bgr = format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888;
+        if (bgr && swapRedBlue) return f;
+        return nullptr;
+    }
+
+    bool BlendsStraight() { return Frame() != nullptr; }
+
+    bool FewLargeCopies() const {
+        int large = 0;
+        for (const auto& [key, copy] : scaled) large += !KeepsScaled(key.w, key.h);
+        return large < kMaxLargeCopies;
+    }
+
+    // While a frame is only summed (see Painter::BeginSum), every drawing call adds its
+    // arguments here instead of drawing.
+    bool summing = false;
+    uint64_t sum = 0;
+    template <class... Args>
+    bool Summed(const Args&... args) {
+        if (!summing) return false;
+        auto add = [this](const void* data, size_t n) {
+            auto* b = static_cast<const unsigned char*>(data);
+            for (size_t i = 0; i < n; ++i) sum = (sum ^ b[i]) * 0x100000001b3ull;
+        };
+        auto one = [&](const auto& a) {
+            using T = std::decay_t<decltype(a)>;
+            if constexpr (std::is_same_v<T, std::string>) {
+                add(a.data(), a.size());
+                size_t n = a.size();
+                add(&n, sizeof n);
+            } else if constexpr (std::is_same_v<T, std::vector<Vector2>>) {
+                add(a.data(), a.size() * sizeof(Vector2));
+                size_t n = a.size();
+                add(&n, sizeof n);
+            } else {
+                static_assert(std::is_trivially_copyable_v<T>);
+                add(&a, sizeof a);
+            }
+        };
+        (one(args), ...);
+        return true;
+    }
+
+    void FlushStraight() {
+        if (pending.empty()) return;
+        SDL_RenderFlush(renderer.get());  // what was drawn before lies under these
+        shown.assign(pending.size(), 1);
+        if (pending.size() >= kFewToCull) Cull();
+        for (size_t i = 0; i < pending.size(); ++i)
+            if (shown[i]) Blend(pending[i]);
+        pending.clear();
+    }
+
+    // From the last copy back: a copy every pixel of which lies under the opaque middle of a
+    // later untinted one is never seen.
+    void Cull() {
+        const int words = (frame->w + 63) / 64;
+        // A word more, for the last row's unaligned reads.
+        covered.resize(static_cast<size_t>(words) * static_cast<size_t>(frame->h) + 1);
+        int top = frame->h, bottom = 0;
+        auto rowBits = [&](int y) { return covered.data() + static_cast<size_t>(y) * words; };
+        // A ball's row fits one unaligned 64-bit word read from the byte it starts in.
+        auto all = [](const uint64_t* bits, int x0, int x1) {
+            if (x1 - x0 <= 56) {
+                uint64_t word;
+                std::memcpy(&word, reinterpret_cast<const uint8_t*>(bits) + (x0 >> 3), 8);
+                uint64_t mask = ((1ull << (x1 - x0)) - 1) << (x0 & 7);
+                return (word & mask) == mask;
+            }
+            for (int x = x0; x < x1;) {
+                int bit = x & 63, n = std::min(64 - bit, x1 - x);
+                uint64_t mask = (n == 64 ? ~0ull : ((1ull << n) - 1)) << bit;
+                if ((bits[x >> 6] & mask) != mask) return false;
+                x += n;
+            }
+            return true;
+        };
+        auto set = [](uint64_t* bits, int x0, int x1) {
+            if (x1 - x0 <= 56) {
+                uint64_t word;
+                auto* at = reinterpret_cast<uint8_t*>(bits) + (x0 >> 3);
+                std::memcpy(&word, at, 8);
+                word |= ((1ull << (x1 - x0)) - 1) << (x0 & 7);
+                std::memcpy(at, &word, 8);
+                return;
+            }
+            for (int x = x0; x < x1;) {
+                int bit = x & 63, n = std::min(64 - bit, x1 - x);
+                bits[x >> 6] |= (n == 64 ? ~0ull : ((1ull << n) - 1)) << bit;
+                x += n;
+            }
+        };
+        for (size_t i = pending.size(); i-- > 0;) {
+            const Pending& p = pending[i];
+            const int from = p.part.x - p.at.x, to = from + p.part.w;
+            auto clamp = [&](int v) { return std::clamp(v, from, to) + p.at.x; };
+            bool hidden = true;
+            for (int row = p.part.y; row < p.part.y + p.part.h && hidden; ++row) {
+                const Straight::Row& span = p.image->rows[static_cast<size_t>(row - p.at.y)];
+                hidden = all(rowBits(row), clamp(span.first), clamp(span.last));
+            }
+            if (hidden) {
+                shown[i] = 0;
+                continue;
+            }
+            const SDL_Color t = p.tint;
+            if (t.r != 255 || t.g != 255 || t.b != 255 || t.a != 255) continue;
+            for (int row = p.part.y; row < p.part.y + p.part.h; ++row) {
+                const Straight::Row& span = p.image->rows[static_cast<size_t>(row - p.at.y)];
+                set(rowBits(row), clamp(span.opaqueFirst), clamp(span.opaqueLast));
+            }
+            top = std::min(top, p.part.y);
+            bottom = std::max(bottom, p.part.y + p.part.h);
+        }
+        if (bottom > top)
+            std::fill(covered.begin() + static_cast<long>(top) * words,
+                      covered.begin() + static_cast<long>(bottom) * words, 0);
+    }
+
+    void Blend(const Pending& p) {
+        const Straight& image = *p.image;
+        const SDL_Rect at = p.at, part = p.part;
+        const int w = p.w;
+        const SDL_Color tint = p.tint;
         const bool tinted = tint.r != 255 || tint.g != 255 || tint.b != 255 || tint.a != 255;
+        const bool vectorBlend = PixelBlend::Active() != PixelBlend::Path::Scalar;
         const int from = part.x - at.x, to = from + part.w;
-        auto* base = static_cast<uint8_t*>(surface->pixels);
+        auto* base = static_cast<uint8_t*>(frame->pixels);
         for (int row = part.y; row < part.y + part.h; ++row) {
             const Straight::Row& span = image.rows[static_cast<size_t>(row - at.y)];
             const uint32_t* s = image.pixels.data() + static_cast<size_t>(row - at.y) * w;
             auto* d =
-                reinterpret_cast<uint32_t*>(base + static_cast<size_t>(row) * surface->pitch) +
+                reinterpret_cast<uint32_t*>(base + static_cast<size_t>(row) * frame->pitch) +
                 at.x;
             auto clamp = [&](int v) { return std::clamp(v, from, to); };
             int a = clamp(span.first), b = clamp(span.opaqueFirst), c = clamp(span.opaqueLast),
                 e = clamp(span.last);
             if (tinted) {
-                BlendTintedPixels(s + a, d + a, e - a, tint);
+                PixelBlend::OverTinted(s + a, d + a, e - a, {tint.r, tint.g, tint.b, tint.a});
                 continue;
             }
-            BlendPixels(s + a, d + a, b - a);
+            // The vector code copies whole blocks of opaque pixels itself, so a short row is
+            // best done in one call; plain code copies the opaque run faster apart.
+            if (vectorBlend) {
+                PixelBlend::Over(s + a, d + a, e - a);
+                continue;
+            }
+            PixelBlend::Over(s + a, d + a, b - a);
             std::memcpy(d + b, s + b, sizeof(uint32_t) * static_cast<size_t>(c - b));
-            BlendPixels(s + c, d + c, e - c);
+            PixelBlend::Over(s + c, d + c, e - c);
         }
-        return true;
     }
 
     void Quad(int a, int b, int c, int d) {  // a-b along one side, c-d along the other
@@ -342,10 +481,16 @@ std::unique_ptr<Painter> Painter::CreateSoftware(int width, int height) {
         new Painter(std::make_unique<Impl>(std::move(surface), std::move(renderer))));
 }
 
-std::unique_ptr<Painter> Painter::ForRenderer(SDL_Renderer* renderer) {
+std::unique_ptr<Painter> Painter::ForRenderer(SDL_Renderer* renderer, SDL_Window* software) {
     if (!renderer) return nullptr;
-    return std::unique_ptr<Painter>(
-        new Painter(std::make_unique<Impl>(sdl::SurfacePtr{}, sdl::RendererPtr(renderer))));
+    auto impl = std::make_unique<Impl>(sdl::SurfacePtr{}, sdl::RendererPtr(renderer));
+    if (software) {
+        impl->window = software;
+        SDL_Surface* f = SDL_GetWindowSurface(software);
+        impl->swapRedBlue = f && (f->format->format == SDL_PIXELFORMAT_ARGB8888 ||
+                                  f->format->format == SDL_PIXELFORMAT_RGB888);
+    }
+    return std::unique_ptr<Painter>(new Painter(std::move(impl)));
 }
 
 Vector2 Painter::OutputSize() const {
@@ -379,6 +524,7 @@ TextureId Painter::CreateTexture(int w, int h, const std::vector<uint32_t>& rgba
 }
 
 void Painter::DestroyTexture(TextureId id) {
+    impl->FlushStraight();
     impl->textures.erase(id);
     std::erase_if(impl->scaled, [id](const auto& entry) { return entry.first.id == id; });
     impl->copyPixels.clear();
@@ -392,6 +538,8 @@ Vector2 Painter::TextureSize(TextureId id) const {
 }
 
 void Painter::Clear(Color color) {
+    if (impl->Summed(1, color, OutputSize())) return;
+    impl->FlushStraight();
     SDL_Color c = ToSdl(color);
     SDL_SetRenderDrawColor(impl->renderer.get(), c.r, c.g, c.b, c.a);
     SDL_RenderClear(impl->renderer.get());
@@ -407,6 +555,7 @@ void ApplyTint(SDL_Texture* texture, Color tint) {
 
 void Painter::DrawTexture(TextureId id, Vector2 center, Vector2 size, float angleDegrees,
                           Color tint) {
+    if (impl->Summed(2, id, center, size, angleDegrees, tint)) return;
     Impl::Texture* t = impl->Find(id);
     if (!t || tint.a <= 0.f || !Finite(center) || !Finite(size) || !std::isfinite(angleDegrees))
         return;
@@ -424,17 +573,28 @@ void Painter::DrawTexture(TextureId id, Vector2 center, Vector2 size, float angl
         // software renderer draws whole pixels, and a blended stretch allocates inside it on
         // every draw.
         int iw = static_cast<int>(w), ih = static_cast<int>(h);
-        SDL_Texture* kept = (iw != t->w || ih != t->h) && iw > 0 && ih > 0 && KeepsScaled(iw, ih)
+        // On a software frame a large stretched image (a haze behind a screen) is kept too, a
+        // few of them, since blending the kept copy costs a fraction of SDL's stretched blend.
+        bool keep = KeepsScaled(iw, ih) || (static_cast<long>(iw) * ih <= kMaxStraightPixels &&
+                                            impl->BlendsStraight() && impl->FewLargeCopies());
+        SDL_Texture* kept = (iw != t->w || ih != t->h) && iw > 0 && ih > 0 && keep
                                 ? impl->ScaledCopy(id, *t, {0, 0, t->w, t->h}, iw, ih)
                                 : nullptr;
         if (kept) {
-            ApplyTint(kept, tint);
             SDL_Rect at{static_cast<int>(dst.x), static_cast<int>(dst.y), iw, ih};
+            if (impl->BlendsStraight()) {
+                const Impl::Straight* image = impl->PixelsOf(kept, iw, ih);
+                if (image && impl->BlendStraight(*image, iw, ih, at.x, at.y, ToSdl(tint))) return;
+            }
+            impl->FlushStraight();
+            ApplyTint(kept, tint);
             SDL_RenderCopy(impl->renderer.get(), kept, nullptr, &at);
             return;
         }
+        impl->FlushStraight();
         SDL_RenderCopyF(impl->renderer.get(), t->texture.get(), nullptr, &dst);
     } else {
+        impl->FlushStraight();
         // SDL turns clockwise on screen; ours turns counter-clockwise.
         SDL_RenderCopyExF(impl->renderer.get(), t->texture.get(), nullptr, &dst, -angle, nullptr,
                           static_cast<SDL_RendererFlip>(flip));
@@ -442,6 +602,7 @@ void Painter::DrawTexture(TextureId id, Vector2 center, Vector2 size, float angl
 }
 
 void Painter::DrawTextureScaledOnce(TextureId id, Vector2 center, Vector2 size, Color tint) {
+    if (impl->Summed(3, id, center, size, tint)) return;
     Impl::Texture* t = impl->Find(id);
     if (!t || tint.a <= 0.f || !Finite(center) || !Finite(size)) return;
     int w = static_cast<int>(std::lround(size.x)), h = static_cast<int>(std::lround(size.y));
@@ -450,8 +611,9 @@ void Painter::DrawTextureScaledOnce(TextureId id, Vector2 center, Vector2 size, 
     // Whole pixels, so the copy lands pixel for pixel.
     SDL_Rect dst{static_cast<int>(std::lround(center.x - w * 0.5f)),
                  static_cast<int>(std::lround(center.y - h * 0.5f)), w, h};
-    if (ownSize && !t->pixels.empty() && impl->surface) {
-        if (t->straight.pixels.empty()) t->straight = Impl::MakeStraight(t->pixels, w, h);
+    if (ownSize && !t->pixels.empty() && impl->BlendsStraight()) {
+        if (t->straight.pixels.empty())
+            t->straight = Impl::MakeStraight(t->pixels, w, h, impl->swapRedBlue);
         if (impl->BlendStraight(t->straight, w, h, dst.x, dst.y, ToSdl(tint))) return;
     }
     SDL_Texture* copy = ownSize || !KeepsScaled(w, h)
@@ -461,16 +623,19 @@ void Painter::DrawTextureScaledOnce(TextureId id, Vector2 center, Vector2 size, 
         DrawTexture(id, center, size, 0, tint);
         return;
     }
-    if (impl->surface) {
+    if (impl->BlendsStraight()) {
         const Impl::Straight* image = impl->PixelsOf(copy, w, h);
         if (image && impl->BlendStraight(*image, w, h, dst.x, dst.y, ToSdl(tint))) return;
     }
+    impl->FlushStraight();
     ApplyTint(copy, tint);
     SDL_RenderCopy(impl->renderer.get(), copy, nullptr, &dst);
 }
 
 void Painter::DrawTextureSliced(TextureId id, Vector2 center, Vector2 size, SliceBorder border,
                                 float borderScale, Color tint) {
+    if (impl->Summed(4, id, center, size, border, borderScale, tint)) return;
+    impl->FlushStraight();
     Impl::Texture* t = impl->Find(id);
     if (!t || tint.a <= 0.f || !Finite(center) || !Finite(size) || size.x <= 0 || size.y <= 0)
         return;
@@ -509,6 +674,7 @@ void Painter::DrawTextureSliced(TextureId id, Vector2 center, Vector2 size, Slic
     // pieces past their rims when they are drawn at their own width: the same pixels as the
     // stretched copies, without blending the texture across the whole panel.
     SDL_Color tintSdl = ToSdl(tint);
+    const bool straight = impl->BlendsStraight();
     bool plain = tintSdl.a == 255 && Impl::PlainMiddle(*t, sx, sy);
     bool ownWidth = dx[1] - dx[0] == sx[1] && dx[3] - dx[2] == t->w - sx[2] &&
                     dy[1] - dy[0] == sy[1] && dy[3] - dy[2] == t->h - sy[2];
@@ -518,17 +684,28 @@ void Painter::DrawTextureSliced(TextureId id, Vector2 center, Vector2 size, Slic
         // pixels already).
         int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
         bool stretched = w != src.w || h != src.h;
+        // On a software frame an unstretched piece is kept as well, to be blended straight.
+        bool keep = stretched || straight;
         if (SDL_Texture* kept =
-                stretched && KeepsScaled(w, h) ? impl->ScaledCopy(id, *t, src, w, h) : nullptr) {
+                keep && KeepsScaled(w, h) ? impl->ScaledCopy(id, *t, src, w, h) : nullptr) {
+            if (straight) {
+                const Impl::Straight* image = impl->PixelsOf(kept, w, h);
+                if (image && impl->BlendStraight(*image, w, h, static_cast<int>(dst.x),
+                                                 static_cast<int>(dst.y), tintSdl))
+                    return;
+            }
+            impl->FlushStraight();
             ApplyTint(kept, tint);
             SDL_Rect at{static_cast<int>(dst.x), static_cast<int>(dst.y), w, h};
             SDL_RenderCopy(r, kept, nullptr, &at);
             return;
         }
+        impl->FlushStraight();
         SDL_RenderCopyF(r, t->texture.get(), &src, &dst);
     };
     auto fill = [&](float x0, float y0, float x1, float y1) {
         if (x1 <= x0 || y1 <= y0) return;
+        impl->FlushStraight();
         SDL_FRect rect{x0, y0, x1 - x0, y1 - y0};
         SDL_RenderFillRectF(r, &rect);
     };
@@ -575,6 +752,8 @@ void Painter::DrawTextureSliced(TextureId id, Vector2 center, Vector2 size, Slic
 
 void Painter::DrawTextureFilled(TextureId id, Vector2 center, Vector2 size, float fillAmount,
                                 FillMethod method, Color tint) {
+    if (impl->Summed(5, id, center, size, fillAmount, method, tint)) return;
+    impl->FlushStraight();
     Impl::Texture* t = impl->Find(id);
     if (!t || tint.a <= 0.f || !Finite(center) || !Finite(size) || !std::isfinite(fillAmount))
         return;
@@ -636,6 +815,8 @@ void Painter::DrawTextureFilled(TextureId id, Vector2 center, Vector2 size, floa
 }
 
 void Painter::FillRect(Vector2 center, Vector2 size, Color color, float angleDegrees) {
+    if (impl->Summed(6, center, size, color, angleDegrees)) return;
+    impl->FlushStraight();
     if (color.a <= 0.f || !Finite(center) || !Finite(size) || !std::isfinite(angleDegrees)) return;
     if (size.x <= 0 || size.y <= 0) return;
     SDL_Color c = ToSdl(color);
@@ -661,6 +842,8 @@ void Painter::FillRect(Vector2 center, Vector2 size, Color color, float angleDeg
 
 void Painter::DrawPolyline(const std::vector<Vector2>& points, float width, Color start,
                            Color end) {
+    if (impl->Summed(7, points, width, start, end)) return;
+    impl->FlushStraight();
     if (points.size() < 2 || !std::isfinite(width) || width <= 0) return;
     // Points closer than this add nothing but would break the joins' normals.
     std::vector<Vector2> pts;
@@ -724,6 +907,8 @@ void Painter::DrawPolyline(const std::vector<Vector2>& points, float width, Colo
 }
 
 void Painter::FillCircle(Vector2 center, float radius, Color color) {
+    if (impl->Summed(8, center, radius, color)) return;
+    impl->FlushStraight();
     if (color.a <= 0.f || !Finite(center) || !std::isfinite(radius) || radius <= 0) return;
     int segments = std::clamp(static_cast<int>(2 * kPi * radius / 4.f), 12, 128);
     float core = std::max(radius - 0.5f, 0.f), outer = radius + 0.5f;
@@ -752,6 +937,8 @@ void Painter::FillCircle(Vector2 center, float radius, Color color) {
 
 void Painter::DrawText(const std::string& utf8, Vector2 pos, float pixelSize, Color color,
                        TextAlign align, TextVAlign valign, float wrapWidth) {
+    if (impl->Summed(9, utf8, pos, pixelSize, color, align, valign, wrapWidth)) return;
+    impl->FlushStraight();
     if (!Finite(pos)) return;
     impl->text->Draw(utf8, pos, pixelSize, color, align, valign, wrapWidth);
 }
@@ -761,6 +948,8 @@ Vector2 Painter::MeasureText(const std::string& utf8, float pixelSize, float wra
 }
 
 void Painter::SetClip(Vector2 topLeft, Vector2 size) {
+    if (impl->Summed(10, topLeft, size)) return;
+    impl->FlushStraight();
     if (!Finite(topLeft) || !Finite(size)) return;
     int x0 = static_cast<int>(std::lround(topLeft.x)),
         y0 = static_cast<int>(std::lround(topLeft.y));
@@ -773,10 +962,14 @@ void Painter::SetClip(Vector2 topLeft, Vector2 size) {
 }
 
 void Painter::ClearClip() {
+    if (impl->Summed(11)) return;
+    impl->FlushStraight();
     SDL_RenderSetClipRect(impl->renderer.get(), nullptr);
 }
 
 void Painter::SetViewport(Vector2 topLeft, Vector2 size) {
+    if (impl->Summed(12, topLeft, size)) return;
+    impl->FlushStraight();
     if (!Finite(topLeft) || !Finite(size)) return;
     SDL_Rect rect{static_cast<int>(std::lround(topLeft.x)),
                   static_cast<int>(std::lround(topLeft.y)),
@@ -786,10 +979,13 @@ void Painter::SetViewport(Vector2 topLeft, Vector2 size) {
 }
 
 void Painter::ClearViewport() {
+    if (impl->Summed(13)) return;
+    impl->FlushStraight();
     SDL_RenderSetViewport(impl->renderer.get(), nullptr);
 }
 
 Image Painter::ReadPixels() {
+    impl->FlushStraight();
     Image image;
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(impl->renderer.get(), &w, &h) != 0 || w <= 0 || h <= 0) {
@@ -821,7 +1017,18 @@ bool Painter::SavePng(const std::string& path) {
 }
 
 void Painter::Present() {
+    impl->FlushStraight();
     SDL_RenderPresent(impl->renderer.get());
+}
+
+void Painter::BeginSum() {
+    impl->summing = true;
+    impl->sum = 0xcbf29ce484222325ull;
+}
+
+uint64_t Painter::EndSum() {
+    impl->summing = false;
+    return impl->sum;
 }
 
 TextCacheStats Painter::GetTextCacheStats() const {

@@ -17,6 +17,7 @@
 #include "RenderTypes.h"
 
 struct SDL_Renderer;
+struct SDL_Window;
 
 namespace engine {
 
@@ -101,6 +102,12 @@ public:
     // Shows the frame (a window painter); harmless on a software painter.
     void Present();
 
+    // Between BeginSum and EndSum the drawing calls draw nothing: their arguments are summed
+    // into a 64-bit value instead. Two frames that sum alike make the same calls, so they draw
+    // the same pixels (texture ids are never reused), and a still screen need not be drawn again.
+    void BeginSum();
+    uint64_t EndSum();
+
     TextCacheStats GetTextCacheStats() const;
     // At least 1; shrinking drops the least recently used layouts at once.
     void SetTextCacheCapacity(size_t layouts);
@@ -109,8 +116,11 @@ private:
     friend class Window;
     struct Impl;
     explicit Painter(std::unique_ptr<Impl> impl);
-    // For Window: a painter that owns `renderer` (which must draw into the window).
-    static std::unique_ptr<Painter> ForRenderer(SDL_Renderer* renderer);
+    // For Window: a painter that owns `renderer` (which must draw into the window). With
+    // `software`, the renderer is SDL's software one drawing into that window's surface, and
+    // the painter blends into the surface itself as a software painter does.
+    static std::unique_ptr<Painter> ForRenderer(SDL_Renderer* renderer,
+                                                SDL_Window* software = nullptr);
 
     std::unique_ptr<Impl> impl;
 };

@@ -46,12 +46,8 @@ void RenderModule::DrawFrame() {
         context.pixelsPerUnit =
             cam->orthographicSize > 0 ? size.y / (2 * cam->orthographicSize) : 1;
     }
-    sorted = Renderer::All();
-    // The enable order breaks ties, so a plain sort is stable enough and needs no buffer.
-    std::sort(sorted.begin(), sorted.end(), [](Renderer* a, Renderer* b) {
-        if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
-        return a->enableSerial < b->enableSerial;
-    });
+    // A copy: a renderer's Draw may enable or disable another.
+    sorted = Renderer::InOrder();
     if (cam)
         for (Renderer* r : sorted)
             if (r->enabled && r->IsAlive() && r->gameObject->activeInHierarchy()) r->Draw(context);

@@ -363,6 +363,7 @@ void TextPainter::DrawGlyphRun(const GlyphRun& run, Vector2 pos, Color color, Te
             if (!copy) {
                 Glyph::Copy& c = g.copies[g.nextCopy];
                 g.nextCopy = (g.nextCopy + 1) % static_cast<int>(g.copies.size());
+                if (c.texture && forget) forget(c.texture.get());
                 c.texture = MakeScaledCopy(renderer, texture, {0, 0, g.w, g.h}, dst.w, dst.h);
                 c.w = dst.w;
                 c.h = dst.h;
@@ -370,7 +371,10 @@ void TextPainter::DrawGlyphRun(const GlyphRun& run, Vector2 pos, Color color, Te
             }
             if (copy) {
                 texture = copy->texture.get();
+                // A kept copy is a render target, which a software frame blends straight.
+                if (straight && straight(texture, dst, sc)) continue;
             } else {
+                if (straight) straight(nullptr, dst, sc);
                 SDL_SetTextureColorMod(texture, sc.r, sc.g, sc.b);
                 SDL_SetTextureAlphaMod(texture, sc.a);
                 SDL_FRect at{x, oy, g.w * run.scale, g.h * run.scale};

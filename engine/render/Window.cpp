@@ -26,10 +26,27 @@ bool DriverShowsWindows() {
                "\", which shows nothing)");
     return false;
 }
+// The OpenGL renderer string of the current context when it names one of Mesa's software
+// drivers, else empty. Asked right after SDL made its OpenGL renderer, whose context is current.
+std::string SoftwareGlDriver() {
+    using GetString = const unsigned char* (*)(unsigned);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    SDL_GLContext context = SDL_GL_GetCurrentContext();
+    if (!getString || !context) return "";
+    constexpr unsigned kGlRenderer = 0x1F01;
+    const unsigned char* name = getString(kGlRenderer);
+    if (!name) return "";
+    std::string text(reinterpret_cast<const char*>(name));
+    std::string lower = text;
+    for (char& c : lower) c = static_cast<char>(SDL_tolower(c));
+    for (const char* soft : {"llvmpipe", "softpipe", "swrast"})
+        if (lower.find(soft) != std::string::npos) return text;
+    return "";
+}
 }  // namespace
 
 std::unique_ptr<Window> Window::Create(const std::string& title, int width, int height,
-                                       bool resizable) {
+                                       bool resizable, Drawing drawing) {
     if (width <= 0 || height <= 0) {
         Log::Error("Window: bad size " + std::to_string(width) + "x" + std::to_string(height));
         return nullptr;
@@ -68,11 +85,27 @@ std::unique_ptr<Window> Window::Create(const std::string& title, int width, int 
     }
     // Runs of draws of one texture (a volley's balls) go to the GPU together.
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
-    SDL_Renderer* renderer =
-        SDL_CreateRenderer(sdlWindow, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!renderer) {
-        Log::Warning(std::string("Window: no accelerated renderer (") + SDL_GetError() +
-                     "), drawing in software");
+    SDL_Renderer* renderer = nullptr;
+    bool software = drawing == Drawing::Software;
+    if (!software) {
+        renderer = SDL_CreateRenderer(sdlWindow, -1,
+                                      SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        std::string driver = renderer ? SoftwareGlDriver() : "";
+        if (!renderer) {
+            Log::Warning(std::string("Window: no accelerated renderer (") + SDL_GetError() +
+                         "), drawing in software");
+            software = true;
+        } else if (drawing == Drawing::Auto && !driver.empty()) {
+            Log::Info("Window: OpenGL draws in software here (" + driver +
+                      "), so the window draws in software itself");
+            SDL_DestroyRenderer(renderer);
+            renderer = nullptr;
+            software = true;
+        }
+    }
+    if (software) {
+        // SDL would otherwise show its own software frame through OpenGL, in software again.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         renderer = SDL_CreateRenderer(sdlWindow, -1, SDL_RENDERER_SOFTWARE);
     }
     if (!renderer) {
@@ -83,7 +116,8 @@ std::unique_ptr<Window> Window::Create(const std::string& title, int width, int 
     }
     std::unique_ptr<Window> window(new Window());
     window->window = sdlWindow;
-    window->painter = Painter::ForRenderer(renderer);
+    window->painter = Painter::ForRenderer(renderer, software ? sdlWindow : nullptr);
+    window->software = software;
     return window;
 }
 
@@ -114,6 +148,8 @@ std::vector<InputEvent> Window::PollEvents() {
                 out.type = InputEvent::Type::Quit;
                 break;
             case SDL_WINDOWEVENT:
+                // The window's pixels may be gone: the next frame is drawn whatever it shows.
+                if (e.window.event != SDL_WINDOWEVENT_MOVED) mustRedraw = true;
                 if (e.window.event != SDL_WINDOWEVENT_SIZE_CHANGED) continue;
                 // In drawable pixels, the size the game draws at.
                 out.type = InputEvent::Type::Resized;

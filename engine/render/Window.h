@@ -16,10 +16,16 @@ namespace engine {
 
 class Window {
 public:
+    // How the window draws: on the GPU through SDL's accelerated renderer, or in software into
+    // the window's own surface, as headless frames are drawn. Auto takes the GPU, unless its
+    // OpenGL driver is itself a software one (Mesa's llvmpipe or softpipe, where a machine has
+    // no GPU): drawing in software directly then costs a fraction of the CPU.
+    enum class Drawing { Auto, Gpu, Software };
+
     // Starts SDL's video and events on first use. Null, with the reason logged, when there is
     // no display (use Painter::CreateSoftware there).
     static std::unique_ptr<Window> Create(const std::string& title, int width, int height,
-                                          bool resizable);
+                                          bool resizable, Drawing drawing = Drawing::Auto);
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
@@ -28,9 +34,19 @@ public:
     Painter& GetPainter() { return *painter; }
     // The drawable size in pixels.
     Vector2 Size() const;
+    // "gpu" or "software": how this window draws.
+    const char* DrawingName() const { return software ? "software" : "gpu"; }
 
     // Everything that happened since the last call, in order.
     std::vector<InputEvent> PollEvents();
+
+    // True once after the window was shown, exposed, resized or otherwise disturbed: what is on
+    // screen may no longer be the last frame presented, so a still frame must be drawn again.
+    bool TakeMustRedraw() {
+        bool was = mustRedraw;
+        mustRedraw = false;
+        return was;
+    }
 
     void SetTitle(const std::string& title);
     // The screen saver stays off during play by default on desktops; the game decides.
@@ -47,6 +63,8 @@ private:
     // The finger that is the pointer while it is down.
     long long fingerId = 0;
     bool fingerDown = false;
+    bool software = false;
+    bool mustRedraw = true;
 };
 
 }  // namespace engine

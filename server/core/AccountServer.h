@@ -1,16 +1,19 @@
 #pragma once
 // The account service over HTTPS (libmicrohttpd with GnuTLS), and the browser build's files
-// beside it when a web folder is given. A few threads move bytes for every connection through
-// epoll; each complete request is answered by a pool of workers, so a slow route or a slow client
-// never holds up anyone else. Every connection is bounded: header bytes (its memory), the time to
-// send a whole request, idle time, body size, and the number of connections in all and per
-// address.
+// beside it when a web folder is given. Up to four threads move bytes for every connection
+// through epoll and make the TLS handshakes; a complete request is handed to a worker, so no
+// connection, slow or idle, holds a thread while it waits. The workers form two lanes: logins and
+// registrations, which wait for password hashing, and everything else, so that ordinary requests
+// never queue behind hashes. A lane whose queue is full answers 503 with Retry-After at once.
+// Every connection is bounded: its memory (request line, headers and buffers), the time to send
+// a whole request, idle time, body size, and the number of connections in all and per address.
 //
 // One line a request goes to the log: method, path, status and, for a refusal, why. Queries,
 // headers and bodies are never logged, so no password or token reaches it.
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -32,7 +35,8 @@ struct ListenOptions {
     int port = 0;  // 0: any free port
     std::string certFile;
     std::string keyFile;
-    int threads = 16;  // workers that answer requests, 1 to kMaxThreads
+    // Workers of the ordinary lane, 1 to kMaxThreads; the hashing lane has as many, at most 8.
+    int threads = 16;
     int maxConnections = 4096;
     int maxPerAddress = 128;
     int idleSeconds = 10;  // nothing received or sent for this long closes a connection

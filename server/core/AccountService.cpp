@@ -13,6 +13,7 @@ constexpr int kChallengesKept = 16;
 constexpr int64_t kChallengeLife = 10LL * 60 * 1000000;  // ten minutes, in microseconds
 constexpr size_t kMaxSkins = 64;
 constexpr int64_t kPruneEvery = 60LL * 60 * 1000000;  // an hour
+constexpr int kStoreRetryAfter = 2;  // seconds
 
 HttpReply Refuse(const Refusal& r) {
     return HttpReply{r.status, "text/plain; charset=utf-8", r.message};
@@ -132,7 +133,11 @@ HttpReply AccountService::Handle(const HttpRequest& request) {
         busy.retryAfter = 1;
         return busy;
     } catch (const StoreError&) {
-        return Refuse({503, "The account store is unavailable; try again later"});
+        // A lost database connection is replaced on the next request, and a restart of the
+        // database takes a few seconds.
+        HttpReply unavailable = Refuse({503, "The account store is unavailable; try again later"});
+        unavailable.retryAfter = kStoreRetryAfter;
+        return unavailable;
     } catch (const std::exception&) {
         return Refuse({503, "The server could not finish the request; try again later"});
     }

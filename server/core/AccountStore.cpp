@@ -1,5 +1,7 @@
 #include "AccountStore.h"
 
+#include <algorithm>
+
 #include "PostgresStore.h"
 #include "SqliteStore.h"
 
@@ -41,43 +43,56 @@ bool IsSpace(char c) {
 }
 }  // namespace
 
-std::string MaskPassword(const std::string& address) {
-    std::string out = address;
-    bool uri = out.rfind("postgresql://", 0) == 0 || out.rfind("postgres://", 0) == 0;
+std::vector<PasswordSpan> PasswordSpans(const std::string& address) {
+    std::vector<PasswordSpan> spans;
+    bool uri = address.rfind("postgresql://", 0) == 0 || address.rfind("postgres://", 0) == 0;
     if (uri) {
         // "scheme://user:secret@host/...": the authority ends at the first '/' or '?'.
-        size_t start = out.find("://") + 3;
-        size_t end = out.find_first_of("/?", start);
-        if (end == std::string::npos) end = out.size();
-        size_t at = out.rfind('@', end);
+        size_t start = address.find("://") + 3;
+        size_t end = address.find_first_of("/?", start);
+        if (end == std::string::npos) end = address.size();
+        size_t at = address.rfind('@', end);
         if (at != std::string::npos && at >= start) {
-            size_t colon = out.find(':', start);
-            if (colon < at) out.replace(colon + 1, at - colon - 1, "***");
+            size_t colon = address.find(':', start);
+            if (colon < at) spans.push_back({colon + 1, at - colon - 1, false});
         }
     }
     // "password=secret" as a URI parameter (up to '&') or a keyword (up to white space, or a
     // quoted value with backslash escapes).
-    for (size_t pos = out.find("password"); pos != std::string::npos;
-         pos = out.find("password", pos + 1)) {
-        bool starts = pos == 0 || out[pos - 1] == '?' || out[pos - 1] == '&' || IsSpace(out[pos - 1]);
+    for (size_t pos = address.find("password"); pos != std::string::npos;
+         pos = address.find("password", pos + 1)) {
+        bool starts = pos == 0 || address[pos - 1] == '?' || address[pos - 1] == '&' ||
+                      IsSpace(address[pos - 1]);
         size_t eq = pos + 8;
-        while (eq < out.size() && IsSpace(out[eq])) ++eq;
-        if (!starts || eq >= out.size() || out[eq] != '=') continue;
+        while (eq < address.size() && IsSpace(address[eq])) ++eq;
+        if (!starts || eq >= address.size() || address[eq] != '=') continue;
         size_t value = eq + 1;
-        while (!uri && value < out.size() && IsSpace(out[value])) ++value;
+        while (!uri && value < address.size() && IsSpace(address[value])) ++value;
         size_t end = value;
+        bool quoted = false;
         if (uri) {
-            end = out.find_first_of("&#", value);
-        } else if (value < out.size() && out[value] == '\'') {
-            for (end = value + 1; end < out.size() && out[end] != '\''; ++end)
-                if (out[end] == '\\') ++end;
-            end = end < out.size() ? end + 1 : out.size();
+            end = address.find_first_of("&#", value);
+        } else if (value < address.size() && address[value] == '\'') {
+            quoted = true;
+            for (end = value + 1; end < address.size() && address[end] != '\''; ++end)
+                if (address[end] == '\\') ++end;
+            end = end < address.size() ? end + 1 : address.size();
         } else {
-            while (end < out.size() && !IsSpace(out[end])) ++end;
+            while (end < address.size() && !IsSpace(address[end])) ++end;
         }
-        if (end == std::string::npos) end = out.size();
-        out.replace(value, end - value, "***");
+        if (end == std::string::npos) end = address.size();
+        spans.push_back({value, end - value, quoted});
     }
+    return spans;
+}
+
+std::string MaskPassword(const std::string& address) {
+    std::string out = address;
+    std::vector<PasswordSpan> spans = PasswordSpans(address);
+    // From the last, so that the places of the ones before stay where they were.
+    std::sort(spans.begin(), spans.end(),
+              [](const PasswordSpan& a, const PasswordSpan& b) { return a.at > b.at; });
+    for (const PasswordSpan& s : spans) out.replace(s.at, s.size, "***");
     return out;
 }
 

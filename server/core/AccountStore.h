@@ -147,8 +147,17 @@ public:
 Change AddToRecord(GameRecord& record, int32_t gems, int32_t coins);
 Purchase BuyIntoRecord(GameRecord& record, int skin, int32_t coins, int32_t gems);
 
-// A database address fit for a log line: the password (in "user:secret@" or as a "password"
-// parameter) replaced by "***".
+// Where a database address gives its password: "user:secret@" in a URI, a "password" parameter
+// of one (up to '&'), or libpq's "password=secret" keyword, whose value may be quoted. Each span
+// covers the value as written, its quotes included.
+struct PasswordSpan {
+    size_t at = 0;
+    size_t size = 0;
+    bool quoted = false;
+};
+std::vector<PasswordSpan> PasswordSpans(const std::string& address);
+
+// A database address fit for a log line: every password in it replaced by "***".
 std::string MaskPassword(const std::string& address);
 
 }  // namespace server

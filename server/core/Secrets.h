@@ -1,5 +1,5 @@
 #pragma once
-// Password hashes (Argon2id through libsodium) and bearer tokens. A token is 32 random bytes sent
+// Password hashes (Argon2id, in libsodium's encoded form) and bearer tokens. A token is 32 random bytes sent
 // as hex; the store keeps only its BLAKE2b hash, so a copy of the database logs nobody in. Hashes
 // run on a small pool of their own; a full pool throws HashersBusy.
 #include <cstddef>

@@ -25,49 +25,6 @@ std::string PercentDecoded(const std::string& text) {
     return out;
 }
 
-// Every password the address carries, as written.
-std::vector<std::string> Passwords(const std::string& db) {
-    std::vector<std::string> found;
-    size_t scheme = db.find("://");
-    if (scheme != std::string::npos) {
-        size_t hostEnd = db.find_first_of("/?", scheme + 3);
-        size_t at = db.rfind('@', hostEnd == std::string::npos ? db.size() : hostEnd);
-        if (at != std::string::npos && at > scheme) {
-            size_t colon = db.find(':', scheme + 3);
-            if (colon != std::string::npos && colon < at)
-                found.push_back(db.substr(colon + 1, at - colon - 1));
-        }
-        size_t query = db.find('?');
-        while (query != std::string::npos) {
-            size_t end = db.find('&', query + 1);
-            std::string pair =
-                db.substr(query + 1, end == std::string::npos ? end : end - query - 1);
-            if (pair.rfind("password=", 0) == 0) found.push_back(pair.substr(9));
-            query = end;
-        }
-        return found;
-    }
-    // key=value: password=secret or password = 'quoted secret'
-    for (size_t at = db.find("password"); at != std::string::npos;
-         at = db.find("password", at + 1)) {
-        size_t i = at + 8;
-        while (i < db.size() && db[i] == ' ') ++i;
-        if (i >= db.size() || db[i] != '=') continue;
-        ++i;
-        while (i < db.size() && db[i] == ' ') ++i;
-        size_t end = i;
-        if (i < db.size() && db[i] == '\'') {
-            end = i + 1;
-            while (end < db.size() && db[end] != '\'') end += db[end] == '\\' ? 2 : 1;
-            found.push_back(db.substr(i + 1, std::min(end, db.size()) - i - 1));
-        } else {
-            while (end < db.size() && db[end] != ' ') ++end;
-            found.push_back(db.substr(i, end - i));
-        }
-    }
-    return found;
-}
-
 void ReplaceAll(std::string& text, const std::string& what) {
     if (what.empty()) return;
     for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 3))
@@ -86,7 +43,13 @@ bool Int64(const std::string& text, long long min, long long max, long long& out
 }  // namespace
 
 std::string MaskDatabasePassword(std::string text, const std::string& db) {
-    for (const std::string& secret : Passwords(db)) {
+    for (const PasswordSpan& span : PasswordSpans(db)) {
+        // A quoted value is masked inside its quotes: a line may quote it either way.
+        std::string secret = db.substr(span.at, span.size);
+        if (span.quoted) {
+            secret.erase(0, 1);
+            if (!secret.empty() && secret.back() == '\'') secret.pop_back();
+        }
         ReplaceAll(text, secret);
         ReplaceAll(text, PercentDecoded(secret));
     }

@@ -85,6 +85,7 @@ TEST_F(Headless, BadInputEndsWithStatusTwoAndSaysWhy) {
         {"--scene 3_Play --frobnicate", "", "unknown flag --frobnicate"},
         {"--scene 3_Play --seed -4", "", "--seed"},
         {"--scene 3_Play --screen 10x", "", "--screen"},
+        {"--scene 3_Play --renderer opengl", "", "--renderer takes auto, gpu or software"},
         {"--scene 3_Play", "{\"screen\": [1200]}\n", "screen takes [width, height]"},
         {"--scene 3_Play", "{\"screen\": [0, 700]}\n", "line 1"},
         {"--scene 3_Play", "{\"seed\": -1}\n", "seed takes"},

@@ -4,8 +4,10 @@
 
 #include <nlohmann/json.hpp>
 #include <cstdio>
+#include <future>
 #include <string>
 
+#include "HashPool.h"
 #include "ServiceSkip.h"
 #include "TestServer.h"
 
@@ -22,6 +24,8 @@ struct Reply {
     int status = 0;
     std::string body;
     std::string retryAfter;
+    std::string contentType;
+    bool hasContentType = false;
 };
 
 // A fresh Idempotency-Key, as the device makes one.
@@ -60,8 +64,9 @@ protected:
                             : method == "PUT"
                                 ? client->Put(path.c_str(), headers, body, type.c_str())
                                 : client->Post(path.c_str(), headers, body, type.c_str());
-        if (!r) return {-1, httplib::to_string(r.error()), {}};
-        return {r->status, r->body, r->get_header_value("Retry-After")};
+        if (!r) return {-1, httplib::to_string(r.error()), {}, {}, false};
+        return {r->status, r->body, r->get_header_value("Retry-After"),
+                r->get_header_value("Content-Type"), r->has_header("Content-Type")};
     }
     Reply Form(const std::string& path, const std::string& body, const std::string& auth,
                const std::string& key = {}) {
@@ -497,8 +502,8 @@ TEST_P(ServerTest, NoSecretInLogOrDatabase) {
     EXPECT_EQ(stored.find(token), std::string::npos);
 }
 
-// Connections the database ended are noticed, answered with 503, and replaced: the next request
-// works again, and the refused one changed nothing.
+// Connections the database ended are noticed, answered with 503 and a short Retry-After, and
+// replaced: the next request works again, and the refused one changed nothing.
 TEST_P(ServerTest, LostDatabaseConnectionsAreReplaced) {
     if (GetParam() != "postgresql") GTEST_SKIP() << "only PostgreSQL connections can be cut";
     std::string auth = Player("ann@example.com");
@@ -507,9 +512,12 @@ TEST_P(ServerTest, LostDatabaseConnectionsAreReplaced) {
     db->DropConnections();
     int refused = 0;
     for (int i = 0; i < 3; ++i) {
-        int status = Form("/api/plinkard/addGems", add, auth).status;
-        ASSERT_TRUE(status == 200 || status == 503) << status;
-        refused += status == 503;
+        Reply r = Form("/api/plinkard/addGems", add, auth);
+        ASSERT_TRUE(r.status == 200 || r.status == 503) << r.status;
+        if (r.status == 503) {
+            ++refused;
+            EXPECT_EQ(r.retryAfter, "2");
+        }
     }
     EXPECT_GE(refused, 1);
     EXPECT_EQ(Form("/api/plinkard/addGems", add, auth).status, 200);
@@ -702,12 +710,50 @@ TEST_P(ServerTest, LogoutRevokesItsToken) {
     Reply out = Send("POST", "/api/tallyvest/logout", "", "", ann);
     EXPECT_EQ(out.status, 204);
     EXPECT_EQ(out.body, "");
+    EXPECT_FALSE(out.hasContentType) << out.contentType;
     EXPECT_EQ(Form("/api/plinkard/addGems", add, ann).status, 401);
     EXPECT_EQ(Send("POST", "/api/tallyvest/logout", "", "", ann).status, 401);
     EXPECT_EQ(Send("POST", "/api/tallyvest/logout", "", "").status, 401);
     EXPECT_EQ(Send("GET", "/api/tallyvest/logout", "", "", other).status, 405);
     // The device's other logins stay.
     EXPECT_EQ(Form("/api/plinkard/addGems", add, other).status, 200);
+}
+
+// What a client reads from the wire when it is told to wait: the hashing pool's and the login
+// limiter's wait in Retry-After, each with a reason in plain text.
+TEST_P(ServerTest, RefusalsToWaitSayHowLong) {
+    server::ServiceOptions options = TestServer::Fast();
+    options.clock = [this] { return clock; };
+    auto pool = std::make_shared<server::HashPool>(1, 0);
+    options.hashPool = pool;
+    Start(options);
+    ASSERT_EQ(Register("ann@example.com").status, 201);
+    const std::string right = json{{"username", "ann@example.com"}, {"password", "password1"}}.dump();
+    const std::string wrong = json{{"username", "ann@example.com"}, {"password", "wrong-one"}}.dump();
+
+    // The pool's one thread held by another job and no room to wait: a login is turned away.
+    std::promise<void> entered, release;
+    std::shared_future<void> released = release.get_future().share();
+    std::thread holder([&] { pool->Run([&] { entered.set_value(), released.wait(); }); });
+    entered.get_future().wait();
+    Reply busy = Send("POST", "/api/tallyvest/login", right, kJson);
+    release.set_value();
+    holder.join();
+    EXPECT_EQ(busy.status, 503);
+    EXPECT_EQ(busy.retryAfter, "1");
+    EXPECT_EQ(busy.contentType, "text/plain; charset=utf-8");
+    EXPECT_FALSE(busy.body.empty());
+    EXPECT_EQ(Send("POST", "/api/tallyvest/login", right, kJson).status, 200);
+
+    for (int i = 0; i < 10; ++i)
+        ASSERT_EQ(Send("POST", "/api/tallyvest/login", wrong, kJson).status, 401) << i;
+    Reply limited = Send("POST", "/api/tallyvest/login", right, kJson);
+    EXPECT_EQ(limited.status, 429);
+    EXPECT_EQ(limited.retryAfter, "60");
+    EXPECT_EQ(limited.contentType, "text/plain; charset=utf-8");
+    EXPECT_NE(limited.body.find("60 seconds"), std::string::npos) << limited.body;
+    clock += 30 * 1000000LL;
+    EXPECT_EQ(Send("POST", "/api/tallyvest/login", right, kJson).retryAfter, "30");
 }
 
 // A token lasts 30 days from its last use, however old it is.

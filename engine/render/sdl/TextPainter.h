@@ -5,6 +5,7 @@
 // Numbers (brick health, scores, counts) change all the time: they are drawn from glyphs rendered
 // once per font size, so a new number never lays out, renders or allocates anything.
 #include <array>
+#include <functional>
 #include <list>
 #include <map>
 #include <string>
@@ -31,6 +32,13 @@ public:
 
     // Font sizes are rounded to a few buckets so that a tween on a size opens few fonts.
     static int SizeBucket(float pixelSize);
+
+    // Set by a Painter on a software frame: copies `texture` (a render target, dst.w x dst.h) to
+    // `dst` under `tint` itself, blending it straight into the frame; false where it cannot, and
+    // the text painter draws through SDL (a null texture only asks for that, so that what was
+    // blended straight lands first). `forget` is told of every such texture before it goes.
+    std::function<bool(SDL_Texture* texture, const SDL_Rect& dst, SDL_Color tint)> straight;
+    std::function<void(SDL_Texture* texture)> forget;
 
 private:
     struct Font {

@@ -233,6 +233,29 @@ TEST_F(Swept, TriggersReportEnterThenStayAndEnterAgainAfterASwitchOff) {
     EXPECT_EQ(log, (std::vector<std::string>{"ball enter sensor", "sensor enter ball"}));
 }
 
+// A circle that leaves a trigger straight for open field, where it asks for no overlaps at all,
+// has left it: coming back after a bounce off a far wall, it enters again.
+TEST_F(Swept, ATriggerLeftForOpenFieldIsEnteredAgainOnTheWayBack) {
+    Box("sensor", {0, 0}, {1, 1}, true);
+    Box("left", {-6.5f, 0}, {1, 4});
+    Box("right", {6.5f, 0}, {1, 4});
+    // Fast enough to leave the trigger's neighbourhood in one step.
+    Ball("ball", {-1.7f, 0}, {45, 0});
+    Steps(60);
+    auto count = [&](const std::string& line) {
+        return std::count(log.begin(), log.end(), line);
+    };
+    // Every crossing enters: the first, and one after each bounce but perhaps the last.
+    const long hits = count("ball hit left") + count("ball hit right");
+    EXPECT_GE(hits, 2);
+    EXPECT_GE(count("ball enter sensor"), hits);
+    for (size_t i = 2; i < log.size(); ++i) {
+        if (log[i] != "ball stay sensor") continue;
+        EXPECT_TRUE(log[i - 2] == "ball stay sensor" || log[i - 2] == "ball enter sensor")
+            << "a stay with no enter before it, at line " << i;
+    }
+}
+
 // Many circles over the field's own layout for a long time, with rows sliding down under them and
 // the lowest row jumping back to the top onto whatever is there. Nothing may leave the walls, end
 // inside a brick or lose its speed.

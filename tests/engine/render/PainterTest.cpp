@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <random>
 
 #include "Log.h"
 #include "TempFolder.h"
@@ -295,6 +296,83 @@ TEST_F(PainterTest, ImagesBlendedStraightMatchSdlsOwnCopy) {
                     different += drawn[0].rgba[i] != drawn[1].rgba[i];
                 EXPECT_EQ(different, 0);
             }
+}
+
+// A crowd of copies (a volley) drops the ones later opaque copies hide: the frame must be the
+// one every copy drawn in turn gives, with tinted and see-through copies among them (which hide
+// nothing), a clip over part of the run, and copies past the frame's edge.
+TEST_F(PainterTest, ACrowdOfStraightCopiesLooksAsEachDrawnInTurn) {
+    TextureId id = Texture(12, 12, [](int x, int y) {
+        float d = std::hypot(x - 5.5f, y - 5.5f);
+        float alpha = d < 3.5f ? 1.f : d < 6 ? (6 - d) / 2.5f : 0.f;
+        return Color{x / 11.f, 0.4f, y / 11.f, alpha};
+    });
+    std::mt19937 random(5);
+    struct Copy {
+        Vector2 at;
+        Color tint;
+        bool clipped;
+    };
+    std::vector<Copy> copies;
+    for (int i = 0; i < 3000; ++i) {
+        Color tint = random() % 8 == 0   ? Color{1, 1, 1, 0.6f}
+                     : random() % 8 == 0 ? Color{0.5f, 1, 0.8f, 1}
+                                         : Color{1, 1, 1, 1};
+        copies.push_back({{static_cast<float>(random() % 76) - 6, static_cast<float>(random() % 76) - 6},
+                          tint, i > 1000 && i < 1600});
+    }
+    Image drawn[2];
+    for (int crowd = 0; crowd < 2; ++crowd) {
+        painter->Clear({0.1f, 0.2f, 0.3f, 1});
+        bool clipped = false;
+        for (const Copy& c : copies) {
+            if (c.clipped != clipped) {
+                if (c.clipped)
+                    painter->SetClip({10, 5}, {30, 40});
+                else
+                    painter->ClearClip();
+                clipped = c.clipped;
+            }
+            painter->DrawTextureScaledOnce(id, c.at, {12, 12}, c.tint);
+            // Anything else drawn, even nothing, lets each copy land before the next.
+            if (!crowd) painter->FillRect({0, 0}, {1, 1}, {0, 0, 0, 0});
+        }
+        painter->ClearClip();
+        drawn[crowd] = painter->ReadPixels();
+    }
+    EXPECT_EQ(drawn[0].rgba, drawn[1].rgba);
+}
+
+// A summed frame draws nothing, sums alike when its calls are alike, and differently when any
+// argument of any call differs (the still window skips a frame only on an equal sum).
+TEST_F(PainterTest, FramesSumByTheirCallsAndDrawNothingWhileSummed) {
+    TextureId id = Texture(8, 8, [](int, int) { return kWhite; });
+    struct Change {
+        const char* name;
+        float x = 20, alpha = 1;
+        std::string text = "42";
+        bool clip = false;
+    };
+    auto frame = [&](const Change& c) {
+        painter->BeginSum();
+        painter->Clear(kBlack);
+        painter->DrawTexture(id, {c.x, 20}, {8, 8}, 0, {1, 1, 1, c.alpha});
+        painter->DrawTextureScaledOnce(id, {40, 40}, {8, 8});
+        if (c.clip) painter->SetClip({0, 0}, {30, 30});
+        painter->DrawText(c.text, {2, 2}, 12, kWhite);
+        painter->ClearClip();
+        return painter->EndSum();
+    };
+    const uint64_t base = frame({"base"});
+    EXPECT_EQ(frame({"base again"}), base);
+    EXPECT_TRUE(LitBounds().Empty()) << "a summed frame drew";
+    for (const Change& c : {Change{"moved", 20.5f}, Change{"faded", 20, 0.5f},
+                            Change{"text", 20, 1, "43"}, Change{"clipped", 20, 1, "42", true}})
+        EXPECT_NE(frame(c), base) << c.name;
+    // Drawing goes on as before once the sum is taken.
+    painter->DrawTexture(id, {20, 20}, {8, 8});
+    Redraw();
+    EXPECT_FALSE(LitBounds().Empty());
 }
 
 TEST_F(PainterTest, SlicedImageSmallerThanItsBordersShrinksThem) {

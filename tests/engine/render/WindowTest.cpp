@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "Log.h"
 
 namespace engine {
@@ -176,6 +178,60 @@ TEST_F(WindowTest, PainterDrawsIntoTheWindow) {
     window->SetTitle("renamed");
     window->SetScreenSaverEnabled(false);
     window->SetTextInputEnabled(true);
+}
+
+// A window drawing in software (the dummy driver has no GPU; its surface keeps B, G, R in memory)
+// blends images straight into its own surface: the frame must be the one a headless software
+// painter draws, to the bit, tinted copies and a crowd of them included.
+TEST_F(WindowTest, ASoftwareWindowDrawsWhatTheHeadlessPainterDraws) {
+    EXPECT_STREQ(window->DrawingName(), "software");
+    std::unique_ptr<Painter> headless = Painter::CreateSoftware(200, 100);
+    ASSERT_NE(headless, nullptr);
+    Image drawn[2];
+    int which = 0;
+    for (Painter* p : {&window->GetPainter(), headless.get()}) {
+        std::vector<uint32_t> disc;
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 10; ++x) {
+                float d = std::hypot(x - 4.5f, y - 4.5f);
+                float a = d < 3 ? 1.f : d < 5 ? (5 - d) / 2 : 0.f;
+                disc.push_back(PackRgba(static_cast<uint8_t>(x * 28), 80,
+                                        static_cast<uint8_t>(y * 28),
+                                        static_cast<uint8_t>(std::lround(a * 255))));
+            }
+        TextureId id = p->CreateTexture(10, 10, disc);
+        p->Clear({0.2f, 0.1f, 0.05f, 1});
+        p->FillRect({60, 40}, {50, 30}, {0.1f, 0.6f, 0.9f, 0.5f});
+        for (int i = 0; i < 400; ++i) {
+            Color tint = i % 7 == 0 ? Color{1, 0.5f, 0.2f, 0.7f} : Color{1, 1, 1, 1};
+            Vector2 at{static_cast<float>(i * 37 % 210), static_cast<float>(i * 11 % 105)};
+            p->DrawTextureScaledOnce(id, at, {10, 10}, tint);
+        }
+        drawn[which++] = p->ReadPixels();
+    }
+    ASSERT_EQ(drawn[0].w, drawn[1].w);
+    int different = 0;
+    for (size_t i = 0; i < drawn[0].rgba.size(); ++i)
+        different += (drawn[0].rgba[i] & 0xffffff) != (drawn[1].rgba[i] & 0xffffff);
+    EXPECT_EQ(different, 0);
+}
+
+// A still frame is skipped only while the window still shows it: a new window, and one that was
+// exposed or resized, must be drawn again.
+TEST_F(WindowTest, ExposedOrResizedWindowsMustBeDrawnAgain) {
+    EXPECT_TRUE(window->TakeMustRedraw());
+    EXPECT_FALSE(window->TakeMustRedraw());
+    for (Uint8 kind : {Uint8(SDL_WINDOWEVENT_EXPOSED), Uint8(SDL_WINDOWEVENT_SIZE_CHANGED)}) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = kind;
+        e.window.data1 = 200;
+        e.window.data2 = 100;
+        Push(e);
+        window->PollEvents();
+        EXPECT_TRUE(window->TakeMustRedraw()) << int(kind);
+        EXPECT_FALSE(window->TakeMustRedraw());
+    }
 }
 
 TEST(WindowCreate, NoDisplayGivesNullAndALogLine) {
