@@ -6,7 +6,7 @@ packages=(
     libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-dejavu-core
     libbox2d-dev libsqlite3-dev libsecret-1-dev libcurl4-openssl-dev nlohmann-json3-dev libre2-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    dbus-daemon dbus-bin gnome-keyring
+    dbus-daemon dbus-bin gnome-keyring python3
     libcpp-httplib-dev libssl-dev openssl libsodium-dev libargon2-dev libpq-dev postgresql xdg-utils
     libmicrohttpd-dev libgnutls28-dev zlib1g-dev sslscan
     clang-14 libclang-rt-14-dev
