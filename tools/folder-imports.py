@@ -13,9 +13,9 @@ import os
 import sys
 
 here = os.path.dirname(os.path.abspath(__file__))
-spec = importlib.util.spec_from_file_location("layer_includes", os.path.join(here, "layer-includes.py"))
-li = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(li)
+loader_of = importlib.util.spec_from_file_location("layer_includes", os.path.join(here, "layer-includes.py"))
+li = importlib.util.module_from_spec(loader_of)
+loader_of.loader.exec_module(li)
 
 
 def imports(tree):
