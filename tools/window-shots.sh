@@ -13,7 +13,9 @@ trap 'rm -rf "$data"' EXIT
 shapes=(1080x1920 1200x700 270x960 2048x1536)
 for s in "${shapes[@]}"; do
     rm -rf "$data"/*
-    printf '{"wait": 1.2}\n{"screenshot": "%s/home-%s.png"}\n' "$out" "$s" >"$data/home.jsonl"
+    # A new player meets the login popup first; the picture is of the home screen behind it.
+    printf '{"wait": 1.0}\n{"click": "exit"}\n{"wait": 1.0}\n{"screenshot": "%s/home-%s.png"}\n' \
+        "$out" "$s" >"$data/home.jsonl"
     "$bricks" --headless --data-dir "$data/d" --scene 2_Home --screen "$s" --script "$data/home.jsonl"
     rm -rf "$data/d"
     {
