@@ -9,7 +9,7 @@ packages=(
     dbus-daemon dbus-bin gnome-keyring python3
     libcpp-httplib-dev libssl-dev openssl libsodium-dev libargon2-dev libpq-dev postgresql xdg-utils
     libmicrohttpd-dev libgnutls28-dev zlib1g-dev sslscan
-    clang-14 libclang-rt-14-dev
+    clang-14 libclang-rt-14-dev ccache
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -17,12 +17,17 @@ run_ctest() {
         -j "$jobs"
 }
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRICKS_WERROR=ON >/dev/null
+# A second run on the same machine compiles from ccache, wherever the clone sits.
+export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=true
+launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRICKS_WERROR=ON "${launcher[@]}" \
+    >/dev/null
 cmake --build build -j "$jobs"
 build=build run_ctest env
 
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBRICKS_WERROR=ON -DBRICKS_SANITIZE=ON \
-    -DBRICKS_BENCH=OFF >/dev/null
+    -DBRICKS_BENCH=OFF "${launcher[@]}" >/dev/null
 cmake --build build-asan -j "$jobs"
 build=build-asan run_ctest env ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
