@@ -67,7 +67,7 @@ void CtrHome::SetData() {
     }
     bool loggedIn = !GameData::username().empty();
     if (loggedIn) {
-        Login::LoginApp();
+        StartCoroutine(Login::LoginApp());
         // Everything the server has not confirmed, each under the id it first left with.
         StartCoroutine(send(1));
         StartCoroutine(send(0));

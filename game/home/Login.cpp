@@ -14,13 +14,12 @@
 
 using namespace engine;
 
-void Login::LoginApp() {
+Routine Login::LoginApp() {
     if (GameData::watchNotsended() != 0)
         if (ADManager* ads = ADManager::Instance()) ads->Checksend();
-    HttpClient* http = HttpClient::Current();
-    if (!http) {
+    if (!HttpClient::Current()) {
         Log::Warning("Login: no HTTP client to log in with");
-        return;
+        return {};
     }
     User body;
     body.username = GameData::username();
@@ -31,7 +30,7 @@ void Login::LoginApp() {
     };
     // A logout while the login is on its way wins: its reply logs nobody back in.
     const uint64_t session = Sync::Session();
-    http->Send(
+    return Sync::LogIn(
         WireFormat::Login(body),
         [failed, session](const std::string& text) {
             if (session != Sync::Session()) return;

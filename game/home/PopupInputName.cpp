@@ -102,8 +102,7 @@ void PopupInputName::chekLogin() {
 
 void PopupInputName::SendLogin() {
     panel(true);
-    HttpClient* http = HttpClient::Current();
-    if (!http) {
+    if (!HttpClient::Current()) {
         Failed("No connection to the account server", 1.5f);
         return;
     }
@@ -113,7 +112,7 @@ void PopupInputName::SendLogin() {
     // A guest who has just registered brings the device's progress into the new account.
     std::optional<Guest> guest = registered;
     registered.reset();
-    http->Send(
+    StartCoroutine(Sync::LogIn(
         WireFormat::Login(JustLogin{email, typedPassword}),
         [self, email, typedPassword, session, guest](const std::string& text) {
             if (session != Sync::Session()) return;
@@ -158,7 +157,7 @@ void PopupInputName::SendLogin() {
         },
         [self](const std::string& message) {
             if (PopupInputName* p = self.Get()) p->Failed(message, 1.5f);
-        });
+        }));
 }
 
 void PopupInputName::ClickRigester() {

@@ -31,6 +31,24 @@ struct Outcome {
 // of sending it twice.
 std::unordered_map<std::string, std::shared_ptr<Outcome>> onTheWay;
 
+// A login and the journal's requests never cross on the wire: a login's balances then hold every
+// change the server confirmed and none of those still waiting, so the device can add those on
+// top (see User::GetUserData) without losing or counting one twice.
+int entriesOnTheWire = 0;
+int loginsOnTheWire = 0;
+
+// Counts one request on the wire for as long as it lives (a routine dropped with its owner too).
+class OnTheWire {
+public:
+    explicit OnTheWire(int& count) : count(count) { ++count; }
+    ~OnTheWire() { --count; }
+    OnTheWire(const OnTheWire&) = delete;
+    OnTheWire& operator=(const OnTheWire&) = delete;
+
+private:
+    int& count;
+};
+
 // The server heard the change and said no (4xx): it applied nothing.
 bool Refused(const HttpResult& r) {
     return WireFormat::Reached(r) && r.status >= 400 && r.status < 500;
@@ -140,12 +158,17 @@ Routine Settle(JournalEntry e, uint64_t sentIn, std::shared_ptr<Outcome> out) {
     // The request leaves a frame later: by then the entry, written in the same batch as the
     // change that made it, is in the file, so no request ever leaves ahead of its entry.
     co_await NextFrame();
+    if (loginsOnTheWire > 0) {
+        WaitAwaiter loggedIn = WaitUntil([] { return loginsOnTheWire == 0; });
+        co_await loggedIn;
+    }
     HttpClient* http = HttpClient::Current();
     // A logout since: the entry went with the record.
     if (sentIn != session || !http) {
         Unanswered(e, out.get(), {true, 0, "", "Logged out before the request left"});
         co_return;
     }
+    OnTheWire wire(entriesOnTheWire);
     int32_t answer = 0;
     if (e.what == What::AdViews) {
         // The report answers a challenge asked for just before it.
@@ -248,6 +271,30 @@ Routine AwaitPurchase(std::shared_ptr<Outcome> out, std::function<void()> onAppl
 }
 }  // namespace
 
+Routine Sync::LogIn(HttpRequest login, std::function<void(const std::string&)> onReply,
+                    std::function<void(const std::string&)> onFailure) {
+    WaitAwaiter quiet = WaitUntil([] { return entriesOnTheWire == 0; });
+    co_await quiet;
+    HttpClient* http = HttpClient::Current();
+    if (!http) {
+        if (onFailure) onFailure("No connection to the account server");
+        co_return;
+    }
+    // The count lives in the callbacks, not in this routine: a login whose owner is gone is
+    // still answered, and the entries waiting for it must go on.
+    ++loginsOnTheWire;
+    http->Send(
+        std::move(login),
+        [onReply](const std::string& text) {
+            --loginsOnTheWire;
+            if (onReply) onReply(text);
+        },
+        [onFailure](const std::string& why) {
+            --loginsOnTheWire;
+            if (onFailure) onFailure(why);
+        });
+}
+
 uint64_t Sync::Session() {
     return session;
 }
@@ -338,11 +385,13 @@ Routine Sync::BuySkin(int skin, int32_t coins, int32_t gems, std::function<void(
 void Sync::CarryOverGuest(int coins, int gems, int bestScore) {
     {
         PrefsBatch batch;
-        // The guest's own waiting changes are in the balances carried over.
+        // The guest's own waiting changes are in the balances carried over, and the login just
+        // added them to the account's: they count once.
+        const int64_t waitingCoins = GameData::notsendcoin(), waitingGems = GameData::notsendgem();
         Journal::RemoveAll(What::Coins);
         Journal::RemoveAll(What::Gems);
-        GameData::Coin(GameData::kBalance.Add(GameData::Coin(), coins));
-        GameData::Gem(GameData::kBalance.Add(GameData::Gem(), gems));
+        GameData::Coin(GameData::kBalance.Add(GameData::Coin(), coins - waitingCoins));
+        GameData::Gem(GameData::kBalance.Add(GameData::Gem(), gems - waitingGems));
         if (bestScore > GameData::BestScore()) GameData::BestScore(bestScore);
         if (coins != 0) Journal::Add(JournalEntry::Of(What::Coins, coins));
         if (gems != 0) Journal::Add(JournalEntry::Of(What::Gems, gems));

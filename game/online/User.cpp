@@ -1,5 +1,7 @@
 #include "online/User.h"
 
+#include <algorithm>
+
 #include "core/Log.h"
 #include "frame/GameData.h"
 #include "online/Journal.h"
@@ -16,7 +18,13 @@ bool User::IsSkinString(const std::string& skin) {
 }
 
 void User::GetUserData(const LoginReply::Account& u) {
-    GameData::BestScore(u.bricks.highScore);
+    // The server's record, with what the journal still holds for it on top: a reward or a best
+    // score made here and not yet confirmed is no less the player's (no entry's request is out
+    // while a login is, so the server's figures hold none of them).
+    int best = u.bricks.highScore;
+    for (const JournalEntry& e : Journal::Entries())
+        if (e.what == JournalEntry::What::BestScore) best = std::max(best, e.amount);
+    GameData::BestScore(best);
     std::string nick = u.fullname;
     for (char& c : nick)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
@@ -28,8 +36,8 @@ void User::GetUserData(const LoginReply::Account& u) {
     int level = GameData::kLevel.Clamp(u.level);
     if (level > GameData::PlayerLevel()) GameData::PlayerLevel(level);
     GameData::username(u.username);
-    GameData::Coin(u.bricks.coins);
-    GameData::Gem(u.bricks.gems);
+    GameData::Coin(GameData::kBalance.Add(u.bricks.coins, GameData::notsendcoin()));
+    GameData::Gem(GameData::kBalance.Add(u.bricks.gems, GameData::notsendgem()));
     GameData::Watch(u.adsWatched);
     // A skin string still on its way is newer than the server's: the skins it adds stay owned.
     if (std::optional<JournalEntry> waiting = Journal::Latest(JournalEntry::What::Skins))

@@ -122,7 +122,7 @@ TEST_F(SyncTest, ALogoutWinsOverEveryReplyStillOnItsWay) {
     LogIn();
     GameData::notsendgem(7);
     Open("2_Home");
-    ASSERT_TRUE(AwaitHeld(2)) << "the automatic login and the push";
+    ASSERT_TRUE(AwaitHeld(1)) << "the automatic login; the push waits for its answer";
     Sync::LogOut();
     auto logouts = Seen("/api/tallyvest/logout");
     // The next account has a change of its own waiting when the old replies come in.
@@ -134,9 +134,48 @@ TEST_F(SyncTest, ALogoutWinsOverEveryReplyStillOnItsWay) {
     EXPECT_EQ(GameData::Coin(), 0);
     EXPECT_EQ(GameData::token(), "");
     EXPECT_EQ(GameData::notsendgem(), 5);
+    EXPECT_TRUE(Seen("/api/plinkard/addGems").empty()) << "the old account's push never left";
     logouts = Seen("/api/tallyvest/logout");
     ASSERT_EQ(logouts.size(), 1u) << "the token is revoked on the server";
     EXPECT_EQ(logouts[0].Header("Authorization"), "Bearer t0k3n");
+}
+
+// The login's balances are the server's at the moment it read them. What waits on the device is
+// added on top, so it must not be on the wire then (the server may or may not have applied it).
+TEST_F(SyncTest, ALoginKeepsTheChangesStillWaitingAndNeverCrossesThem) {
+    ASSERT_TRUE(started);
+    LogIn();
+    GameData::password("pw");
+    const char* reply = R"({"token":"new","user":{"username":"player@example.com","bricks":)"
+                        R"({"highScore":1210,"coins":47,"gems":2}}})";
+    Answer("/api/tallyvest/login", 200, reply);
+    Answer("/api/plinkard/addGems", 500);
+    Answer("/api/plinkard/addhighscore", 500);
+    GameData::Coin(82);
+    GameData::BestScore(1500);
+    Owner()->StartCoroutine(Sync::ReportCoinReward(35));
+    Owner()->StartCoroutine(Sync::ReportBestScore());
+    SettleRequests();
+    ASSERT_EQ(GameData::notsendcoin(), 35);
+    Open("2_Home");
+    SettleRequests();
+    EXPECT_EQ(GameData::Coin(), 47 + 35) << "the server's coins and the reward not sent yet";
+    EXPECT_EQ(GameData::Gem(), 2);
+    EXPECT_EQ(GameData::BestScore(), 1500) << "a best score waiting is never lowered";
+    EXPECT_EQ(GameData::notsendcoin(), 35);
+
+    // A report on the wire when the home screen opens: the login waits for its answer.
+    Answer("/api/plinkard/addGems", 200, "", true);
+    Owner()->StartCoroutine(Sync::PushPending(Currency::Coins));
+    ASSERT_TRUE(AwaitHeld(1));
+    size_t logins = Seen("/api/tallyvest/login").size();
+    Open("2_Home");
+    Frames(30);
+    EXPECT_EQ(Seen("/api/tallyvest/login").size(), logins);
+    tls.Release();
+    SettleRequests();
+    EXPECT_EQ(Seen("/api/tallyvest/login").size(), logins + 1);
+    EXPECT_EQ(GameData::notsendcoin(), 0);
 }
 
 TEST_F(SyncTest, ALogoutWithTheServerDownStillLogsOut) {
