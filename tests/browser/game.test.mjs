@@ -119,6 +119,18 @@ test("a tab sent to the background stops the sound and comes back paused", async
     await until("the pause popup to close", async () => !(await pauseOn()), 5000);
 });
 
+// Waits until `name` stays where it is over a few frames: a sliding popup has come to rest.
+async function settled(name) {
+    let last = null, still = 0;
+    await until(`${name} at rest`, async () => {
+        const p = await where(page, name);
+        still = p && last && Math.abs(p.x - last.x) < 0.5 && Math.abs(p.y - last.y) < 0.5 ? still + 1 : 0;
+        last = p;
+        return still >= 3;
+    }, 30000);
+    await sleep(300);
+}
+
 async function home(url = server.origin + "/?ads=always") {
     await page.goto(url, {waitUntil: "load"});
     await started(page);
@@ -201,9 +213,17 @@ async function playAGame(url) {
     await started(page);
     await scene("3_Play");
     await until("the continue offer", async () => active(await dump(page), "btnNoThanks"), 600000);
-    await sleep(1500);  // the popup slides in before its buttons take a tap
-    await tap(page, "btnNoThanks");
-    await scene("4_Result");
+    // The popup slides in before its buttons take a tap, and on a slow machine the slide takes
+    // longer: tap once the button has stood still, and again only if that tap came too early.
+    await until("the result screen", async () => {
+        if ((await dump(page)).scene === "4_Result") return true;
+        if (!active(await dump(page), "btnNoThanks")) return null;
+        await settled("btnNoThanks");
+        await tap(page, "btnNoThanks");
+        await until("the declined offer", async () => (await dump(page)).scene === "4_Result" ||
+            !active(await dump(page), "btnNoThanks"), 10000).catch(() => null);
+        return null;
+    }, 120000);
     const d = await until("the coins paid", async () => {
         const d = await dump(page);
         return d.record.Coin > before ? d : null;
