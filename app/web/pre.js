@@ -8,7 +8,8 @@ function bricksRequest(r) {
     });
 }
 
-// The record's database file, kept in IndexedDB in pieces of 4 KiB. Each commit of the game's SQLite is
+// The record's database file, kept in IndexedDB in pieces of 4 KiB. Only one tab may hold it
+// (a Web Lock), or two copies would overwrite each other. Each commit of the game's SQLite is
 // one transaction begun in the commit itself (BrowserStorageWeb.cpp): the pieces it changed, and
 // the file's size and write number under its name. IndexedDB applies a transaction whole or not
 // at all, so a start never loads half a commit.
@@ -18,8 +19,9 @@ var BricksRecord = {
     held: {},    // name: {size, version} of the files stored when the page opened
     latest: {},  // name: the number of the latest write begun
     times: [],   // milliseconds from each commit to IndexedDB's word, for the tests
-    // Puts the stored record into the file system.
+    // True once the record is in the file system; false when another tab holds it.
     async start() {
+        if (!await this.own()) return false;
         const r = indexedDB.open("bricks-record", 1);
         r.onupgradeneeded = () => {
             r.result.createObjectStore("files");
@@ -63,6 +65,25 @@ var BricksRecord = {
     put(name, bytes) {
         FS.mkdirTree(name.slice(0, name.lastIndexOf("/")));
         FS.writeFile(name, bytes);
+    },
+    // The record's lock, held for the page's life. A reload of this same tab may find its old
+    // page not yet gone, so a taken lock is asked for again a few times before giving up.
+    async own() {
+        if (!navigator.locks) {
+            console.warn("bricks: this browser cannot tell the game's tabs apart");
+            return true;
+        }
+        for (let attempt = 0; attempt < 6; ++attempt) {
+            if (attempt) await new Promise((r) => setTimeout(r, 300));
+            const got = await new Promise((resolve) => {
+                navigator.locks.request("bricks-record", {ifAvailable: true}, (lock) => {
+                    resolve(!!lock);
+                    return lock ? new Promise(() => {}) : null;
+                });
+            });
+            if (got) return true;
+        }
+        return false;
     },
     // The record an older build kept: the data folder as a file system in IndexedDB. It is read
     // into the folder, goes out whole with the first commit, and is deleted once that is stored.
@@ -210,9 +231,19 @@ Module.preRun.push(function() {
     const loaded = typeof indexedDB !== "undefined"
                        ? BricksRecord.start()
                        : Promise.reject(new Error("no IndexedDB"));
-    loaded.then(() => { Module.bricksRecord = BricksRecord; },
-                (e) => console.warn("bricks: the stored record could not be loaded: " + e))
-        .finally(() => removeRunDependency("bricks-data"));
+    loaded.then((mine) => {
+        Module.bricksRecord = BricksRecord;
+        if (mine) return true;
+        // The other tab keeps playing on the record; this one never starts, so writes nothing.
+        Module.bricksElsewhere = true;
+        Module.setStatus = () => {};
+        document.getElementById("status").textContent =
+            "The game is open in another tab. Close it there, then reload this page to play here.";
+        return false;
+    }, (e) => {
+        console.warn("bricks: the stored record could not be loaded: " + e);
+        return true;
+    }).then((start) => { if (start) removeRunDependency("bricks-data"); });
     addRunDependency("bricks-secrets");
     const opened = (typeof indexedDB !== "undefined" && globalThis.crypto && crypto.subtle)
                        ? BricksSecrets.open()
