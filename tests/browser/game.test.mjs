@@ -193,17 +193,8 @@ test("register and log in from the page: the coins reach the account server", as
     assert.equal(await page.evaluate(() => JSON.stringify(localStorage)), "{}", "nothing in localStorage");
 });
 
-// A whole game that plays itself (?autoplay); the player only declines the continue. Returns
-// the coins after the result screen's payout.
-async function playAGame(url) {
-    const before = (await dump(page)).record.Coin;
-    await page.goto(url, {waitUntil: "load"});
-    await started(page);
-    await scene("3_Play");
-    await until("the continue offer", async () => active(await dump(page), "btnNoThanks"), 600000);
-    await sleep(1500);  // the popup slides in before its buttons take a tap
-    await tap(page, "btnNoThanks");
-    await scene("4_Result");
+// Polls the dump until the coins rise above `before`; returns them.
+async function coinsPaid(before) {
     const d = await until("the coins paid", async () => {
         const d = await dump(page);
         return d.record.Coin > before ? d : null;
@@ -211,12 +202,55 @@ async function playAGame(url) {
     return d.record.Coin;
 }
 
+// A whole game that plays itself (?autoplay); the player only declines the continue. Returns
+// the coins after the result screen's payout, as `paid` waits for it.
+async function playAGame(url, paid = coinsPaid) {
+    const before = (await dump(page)).record.Coin;
+    await page.goto(url, {waitUntil: "load"});
+    await started(page);
+    await scene("3_Play");
+    await until("the continue offer", async () => active(await dump(page), "btnNoThanks"), 600000);
+    await sleep(1500);  // the popup slides in before its buttons take a tap
+    await tap(page, "btnNoThanks");
+    return paid(before);
+}
+
+// Watches the page frame by frame for the commit that pays the coins, then returns one frame
+// after the record's latest write began: the time a commit has to reach IndexedDB.
+async function oneFrameAfterPayout(before) {
+    const seen = await page.evaluate((before) => new Promise((resolve) => {
+        const r = Module.bricksRecord;
+        const write = r.write.bind(r);
+        let began = performance.now();
+        r.write = (...args) => {
+            began = performance.now();
+            return write(...args);
+        };
+        const look = () => {
+            const coins = JSON.parse(Module.UTF8ToString(Module._bricks_dump())).record.Coin;
+            if (coins <= before) return requestAnimationFrame(look);
+            setTimeout(() => resolve({coins, afterMs: performance.now() - began, times: r.times,
+                                      confirmed: Module._bricks_unsaved() === 0}),
+                       Math.max(0, began + 1000 / 60 - performance.now()));
+        };
+        requestAnimationFrame(look);
+    }), before);
+    page.seen = seen;
+    return seen.coins;
+}
+
+function median(values) {
+    const v = [...values].sort((a, b) => a - b);
+    return v.length % 2 ? v[(v.length - 1) / 2] : (v[v.length / 2 - 1] + v[v.length / 2]) / 2;
+}
+
 test("a game played to its end pays coins that survive the browser killed right after, and a reload", async () => {
-    const coins = await playAGame(server.origin + "/?ads=always&autoplay");
-    await stored();
-    const storeMs = await page.evaluate(() => [Module._bricks_store_ms(-1), Module._bricks_store_ms(0)]);
-    console.log(`# commit to IndexedDB: latest ${storeMs[0].toFixed(1)} ms, slowest ${storeMs[1].toFixed(1)} ms`);
+    const coins = await playAGame(server.origin + "/?ads=always&autoplay", oneFrameAfterPayout);
     browser.process().kill("SIGKILL");
+    const {times, afterMs, confirmed} = page.seen;
+    console.log(`# commit to IndexedDB's complete: ${times.length} commits, median ` +
+                `${median(times).toFixed(1)} ms, max ${Math.max(...times).toFixed(1)} ms; killed ` +
+                `${afterMs.toFixed(1)} ms after the last write began (${confirmed ? "" : "not "}confirmed)`);
     await new Promise((r) => browser.process().once("exit", r));
     browser = await launch(profile, server);
     page = await open(browser, server.origin + "/?ads=always");
