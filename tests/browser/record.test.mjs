@@ -6,7 +6,7 @@ import assert from "node:assert/strict";
 import {execFileSync} from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
-import {Server, launch, open, started, dump, phone, until, sleep, tempDir} from "./harness.mjs";
+import {Server, launch, open, started, dump, active, component, where, touch, tap, phone, until, sleep, tempDir} from "./harness.mjs";
 
 const dir = tempDir("record");
 const profile = path.join(dir, "profile");
@@ -78,6 +78,7 @@ test("a record kept by an older build comes over whole on the first start", asyn
 async function openTab(url) {
     const tab = await browser.newPage();
     await tab.emulate(phone);
+    tab.touch = await tab.createCDPSession();
     await tab.goto(url, {waitUntil: "load"});
     return tab;
 }
@@ -130,4 +131,60 @@ test("a second tab says the game is open elsewhere, writes nothing, and takes ov
     }, 30000);
     assert.equal(d.record.Coin, coins, "the second tab lost the first one's record");
     page = second;
+});
+
+function spread(values) {
+    const v = [...values].sort((a, b) => a - b);
+    const at = (q) => v[Math.min(v.length - 1, Math.floor(q * v.length))].toFixed(1);
+    return `median ${at(0.5)} ms, 90% ${at(0.9)} ms, max ${v[v.length - 1].toFixed(1)} ms`;
+}
+
+// Each step of a finger on the volume bar is a commit of its own, in a running game's frame.
+test("every step of the music volume dragged in play is stored, and the last one survives a reload", async () => {
+    const popupOn = async () => active(await dump(page), "Popup_InputName");
+    await until("the login popup", popupOn);
+    await tap(page, "exit");
+    await until("the popup to close", async () => !(await popupOn()));
+    await tap(page, "btnPlay");
+    await until("the field", async () => (await dump(page)).scene === "3_Play", 30000);
+    await sleep(1000);
+    await page.evaluate(() => history.back());
+    await until("the pause popup", async () => component(await dump(page), "PopupPause", true).isOn, 5000);
+    await sleep(800);
+    const bar = await until("the music bar", () => where(page, "MusicBar"));
+    const from = await page.evaluate(() => {
+        const r = Module.bricksRecord;
+        const write = r.write.bind(r);
+        // When each write began, and when the frame's script that made it returned.
+        globalThis.writes = [];
+        r.write = (...args) => {
+            const w = {began: performance.now()};
+            writes.push(w);
+            queueMicrotask(() => { w.scriptDone = performance.now(); });
+            return write(...args);
+        };
+        return r.times.length;
+    });
+    // Right to left across the bar, a step a frame or so, then lifted a quarter of the way in.
+    const steps = 60, left = bar.x - 85, right = bar.x + 85;
+    await touch(page, "touchStart", [{x: right, y: bar.y}]);
+    for (let i = 1; i <= steps; ++i) {
+        await touch(page, "touchMove", [{x: right - (right - left) * i / steps, y: bar.y}]);
+        await sleep(16);
+    }
+    await touch(page, "touchMove", [{x: left + (right - left) / 4, y: bar.y}]);
+    await touch(page, "touchEnd", []);
+    await until("every step stored", () => page.evaluate(() => Module._bricks_unsaved() === 0), 10000);
+    const {times, writes} = await page.evaluate((from) => ({times: Module.bricksRecord.times.slice(from), writes}), from);
+    assert.ok(times.length >= steps / 2, `only ${times.length} of ${steps} steps were commits`);
+    assert.equal(times.length, writes.length);
+    // IndexedDB completes one page's transactions in the order they began.
+    const afterScript = times.map((t, i) => writes[i].began + t - writes[i].scriptDone);
+    console.log(`# commit to IndexedDB's complete event, ${times.length} commits: ${spread(times)}; ` +
+                `after the frame's script returned: ${spread(afterScript)}`);
+    const volume = (await dump(page)).prefs.VolumeMusic;
+    assert.ok(volume > 0.1 && volume < 0.4, `the volume is ${volume}`);
+    await page.reload({waitUntil: "load"});
+    await started(page);
+    assert.equal((await dump(page)).prefs.VolumeMusic, volume, "the last step was lost");
 });
