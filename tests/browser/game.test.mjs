@@ -215,25 +215,27 @@ async function playAGame(url, paid = coinsPaid) {
     return paid(before);
 }
 
-// Watches the page frame by frame for the commit that pays the coins, then returns one frame
-// after the record's latest write began: the time a commit has to reach IndexedDB.
+// Looks at the coins as soon as the frame's script that began a write of the record returns;
+// once they are paid, returns one frame after that write began: the time a commit has to reach
+// IndexedDB.
 async function oneFrameAfterPayout(before) {
     const seen = await page.evaluate((before) => new Promise((resolve) => {
         const r = Module.bricksRecord;
         const write = r.write.bind(r);
-        let began = performance.now();
+        let paid = false, began = 0;
         r.write = (...args) => {
-            began = performance.now();
+            began = performance.now();  // of the frame's last write, when the check runs
+            queueMicrotask(() => {
+                const coins = JSON.parse(Module.UTF8ToString(Module._bricks_dump())).record.Coin;
+                if (paid || coins <= before) return;
+                paid = true;
+                const last = began;
+                setTimeout(() => resolve({coins, afterMs: performance.now() - last, times: r.times,
+                                          confirmed: Module._bricks_unsaved() === 0}),
+                           Math.max(0, last + 1000 / 60 - performance.now()));
+            });
             return write(...args);
         };
-        const look = () => {
-            const coins = JSON.parse(Module.UTF8ToString(Module._bricks_dump())).record.Coin;
-            if (coins <= before) return requestAnimationFrame(look);
-            setTimeout(() => resolve({coins, afterMs: performance.now() - began, times: r.times,
-                                      confirmed: Module._bricks_unsaved() === 0}),
-                       Math.max(0, began + 1000 / 60 - performance.now()));
-        };
-        requestAnimationFrame(look);
     }), before);
     page.seen = seen;
     return seen.coins;
