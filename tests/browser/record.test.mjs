@@ -188,3 +188,38 @@ test("every step of the music volume dragged in play is stored, and the last one
     await started(page);
     assert.equal((await dump(page)).prefs.VolumeMusic, volume, "the last step was lost");
 });
+
+// IndexedDB's copy is outside input too: a piece gone from it leaves a damaged file, which the
+// store sets aside as on the desktop, and the game starts on a new record that is kept whole.
+test("a stored record with a piece missing is set aside and a new one kept", async () => {
+    await page.goto(server.origin + "/no-such-page", {waitUntil: "load"});
+    const size = await page.evaluate(async () => {
+        const db = await new Promise((resolve, reject) => {
+            const r = indexedDB.open("bricks-record", 1);
+            r.onsuccess = () => resolve(r.result);
+            r.onerror = () => reject(r.error);
+        });
+        const tx = db.transaction(["files", "pieces"], "readwrite");
+        const head = await new Promise((resolve) => {
+            const r = tx.objectStore("files").get("/data/prefs.sqlite");
+            r.onsuccess = () => resolve(r.result);
+        });
+        tx.objectStore("pieces").delete(["/data/prefs.sqlite", 1]);
+        await new Promise((resolve) => { tx.oncomplete = resolve; });
+        db.close();
+        return head.size;
+    });
+    assert.ok(size > 4096, `the record is ${size} bytes, one piece`);
+    await page.goto(server.origin + "/?ads=never", {waitUntil: "load"});
+    await started(page);
+    const d = await until("the home screen", async () => {
+        const d = await dump(page);
+        return d.scene === "2_Home" ? d : null;
+    }, 30000);
+    assert.ok(d.log.some((l) => /set aside/.test(l.text)), JSON.stringify(d.log));
+    assert.equal(d.record.Coin, 0);
+    await page.reload({waitUntil: "load"});
+    await started(page);
+    const again = await dump(page);
+    assert.ok(!again.log.some((l) => /damaged|set aside/.test(l.text)), JSON.stringify(again.log));
+});
