@@ -153,7 +153,7 @@ var BricksRecord = {
         }
         tx.oncomplete = () => {
             const ms = performance.now() - since;
-            if (this.times.length < 100000) this.times.push(ms);
+            if (this.times.length < 10000) this.times.push(ms);
             Module._bricks_storage_written(number, 1, ms);
             if (this.olderRecord) {
                 indexedDB.deleteDatabase(this.olderRecord);
