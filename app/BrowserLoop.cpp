@@ -72,7 +72,6 @@ void Frame() {
     p.renderer->DrawFrame();
     p.counter.Draw(p.window->GetPainter());
     p.window->GetPainter().Present();
-    BrowserStorage::Flush();
     if (p.engine->QuitRequested()) {
         emscripten_cancel_main_loop();
         AudioSource::SetDevice(nullptr);

@@ -23,6 +23,16 @@ constexpr int kTagInt = 0;
 constexpr int kTagFloat = 1;
 constexpr int kTagString = 2;
 
+#ifdef __EMSCRIPTEN__
+// In the browser only the database file is kept, and each of its syncs reaches IndexedDB whole
+// (BrowserStorage): the rollback journal only has to undo, so it stays in memory.
+constexpr const char* kJournalMode = "memory";
+constexpr const char* kJournalPragma = "PRAGMA journal_mode=MEMORY";
+#else
+constexpr const char* kJournalMode = "wal";
+constexpr const char* kJournalPragma = "PRAGMA journal_mode=WAL";
+#endif
+
 // STRICT keeps every value in the storage class it was bound with (a string "12" stays text);
 // the type column says which getter may read it.
 constexpr const char* kSchema =
@@ -297,9 +307,10 @@ std::unique_ptr<PrefsStore> PrefsStore::OpenAt(const std::string& location, bool
         // WAL with synchronous=FULL makes every commit reach the disk before the write returns,
         // and a torn write can never damage what was committed before it.
         std::string mode;
-        if (!QueryText(db.get(), "PRAGMA journal_mode=WAL", &mode, error)) return cannotWrite();
-        if (mode != "wal")
-            Log::Warning("preferences " + location + ": journal mode is " + mode + ", not wal");
+        if (!QueryText(db.get(), kJournalPragma, &mode, error)) return cannotWrite();
+        if (mode != kJournalMode)
+            Log::Warning("preferences " + location + ": journal mode is " + mode + ", not " +
+                         kJournalMode);
         if (!Exec(db.get(), "PRAGMA synchronous=FULL", error)) return cannotWrite();
     }
     if (!Exec(db.get(), kSchema, error)) return readOnly ? nullptr : cannotWrite();

@@ -205,25 +205,8 @@ test("register and log in from the page: the coins reach the account server", as
     assert.equal(await page.evaluate(() => JSON.stringify(localStorage)), "{}", "nothing in localStorage");
 });
 
-// A whole game that plays itself (?autoplay); the player only declines the continue. Returns
-// the coins after the result screen's payout.
-async function playAGame(url) {
-    const before = (await dump(page)).record.Coin;
-    await page.goto(url, {waitUntil: "load"});
-    await started(page);
-    await scene("3_Play");
-    await until("the continue offer", async () => active(await dump(page), "btnNoThanks"), 600000);
-    // The popup slides in before its buttons take a tap, and on a slow machine the slide takes
-    // longer: tap once the button has stood still, and again only if that tap came too early.
-    await until("the result screen", async () => {
-        if ((await dump(page)).scene === "4_Result") return true;
-        if (!active(await dump(page), "btnNoThanks")) return null;
-        await settled("btnNoThanks");
-        await tap(page, "btnNoThanks");
-        await until("the declined offer", async () => (await dump(page)).scene === "4_Result" ||
-            !active(await dump(page), "btnNoThanks"), 10000).catch(() => null);
-        return null;
-    }, 120000);
+// Polls the dump until the coins rise above `before`; returns them.
+async function coinsPaid(before) {
     const d = await until("the coins paid", async () => {
         const d = await dump(page);
         return d.record.Coin > before ? d : null;
@@ -231,12 +214,66 @@ async function playAGame(url) {
     return d.record.Coin;
 }
 
+// A whole game that plays itself (?autoplay); the player only declines the continue. Returns
+// the coins after the result screen's payout, as `paid` waits for it.
+async function playAGame(url, paid = coinsPaid) {
+    const before = (await dump(page)).record.Coin;
+    await page.goto(url, {waitUntil: "load"});
+    await started(page);
+    await scene("3_Play");
+    await until("the continue offer", async () => active(await dump(page), "btnNoThanks"), 600000);
+    const paying = paid(before);
+    paying.catch(() => {});  // awaited below; a failure while tapping is reported from there
+    // The popup slides in before its buttons take a tap, and on a slow machine the slide takes
+    // longer: tap once the button has stood still, and again only if that tap came too early.
+    for (let attempt = 0; attempt < 3; ++attempt) {
+        await settled("btnNoThanks");
+        await tap(page, "btnNoThanks");
+        const declined = await until("the declined offer",
+            async () => !active(await dump(page), "btnNoThanks"), 10000).then(() => true, () => false);
+        if (declined) break;
+    }
+    return paying;
+}
+
+// Looks at the coins as soon as the frame's script that began a write of the record returns;
+// once they are paid, returns one frame after that write began: the time a commit has to reach
+// IndexedDB.
+async function oneFrameAfterPayout(before) {
+    const seen = await page.evaluate((before) => new Promise((resolve) => {
+        const r = Module.bricksRecord;
+        const write = r.write.bind(r);
+        let paid = false, began = 0;
+        r.write = (...args) => {
+            began = performance.now();  // of the frame's last write, when the check runs
+            queueMicrotask(() => {
+                const coins = JSON.parse(Module.UTF8ToString(Module._bricks_dump())).record.Coin;
+                if (paid || coins <= before) return;
+                paid = true;
+                const last = began;
+                setTimeout(() => resolve({coins, afterMs: performance.now() - last, times: r.times,
+                                          confirmed: Module._bricks_unsaved() === 0}),
+                           Math.max(0, last + 1000 / 60 - performance.now()));
+            });
+            return write(...args);
+        };
+    }), before);
+    page.seen = seen;
+    return seen.coins;
+}
+
+function median(values) {
+    const v = [...values].sort((a, b) => a - b);
+    return v.length % 2 ? v[(v.length - 1) / 2] : (v[v.length / 2 - 1] + v[v.length / 2]) / 2;
+}
+
 test("a game played to its end pays coins that survive the browser killed right after, and a reload", async () => {
-    const coins = await playAGame(server.origin + "/?ads=always&autoplay");
-    await stored();
-    const storeMs = await page.evaluate(() => [Module._bricks_store_ms(-1), Module._bricks_store_ms(0)]);
-    console.log(`# commit to IndexedDB: latest ${storeMs[0].toFixed(1)} ms, slowest ${storeMs[1].toFixed(1)} ms`);
+    const coins = await playAGame(server.origin + "/?ads=always&autoplay", oneFrameAfterPayout);
     browser.process().kill("SIGKILL");
+    const {times, afterMs, confirmed} = page.seen;
+    console.log(`# commit to IndexedDB's complete: ${times.length} commits, median ` +
+                `${median(times).toFixed(1)} ms, max ${Math.max(...times).toFixed(1)} ms; killed ` +
+                `${afterMs.toFixed(1)} ms after the last write began (${confirmed ? "" : "not "}confirmed)`);
     await new Promise((r) => browser.process().once("exit", r));
     browser = await launch(profile, server);
     page = await open(browser, server.origin + "/?ads=always");
