@@ -196,7 +196,10 @@ void SweepWorld::Forget(Collider2D* c) {
 }
 
 void SweepWorld::DropMirror(Collider2D* c) {
-    if (c->mirror && query) query->DestroyBody(c->mirror);
+    if (c->mirror && query) {
+        query->DestroyBody(c->mirror);
+        grownStale = true;
+    }
     c->mirror = nullptr;
 }
 
@@ -249,6 +252,8 @@ void SweepWorld::SyncMirrors(const std::vector<Collider2D*>& colliders, float r)
         query->Step(0, 0, 0);
         open.Build(*query);
     }
+    if (moved || grownStale) grown.Build(*query);
+    grownStale = false;
     solidsMoved = moved;
 }
 
@@ -411,7 +416,17 @@ void SweepWorld::Move(SweptCircle2D& c, float dt) {
         cast.self = this;
         cast.dir = d / length;
         Vector2 end = p + d;
-        if (open.MayHit(p, end)) query->RayCast(&cast, B2(p), B2(end));
+        if (open.MayHit(p, end)) {
+            // Straight against the shapes around; Box2D's own cast only settles a tie.
+            GrownShapes::Hit direct;
+            if (grown.Cast(p, end, cast.dir, filter.category, filter.mask, direct)) {
+                cast.fixture = direct.fixture;
+                cast.normal = direct.normal;
+                cast.fraction = direct.fraction;
+            } else {
+                query->RayCast(&cast, B2(p), B2(end));
+            }
+        }
         if (!cast.fixture) {
             p = end;
             break;

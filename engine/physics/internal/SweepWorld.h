@@ -9,6 +9,7 @@
 
 #include "core/Math.h"
 #include "core/Ref.h"
+#include "physics/internal/GrownShapes.h"
 #include "physics/internal/SolidGrid.h"
 
 class b2World;
@@ -72,6 +73,9 @@ private:
     bool warnedRadius = false;
     bool solidsMoved = false;  // in the last sync: every circle looks for solids to leave
     SolidGrid open;            // where the query world has no shape: no cast is made there
+    // The query world's shapes, cast against directly; made again whenever the world changes.
+    GrownShapes grown;
+    bool grownStale = true;
     // Where the scene's world has no shape that circles with `nearBuiltFor`'s bits could touch:
     // a circle ending its move there needs no overlap query. Made again every step.
     SolidGrid near;
