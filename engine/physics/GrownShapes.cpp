@@ -41,7 +41,8 @@ void GrownShapes::Build(const b2World& query) {
         box.upperBound = {-1e30f, -1e30f};
         const b2Transform& xf = body->GetTransform();
         for (const b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
-            s.owner = reinterpret_cast<const Collider2D*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
+            s.owner = reinterpret_cast<const Collider2D*>(
+                const_cast<b2Fixture*>(f)->GetUserData().pointer);
             Shape shape{};
             shape.xf = xf;
             shape.fixture = f;
@@ -105,7 +106,9 @@ void GrownShapes::Build(const b2World& query) {
     cellStart = count;
     cellSolids.assign(static_cast<size_t>(count.back()), 0);
     for (size_t i = 0; i < boxes.size(); ++i)
-        span(boxes[i], [&](size_t cell) { cellSolids[static_cast<size_t>(count[cell]++)] = static_cast<int>(i); });
+        span(boxes[i], [&](size_t cell) {
+            cellSolids[static_cast<size_t>(count[cell]++)] = static_cast<int>(i);
+        });
 }
 
 bool GrownShapes::Cast(Vector2 a, Vector2 b, Vector2 dir, std::uint16_t category,

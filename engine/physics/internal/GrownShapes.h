@@ -35,10 +35,10 @@ public:
 private:
     struct Shape {
         bool edge;
-        b2Transform xf;          // the grown solid's pose
-        b2Vec2 v1, v2, normal;   // an edge, in the solid's frame, with Box2D's normal
-        Vector2 outward;         // an edge's outer normal, in the world
-        b2Vec2 centre;           // a circle, in the world
+        b2Transform xf;         // the grown solid's pose
+        b2Vec2 v1, v2, normal;  // an edge, in the solid's frame, with Box2D's normal
+        Vector2 outward;        // an edge's outer normal, in the world
+        b2Vec2 centre;          // a circle, in the world
         float radius;
         const b2Fixture* fixture;
     };
@@ -53,7 +53,7 @@ private:
     float x0 = 0, y0 = 0;
     int columns = 0, rows = 0;
     std::vector<int> cellStart, cellSolids;
-    std::vector<int> everySolid;  // cast when the world is too big to grid
+    std::vector<int> everySolid;              // cast when the world is too big to grid
     mutable std::vector<std::uint32_t> seen;  // the cast that last looked at each solid
     mutable std::uint32_t castNumber = 0;
 };

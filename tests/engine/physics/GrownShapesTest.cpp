@@ -32,9 +32,9 @@ TEST(GrownShapes, CastsGiveBox2DsAnswerBitForBitOrAskForIt) {
         Vector2 at, size;
         float turn;
         int layer;
-    } made[] = {{{-0.6f, 2}, {1.12f, 0.72f}, 0, 0},   {{0.6f, 2}, {1.12f, 0.72f}, 0, 0},
-                {{0, -2}, {3, 0.5f}, 33, 0},          {{3, 0}, {0.5f, 6}, 0, 0},
-                {{-3, 0.5f}, {1, 1}, 0, 5},           {{-2, -1}, {0.4f, 0.4f}, 90, 0}};
+    } made[] = {{{-0.6f, 2}, {1.12f, 0.72f}, 0, 0}, {{0.6f, 2}, {1.12f, 0.72f}, 0, 0},
+                {{0, -2}, {3, 0.5f}, 33, 0},        {{3, 0}, {0.5f, 6}, 0, 0},
+                {{-3, 0.5f}, {1, 1}, 0, 5},         {{-2, -1}, {0.4f, 0.4f}, 90, 0}};
     std::vector<Collider2D*> colliders;
     for (const Made& m : made) {
         GameObject* go = engine.ActiveScene()->CreateGameObject("box");
