@@ -50,10 +50,12 @@ ReferenceSweep::ReferenceSweep(const FieldLayout& field, float radius, float min
             k.local = a;
             k.world = V2(b2Mul(b.xf, a));
             int prev = (i + 3) % 4, next = (i + 1) % 4;
-            k.faces[0] = {V2(b2Mul(b.xf.q, poly.m_normals[prev])),
-                          V2(b2Mul(b.xf.q, poly.m_vertices[i] - poly.m_vertices[prev])).Normalized()};
-            k.faces[1] = {V2(b2Mul(b.xf.q, poly.m_normals[i])),
-                          V2(b2Mul(b.xf.q, poly.m_vertices[i] - poly.m_vertices[next])).Normalized()};
+            k.faces[0] = {
+                V2(b2Mul(b.xf.q, poly.m_normals[prev])),
+                V2(b2Mul(b.xf.q, poly.m_vertices[i] - poly.m_vertices[prev])).Normalized()};
+            k.faces[1] = {
+                V2(b2Mul(b.xf.q, poly.m_normals[i])),
+                V2(b2Mul(b.xf.q, poly.m_vertices[i] - poly.m_vertices[next])).Normalized()};
         }
         boxes.push_back(b);
     }
@@ -261,8 +263,7 @@ ReferenceSweep::Hit ReferenceSweep::Cast(Vector2 from, Vector2 to, Vector2 dir) 
                             b2Vec2 q = p1 + t * d, e = b.v2[i] - b.v1[i];
                             float rr = b2Dot(e, e);
                             float s = rr != 0.0f ? b2Dot(q - b.v1[i], e) / rr : -1.0f;
-                            if (s >= 0.0f && s <= 1.0f &&
-                                Vector2::Dot(b.outward[i], dir) < 0) {
+                            if (s >= 0.0f && s <= 1.0f && Vector2::Dot(b.outward[i], dir) < 0) {
                                 Keep(best, runnerUp, {bi, -1, t, b.outward[i]});
                             }
                         }
@@ -320,7 +321,8 @@ void ReferenceSweep::Step(float dt) {
                 const Corner& k = boxes[hit.box].corners[hit.corner];
                 Face faces[2] = {k.faces[0], k.faces[1]};
                 Vector2 toCentre = (contact - k.world).Normalized();
-                if (Vector2::Dot(faces[1].normal, toCentre) > Vector2::Dot(faces[0].normal, toCentre))
+                if (Vector2::Dot(faces[1].normal, toCentre) >
+                    Vector2::Dot(faces[0].normal, toCentre))
                     std::swap(faces[0], faces[1]);
                 for (const Face& face : faces) {
                     if (Vector2::Dot(face.normal, toCentre) <= 0 || face.neighbour < 0) continue;
@@ -334,7 +336,8 @@ void ReferenceSweep::Step(float dt) {
             Vector2 kept = bdir * sp;
             if (std::fabs(kept.y) < minVy) {
                 float nvy = kept.y > 0 ? minVy : -minVy;
-                float nvx = std::sqrt(std::max(sp * sp - nvy * nvy, 0.f)) * (kept.x < 0 ? -1.f : 1.f);
+                float nvx =
+                    std::sqrt(std::max(sp * sp - nvy * nvy, 0.f)) * (kept.x < 0 ? -1.f : 1.f);
                 kept = {nvx, nvy};
             }
             v = Vector2::Dot(kept, nrm) > 0 ? kept : bdir * sp;

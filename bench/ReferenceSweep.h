@@ -72,7 +72,7 @@ private:
     long ties = 0;
     // Plain arrays of the balls' state, and where they started.
     std::vector<float> x, y, vx, vy, speed;
-    std::vector<float> lowestVy;  // the least vertical speed a bounce may leave with
+    std::vector<float> lowestVy;      // the least vertical speed a bounce may leave with
     std::vector<unsigned char> sunk;  // ended the last step within a skin of a face
     std::vector<BallState> start;
     // A coarse grid of which boxes each cell's paths may meet.

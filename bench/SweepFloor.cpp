@@ -108,8 +108,9 @@ void RegisterSweepFloorBenchmarks() {
 bool PrintSweepFloorTable() {
     if (Table().empty()) return true;
     bool same = true;
-    std::printf("\nswept balls against the plain floor loop, same field, best of the run, ns a ball "
-                "a step:\n");
+    std::printf(
+        "\nswept balls against the plain floor loop, same field, best of the run, ns a ball "
+        "a step:\n");
     std::printf("%8s %10s %10s %8s %12s %6s   %s\n", "balls", "swept", "floor", "ratio", "hits/s",
                 "ties", "goal: within 4x");
     for (auto& [balls, b] : Table()) {
