@@ -129,6 +129,9 @@ bool GrownShapes::Cast(Vector2 a, Vector2 b, Vector2 dir, std::uint16_t category
         for (int k = s.first; k < s.first + s.count; ++k) {
             const Shape& sh = shapes[static_cast<size_t>(k)];
             if (sh.edge) {
+                // Edges answer from either side; only the outer one is a surface, and a path
+                // that does not head into it is not asked about it at all.
+                if (Vector2::Dot(sh.outward, dir) >= 0) continue;
                 // b2EdgeShape::RayCast, two-sided, with the ray's full length.
                 b2Vec2 p1 = b2MulT(sh.xf.q, p1in - sh.xf.p);
                 b2Vec2 p2 = b2MulT(sh.xf.q, p2in - sh.xf.p);
@@ -144,8 +147,6 @@ bool GrownShapes::Cast(Vector2 a, Vector2 b, Vector2 dir, std::uint16_t category
                 if (rr == 0.0f) continue;
                 float along = b2Dot(q - sh.v1, r) / rr;
                 if (along < 0.0f || 1.0f < along) continue;
-                // Edges answer from either side; only the outer one is a surface.
-                if (Vector2::Dot(sh.outward, dir) >= 0) continue;
                 Keep(hit, runnerUp, {sh.fixture, sh.outward, t});
             } else {
                 // b2CircleShape::RayCast.

@@ -20,6 +20,8 @@ namespace {
 // How far a circle stops short of a surface it hits or is pushed out to, so that the next cast
 // starts outside every grown shape.
 constexpr float kSkin = 1e-4f;
+// How many circles ahead of the one moving to fetch from memory.
+constexpr size_t kAhead = 4;
 
 Collider2D* ColliderOf(const b2Fixture* f) {
     return reinterpret_cast<Collider2D*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
@@ -177,7 +179,7 @@ void SweepWorld::Add(SweptCircle2D* c) {
     c->world = this;
     c->slot = static_cast<int>(circles.size());
     // The radius is read at its first step, once its settings are made.
-    circles.push_back({c, c->linearVelocity, c->speed, -1, {}, false, nextOrder++});
+    circles.push_back({c, c->gameObject, c->linearVelocity, c->speed, -1, {}, false, nextOrder++});
 }
 
 void SweepWorld::Remove(SweptCircle2D* c) {
@@ -304,8 +306,15 @@ void SweepWorld::Step(const std::vector<Collider2D*>& colliders, float dt) {
     // The scene's shapes are where they will stay until the step is over (callbacks come
     // after it): the grid of where they are is made afresh for the first circle of each kind.
     nearBuiltFor = {};
-    for (Circle& c : circles) {
-        if (!c.owner->enabled() || !c.owner->gameObject->activeInHierarchy()) continue;
+    for (size_t i = 0; i < circles.size(); ++i) {
+        // The components and objects lie wherever they were made: ask for a few circles ahead
+        // while this one moves.
+        if (i + kAhead < circles.size()) {
+            __builtin_prefetch(circles[i + kAhead].owner);
+            __builtin_prefetch(&circles[i + kAhead].object->transform);
+        }
+        Circle& c = circles[i];
+        if (!c.owner->enabled() || !c.object->activeInHierarchy()) continue;
         const size_t before = events.size();
         Move(c, dt);
         if (events.size() > before) runs.push_back({c.order, before, events.size()});
@@ -406,7 +415,7 @@ const b2Fixture* SweepWorld::SeamFace(const b2Fixture& hit, Vector2 centre, Vect
 
 void SweepWorld::Move(Circle& s, float dt) {
     SweptCircle2D& c = *s.owner;
-    Transform& t = c.gameObject->transform;
+    Transform& t = s.object->transform;
     Vector3 position = t.position();
     Vector2 p = position.xy();
     float r = s.radius;

@@ -19,6 +19,7 @@ class b2Fixture;
 namespace engine {
 
 class Collider2D;
+class GameObject;
 class SweptCircle2D;
 
 class SweepWorld {
@@ -61,6 +62,7 @@ private:
     // knows its slot. `order` numbers the circles as they were enabled.
     struct Circle {
         SweptCircle2D* owner;
+        GameObject* object;  // the owner's, for its transform
         Vector2 velocity;
         float speed;
         float radius;  // below 0 until its first step
