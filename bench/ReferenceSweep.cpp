@@ -257,15 +257,14 @@ ReferenceSweep::Hit ReferenceSweep::Cast(Vector2 from, Vector2 to, Vector2 dir) 
                     // The grown edge, two-sided, as Box2D casts it.
                     float numerator = b2Dot(b.normal[i], b.v1[i] - p1);
                     float denominator = b2Dot(b.normal[i], d);
-                    if (denominator != 0.0f) {
+                    if (denominator != 0.0f && Vector2::Dot(b.outward[i], dir) < 0) {
                         float t = numerator / denominator;
                         if (t >= 0.0f && t <= 1.0f) {
                             b2Vec2 q = p1 + t * d, e = b.v2[i] - b.v1[i];
                             float rr = b2Dot(e, e);
                             float s = rr != 0.0f ? b2Dot(q - b.v1[i], e) / rr : -1.0f;
-                            if (s >= 0.0f && s <= 1.0f && Vector2::Dot(b.outward[i], dir) < 0) {
+                            if (s >= 0.0f && s <= 1.0f)
                                 Keep(best, runnerUp, {bi, -1, t, b.outward[i]});
-                            }
                         }
                     }
                     // The corner circle.
