@@ -17,6 +17,7 @@
 #include "HeadlessSession.h"
 #include "PlayFieldRig.h"
 #include "RigCache.h"
+#include "SweepFloor.h"
 #include "core/Engine.h"
 #include "core/SceneManager.h"
 #include "play/AutoPlay.h"
@@ -357,6 +358,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     RegisterFrameBenchmarks();
+    RegisterSweepFloorBenchmarks();
     benchmark::RunSpecifiedBenchmarks();
     ReleaseRig();
     const BenchResults& results = Results();
@@ -367,6 +369,7 @@ int main(int argc, char** argv) {
                     balls, balls, play * 1e3, bare->second * 1e3, play / bare->second);
     }
     PrintResultTables();
+    bool same = PrintSweepFloorTable();
     benchmark::Shutdown();
-    return 0;
+    return same ? 0 : 1;
 }

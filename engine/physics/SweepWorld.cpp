@@ -9,10 +9,10 @@
 #include "core/Log.h"
 #include "physics/Collider2D.h"
 #include "physics/Collision2D.h"
-#include "physics/internal/ContactDelivery.h"
 #include "physics/Physics2D.h"
 #include "physics/Rigidbody2D.h"
 #include "physics/SweptCircle2D.h"
+#include "physics/internal/ContactDelivery.h"
 
 namespace engine {
 
@@ -20,6 +20,8 @@ namespace {
 // How far a circle stops short of a surface it hits or is pushed out to, so that the next cast
 // starts outside every grown shape.
 constexpr float kSkin = 1e-4f;
+// How many circles ahead of the one moving to fetch from memory.
+constexpr size_t kAhead = 4;
 
 Collider2D* ColliderOf(const b2Fixture* f) {
     return reinterpret_cast<Collider2D*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
@@ -162,23 +164,48 @@ SweepWorld::SweepWorld(b2World& w) : world(w), query(std::make_unique<b2World>(b
 }
 
 SweepWorld::~SweepWorld() {
-    for (SweptCircle2D* c : circles) c->registered = false;
+    for (Circle& c : circles) Release(c);
+}
+
+void SweepWorld::Release(Circle& c) {
+    c.owner->linearVelocity = c.velocity;
+    c.owner->speed = c.speed;
+    c.owner->world = nullptr;
+    c.owner->slot = -1;
 }
 
 void SweepWorld::Add(SweptCircle2D* c) {
-    if (c->registered) return;
-    c->registered = true;
-    c->settled = false;
-    c->sweptRadius = -1;  // read at its first step, once its settings are made
-    circles.push_back(c);
+    if (c->world) return;
+    c->world = this;
+    c->slot = static_cast<int>(circles.size());
+    // The radius is read at its first step, once its settings are made.
+    circles.push_back({c, c->gameObject, c->linearVelocity, c->speed, -1, {}, false, nextOrder++});
 }
 
 void SweepWorld::Remove(SweptCircle2D* c) {
-    if (!c->registered) return;
-    c->registered = false;
+    if (c->world != this) return;
+    const size_t i = static_cast<size_t>(c->slot);
+    Release(circles[i]);
     c->touching.clear();
-    // Erased in place: the others keep their order, which is the order events come in.
-    circles.erase(std::remove(circles.begin(), circles.end(), c), circles.end());
+    // The last circle takes its slot: the array is no longer in the order the circles were
+    // enabled, which events keep by each circle's number.
+    if (i + 1 != circles.size()) {
+        circles[i] = circles.back();
+        circles[i].owner->slot = static_cast<int>(i);
+        inOrder = false;
+    }
+    circles.pop_back();
+    if (circles.empty()) inOrder = true;
+}
+
+Vector2 SweepWorld::VelocityOf(const SweptCircle2D& c) const {
+    return circles[static_cast<size_t>(c.slot)].velocity;
+}
+
+void SweepWorld::SetVelocityOf(const SweptCircle2D& c, Vector2 v, float speed) {
+    Circle& s = circles[static_cast<size_t>(c.slot)];
+    s.velocity = v;
+    s.speed = speed;
 }
 
 void SweepWorld::Forget(Collider2D* c) {
@@ -186,8 +213,8 @@ void SweepWorld::Forget(Collider2D* c) {
         circle->touching.clear();
         return;
     }
-    for (SweptCircle2D* s : circles) {
-        auto& t = s->touching;
+    for (Circle& s : circles) {
+        auto& t = s.owner->touching;
         if (t.empty()) continue;
         t.erase(std::remove_if(t.begin(), t.end(),
                                [c](const Ref<Collider2D>& r) { return r.Get() == c || !r; }),
@@ -196,7 +223,10 @@ void SweepWorld::Forget(Collider2D* c) {
 }
 
 void SweepWorld::DropMirror(Collider2D* c) {
-    if (c->mirror && query) query->DestroyBody(c->mirror);
+    if (c->mirror && query) {
+        query->DestroyBody(c->mirror);
+        grownStale = true;
+    }
     c->mirror = nullptr;
 }
 
@@ -249,27 +279,46 @@ void SweepWorld::SyncMirrors(const std::vector<Collider2D*>& colliders, float r)
         query->Step(0, 0, 0);
         open.Build(*query);
     }
+    if (moved || grownStale) grown.Build(*query);
+    grownStale = false;
     solidsMoved = moved;
 }
 
 void SweepWorld::Step(const std::vector<Collider2D*>& colliders, float dt) {
     if (circles.empty()) return;
-    for (SweptCircle2D* c : circles) {
-        if (c->sweptRadius >= 0) continue;
-        c->sweptRadius = c->WorldRadius();
-        float first = circles.front()->sweptRadius;
-        if (!warnedRadius && std::fabs(c->sweptRadius - first) > 1e-6f) {
+    // The first circle enabled of those still here sets the radius the solids are grown by.
+    size_t first = 0;
+    if (!inOrder)
+        for (size_t i = 1; i < circles.size(); ++i)
+            if (circles[i].order < circles[first].order) first = i;
+    if (circles[first].radius < 0) circles[first].radius = circles[first].owner->WorldRadius();
+    const float grow = circles[first].radius;
+    for (Circle& c : circles) {
+        if (c.radius >= 0) continue;
+        c.radius = c.owner->WorldRadius();
+        if (!warnedRadius && std::fabs(c.radius - grow) > 1e-6f) {
             Log::Warning("Swept circles of different sizes share one query world, grown by " +
-                         std::to_string(first));
+                         std::to_string(grow));
             warnedRadius = true;
         }
     }
-    SyncMirrors(colliders, circles.front()->sweptRadius);
+    SyncMirrors(colliders, grow);
     // The scene's shapes are where they will stay until the step is over (callbacks come
     // after it): the grid of where they are is made afresh for the first circle of each kind.
     nearBuiltFor = {};
-    for (SweptCircle2D* c : circles)
-        if (c->enabled() && c->gameObject->activeInHierarchy()) Move(*c, dt);
+    for (size_t i = 0; i < circles.size(); ++i) {
+        // The components and objects lie wherever they were made: ask for a few circles ahead
+        // while this one moves.
+        if (i + kAhead < circles.size()) {
+            __builtin_prefetch(circles[i + kAhead].owner);
+            __builtin_prefetch(&circles[i + kAhead].object->transform);
+        }
+        Circle& c = circles[i];
+        if (!c.owner->enabled() || !c.object->activeInHierarchy()) continue;
+        const size_t before = events.size();
+        Move(c, dt);
+        if (events.size() > before) runs.push_back({c.order, before, events.size()});
+    }
 }
 
 void SweepWorld::PushOut(Vector2& p, float r) {
@@ -364,14 +413,15 @@ const b2Fixture* SweepWorld::SeamFace(const b2Fixture& hit, Vector2 centre, Vect
     return nullptr;
 }
 
-void SweepWorld::Move(SweptCircle2D& c, float dt) {
-    Transform& t = c.gameObject->transform;
+void SweepWorld::Move(Circle& s, float dt) {
+    SweptCircle2D& c = *s.owner;
+    Transform& t = s.object->transform;
     Vector3 position = t.position();
     Vector2 p = position.xy();
-    float r = c.sweptRadius;
+    float r = s.radius;
     filter = FilterOf(c);
-    Vector2 drift = p - c.settledAt;  // moved by its transform since (a teleport, a spawn)
-    if (!c.settled || solidsMoved || Vector2::Dot(drift, drift) > 1e-12f) PushOut(p, r);
+    Vector2 drift = p - s.settledAt;  // moved by its transform since (a teleport, a spawn)
+    if (!s.settled || solidsMoved || Vector2::Dot(drift, drift) > 1e-12f) PushOut(p, r);
 
     struct Cast : b2RayCastCallback {
         const SweepWorld* self;
@@ -399,9 +449,9 @@ void SweepWorld::Move(SweptCircle2D& c, float dt) {
         }
     };
 
-    Vector2 v = c.linearVelocity;
+    Vector2 v = s.velocity;
     float left = 1;  // the part of the step still to travel
-    const float speed = c.speed;
+    const float speed = s.speed;
     const float minVy = speed * std::sin(std::max(c.minBounceAngle, 0.f) * kDeg2Rad);
     for (int hits = 0;; ++hits) {
         Vector2 d = v * (dt * left);
@@ -411,7 +461,17 @@ void SweepWorld::Move(SweptCircle2D& c, float dt) {
         cast.self = this;
         cast.dir = d / length;
         Vector2 end = p + d;
-        if (open.MayHit(p, end)) query->RayCast(&cast, B2(p), B2(end));
+        if (open.MayHit(p, end)) {
+            // Straight against the shapes around; Box2D's own cast only settles a tie.
+            GrownShapes::Hit direct;
+            if (grown.Cast(p, end, cast.dir, filter.category, filter.mask, direct)) {
+                cast.fixture = direct.fixture;
+                cast.normal = direct.normal;
+                cast.fraction = direct.fraction;
+            } else {
+                query->RayCast(&cast, B2(p), B2(end));
+            }
+        }
         if (!cast.fixture) {
             p = end;
             break;
@@ -441,12 +501,13 @@ void SweepWorld::Move(SweptCircle2D& c, float dt) {
                               contact - n * r, -n, Event::Hit});
         left *= 1 - f;
     }
-    c.linearVelocity = v;
+    s.velocity = v;
     t.SetPosition({p.x, p.y, position.z});
-    Overlaps(c, p, r);
+    Overlaps(s, p, r);
 }
 
-void SweepWorld::Overlaps(SweptCircle2D& c, Vector2 p, float r) {
+void SweepWorld::Overlaps(Circle& s, Vector2 p, float r) {
+    SweptCircle2D& c = *s.owner;
     b2AABB box;
     box.lowerBound = {p.x - r - kSkin, p.y - r - kSkin};
     box.upperBound = {p.x + r + kSkin, p.y + r + kSkin};
@@ -461,8 +522,8 @@ void SweepWorld::Overlaps(SweptCircle2D& c, Vector2 p, float r) {
         nearBuiltFor = filter;
     }
     if (!near.MayHit(V2(box.lowerBound), V2(box.upperBound))) {
-        c.settled = true;
-        c.settledAt = p;
+        s.settled = true;
+        s.settledAt = p;
         c.touching.clear();
         return;
     }
@@ -470,15 +531,15 @@ void SweepWorld::Overlaps(SweptCircle2D& c, Vector2 p, float r) {
     self.m_radius = r;
     b2Transform at;
     at.Set(B2(p), 0);
-    c.settled = true;
-    c.settledAt = p;
+    s.settled = true;
+    s.settledAt = p;
     Candidates(world, box, scratchFixtures, [&](const b2Fixture& f) {
         Collider2D* o = ColliderOf(&f);
         if (!o || !filter.Touches(f) || !o->enabled()) return false;
         if (!f.IsSensor()) {
             float depth;
             Vector2 out;
-            if (IsSolid(*o, f) && Penetration(f, p, r, depth, out)) c.settled = false;
+            if (IsSolid(*o, f) && Penetration(f, p, r, depth, out)) s.settled = false;
             return false;
         }
         return b2TestOverlap(&self, 0, f.GetShape(), 0, at, f.GetBody()->GetTransform());
@@ -503,20 +564,26 @@ void SweepWorld::Dispatch() {
     // Circles in the order they were enabled, each circle's hits in the order they happened, then
     // its triggers. A callback may deactivate, despawn or destroy anything: later events of a
     // shape that is gone or switched off are skipped.
-    for (size_t i = 0; i < events.size(); ++i) {
-        Event& e = events[i];
-        Collider2D* a = e.circle.Get();
-        Collider2D* b = e.other.Get();
-        if (!a || !b || !a->enabled() || !b->enabled()) continue;
-        if (!a->gameObject->activeInHierarchy() || !b->gameObject->activeInHierarchy()) continue;
-        if (e.kind == Event::Hit)
-            DeliverCollision(a, b, e.point, e.normal);
-        else
-            DeliverTrigger(a, b,
-                           e.kind == Event::Enter ? &Component::OnTriggerEnter2D
-                                                  : &Component::OnTriggerStay2D);
-    }
+    if (!inOrder)
+        std::sort(runs.begin(), runs.end(),
+                  [](const Run& a, const Run& b) { return a.order < b.order; });
+    for (const Run& run : runs)
+        for (size_t i = run.begin; i < run.end; ++i) {
+            Event& e = events[i];
+            Collider2D* a = e.circle.Get();
+            Collider2D* b = e.other.Get();
+            if (!a || !b || !a->enabled() || !b->enabled()) continue;
+            if (!a->gameObject->activeInHierarchy() || !b->gameObject->activeInHierarchy())
+                continue;
+            if (e.kind == Event::Hit)
+                DeliverCollision(a, b, e.point, e.normal);
+            else
+                DeliverTrigger(a, b,
+                               e.kind == Event::Enter ? &Component::OnTriggerEnter2D
+                                                      : &Component::OnTriggerStay2D);
+        }
     events.clear();
+    runs.clear();
 }
 
 }  // namespace engine

@@ -10,9 +10,14 @@
 
 namespace engine {
 
+Vector2 SweptCircle2D::velocity() const {
+    return world ? world->VelocityOf(*this) : linearVelocity;
+}
+
 void SweptCircle2D::SetVelocity(Vector2 v) {
     linearVelocity = v;
     speed = v.Magnitude();
+    if (world) world->SetVelocityOf(*this, v, speed);
 }
 
 float SweptCircle2D::WorldRadius() const {
@@ -30,7 +35,7 @@ void SweptCircle2D::AddForce(Vector2 force, ForceMode mode) {
     if (m <= 0) return;
     Vector2 dv = force / m;
     if (mode == ForceMode::Force) dv = dv * Time::fixedDeltaTime();
-    SetVelocity(linearVelocity + dv);
+    SetVelocity(velocity() + dv);
 }
 
 void SweptCircle2D::AddRelativeForce(Vector2 force, ForceMode mode) {
@@ -50,7 +55,7 @@ void SweptCircle2D::OnDestroy() {
 }
 
 void SweptCircle2D::Unregister() {
-    if (!registered || !gameObject) return;
+    if (!world || !gameObject) return;
     if (PhysicsWorld* w = gameObject->scene()->FindModule<PhysicsWorld>()) w->Sweep().Remove(this);
 }
 

@@ -12,6 +12,8 @@
 
 namespace engine {
 
+class SweepWorld;
+
 class SweptCircle2D : public Collider2D {
 public:
     // Read, with the object's scale, when the circle is enabled.
@@ -23,7 +25,7 @@ public:
     int maxHitsPerStep = 4;
 
     // The speed set by the last SetVelocity or force is the speed every bounce leaves at.
-    Vector2 velocity() const { return linearVelocity; }
+    Vector2 velocity() const;
     void SetVelocity(Vector2 v);
     // Density times area, as a Box2D circle of the same size would weigh.
     float mass() const;
@@ -43,14 +45,12 @@ protected:
 private:
     friend class SweepWorld;
     void Unregister();
+    // While it is registered its velocity lives in its world's arrays, at `slot`; these hold it
+    // otherwise.
     Vector2 linearVelocity;
     float speed = 0;
-    bool registered = false;
-    float sweptRadius = 0;
-    // Clear of every solid where the last step left it, at `settledAt`: the next step need not
-    // look for solids to push it out of unless one has moved.
-    bool settled = false;
-    Vector2 settledAt;
+    SweepWorld* world = nullptr;
+    int slot = -1;
     // The triggers it overlapped at the end of the last step, in their order of registration.
     std::vector<Ref<Collider2D>> touching;
 };

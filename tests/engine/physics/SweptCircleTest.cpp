@@ -206,6 +206,33 @@ TEST_F(Swept, EventsComeByCircleInTheOrderEnabledThenByHit) {
               (std::vector<std::string>{"c hit top", "a hit top", "a hit side", "b hit top"}));
 }
 
+// A circle that leaves gives its slot to another; the events still come in the order enabled,
+// and one enabled again comes last.
+TEST_F(Swept, EventsKeepTheOrderEnabledWhenCirclesLeaveAndComeBack) {
+    Box("top", {0, 2}, {10, 0.5f});
+    std::vector<SweptCircle2D*> balls;
+    for (const char* name : {"c", "a", "b", "d", "e"})
+        balls.push_back(Ball(name, {-2 + static_cast<float>(balls.size()), 1.5f}, {0, 20}));
+    auto volley = [&] {
+        for (SweptCircle2D* c : balls) {
+            c->transform().SetPosition({c->transform().position().x, 1.5f, 0});
+            c->SetVelocity({0, 20});
+        }
+        log.clear();
+        Steps(1);
+        std::vector<std::string> circles;
+        for (const std::string& line : log)
+            if (line[1] == ' ') circles.push_back(line.substr(0, 1));
+        return circles;
+    };
+    balls[1]->gameObject->SetActive(false);
+    EXPECT_EQ(volley(), (std::vector<std::string>{"c", "b", "d", "e"}));
+    balls[0]->gameObject->SetActive(false);
+    balls[1]->gameObject->SetActive(true);
+    EXPECT_EQ(volley(), (std::vector<std::string>{"b", "d", "e", "a"}));
+    EXPECT_EQ(balls[1]->velocity().y, -20) << "the velocity goes with the circle to its new slot";
+}
+
 TEST_F(Swept, ACircleAtRestOrPressedOnAWallStepsSafely) {
     Box("wall", {0, 1}, {4, 1});
     SweptCircle2D* still = Ball("still", {-1, 0}, {0, 0});
