@@ -67,13 +67,15 @@ void CtrHome::SetData() {
     }
     bool loggedIn = !GameData::username().empty();
     if (loggedIn) {
-        StartCoroutine(Login::LoginApp());
-        // Everything the server has not confirmed, each under the id it first left with.
+        // Everything the server has not confirmed, each under the id it first left with, then
+        // the login: one the server took already but whose answer was lost is answered from its
+        // receipt, so the login's balances count it once.
         StartCoroutine(send(1));
         StartCoroutine(send(0));
         StartCoroutine(sendscore());
         StartCoroutine(Sync::PushPending(JournalEntry::What::Skins));
         StartCoroutine(Sync::PushPending(JournalEntry::What::Purchase));
+        StartCoroutine(Login::LoginApp());
     }
     if (MyInfo* info = _MyInfo.Get()) info->SetMyInfo();
     if (PanelBase* p = panelRanking.Get()) p->UIReset();

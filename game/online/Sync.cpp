@@ -31,23 +31,11 @@ struct Outcome {
 // of sending it twice.
 std::unordered_map<std::string, std::shared_ptr<Outcome>> onTheWay;
 
-// A login and the journal's requests never cross on the wire: a login's balances then hold every
-// change the server confirmed and none of those still waiting, so the device can add those on
-// top (see User::GetUserData) without losing or counting one twice.
-int entriesOnTheWire = 0;
+// A login and the journal's requests never cross: a login leaves once every entry sent before it
+// is answered, and entries wait while it is out. Its balances then hold every change the server
+// took (a re-sent one it had taken already is answered from its receipt and leaves the journal)
+// and none of those still waiting, which the device adds on top (see User::GetUserData).
 int loginsOnTheWire = 0;
-
-// Counts one request on the wire for as long as it lives (a routine dropped with its owner too).
-class OnTheWire {
-public:
-    explicit OnTheWire(int& count) : count(count) { ++count; }
-    ~OnTheWire() { --count; }
-    OnTheWire(const OnTheWire&) = delete;
-    OnTheWire& operator=(const OnTheWire&) = delete;
-
-private:
-    int& count;
-};
 
 // The server heard the change and said no (4xx): it applied nothing.
 bool Refused(const HttpResult& r) {
@@ -168,7 +156,6 @@ Routine Settle(JournalEntry e, uint64_t sentIn, std::shared_ptr<Outcome> out) {
         Unanswered(e, out.get(), {true, 0, "", "Logged out before the request left"});
         co_return;
     }
-    OnTheWire wire(entriesOnTheWire);
     int32_t answer = 0;
     if (e.what == What::AdViews) {
         // The report answers a challenge asked for just before it.
@@ -273,8 +260,10 @@ Routine AwaitPurchase(std::shared_ptr<Outcome> out, std::function<void()> onAppl
 
 Routine Sync::LogIn(HttpRequest login, std::function<void(const std::string&)> onReply,
                     std::function<void(const std::string&)> onFailure) {
-    WaitAwaiter quiet = WaitUntil([] { return entriesOnTheWire == 0; });
+    const uint64_t sentIn = session;
+    WaitAwaiter quiet = WaitUntil([] { return onTheWay.empty(); });
     co_await quiet;
+    if (sentIn != session) co_return;  // logged out meanwhile: nobody to log in
     HttpClient* http = HttpClient::Current();
     if (!http) {
         if (onFailure) onFailure("No connection to the account server");

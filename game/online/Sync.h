@@ -56,10 +56,11 @@ public:
     // score, sent through the journal so that the server holds them too.
     static void CarryOverGuest(int coins, int gems, int bestScore);
 
-    // Sends a login once no journal entry's request is out, and holds every entry's request
-    // until the login is answered: the balances it brings back then hold none of the changes
-    // still waiting, which the device adds on top. `onReply` gets the reply's body, `onFailure`
-    // the failure's message; one of them always runs, even when the owner of this is gone.
+    // Sends a login once every entry sent before it is answered, and holds every entry's
+    // request until the login is answered: the balances it brings back then hold none of the
+    // changes still waiting, which the device adds on top. `onReply` gets the reply's body, `onFailure`
+    // the failure's message; one of them runs once the login left, even when the owner of this
+    // is gone. A logout while it waits to leave drops it.
     static engine::Routine LogIn(engine::HttpRequest login,
                                  std::function<void(const std::string&)> onReply,
                                  std::function<void(const std::string&)> onFailure);

@@ -122,7 +122,7 @@ TEST_F(SyncTest, ALogoutWinsOverEveryReplyStillOnItsWay) {
     LogIn();
     GameData::notsendgem(7);
     Open("2_Home");
-    ASSERT_TRUE(AwaitHeld(1)) << "the automatic login; the push waits for its answer";
+    ASSERT_TRUE(AwaitHeld(1)) << "the push; the automatic login waits for its answer";
     Sync::LogOut();
     auto logouts = Seen("/api/tallyvest/logout");
     // The next account has a change of its own waiting when the old replies come in.
@@ -134,7 +134,7 @@ TEST_F(SyncTest, ALogoutWinsOverEveryReplyStillOnItsWay) {
     EXPECT_EQ(GameData::Coin(), 0);
     EXPECT_EQ(GameData::token(), "");
     EXPECT_EQ(GameData::notsendgem(), 5);
-    EXPECT_TRUE(Seen("/api/plinkard/addGems").empty()) << "the old account's push never left";
+    EXPECT_TRUE(Seen("/api/tallyvest/login").empty()) << "the waiting login never left";
     logouts = Seen("/api/tallyvest/logout");
     ASSERT_EQ(logouts.size(), 1u) << "the token is revoked on the server";
     EXPECT_EQ(logouts[0].Header("Authorization"), "Bearer t0k3n");
@@ -175,6 +175,22 @@ TEST_F(SyncTest, ALoginKeepsTheChangesStillWaitingAndNeverCrossesThem) {
     tls.Release();
     SettleRequests();
     EXPECT_EQ(Seen("/api/tallyvest/login").size(), logins + 1);
+    EXPECT_EQ(GameData::notsendcoin(), 0);
+
+    // A reward the server took whose answer was lost (the game killed): sent again before the
+    // login, it is answered from the server's receipt, and the login's coins count it once.
+    Answer("/api/plinkard/addGems", 500);  // here: taken, but the answer never came back
+    GameData::Coin(82);
+    Owner()->StartCoroutine(Sync::ReportCoinReward(35));
+    SettleRequests();
+    ASSERT_EQ(GameData::notsendcoin(), 35);
+    Answer("/api/plinkard/addGems", 200);
+    Answer("/api/tallyvest/login", 200,
+           R"({"token":"new","user":{"username":"player@example.com","bricks":)"
+           R"({"highScore":1500,"coins":117,"gems":2}}})");
+    Open("2_Home");
+    SettleRequests();
+    EXPECT_EQ(GameData::Coin(), 117);
     EXPECT_EQ(GameData::notsendcoin(), 0);
 }
 
