@@ -153,10 +153,12 @@ int RunWindow(const AppOptions& opt) {
         if (wantText != textInput) window->SetTextInputEnabled(textInput = wantText);
         // A still screen (home, a pause popup) is neither drawn nor presented again: the frame's
         // drawing calls are summed first, and a frame that would make the calls of the one on
-        // screen is skipped. While frames keep changing, only every fourth is summed.
+        // screen is skipped. While frames keep changing, only two frames in four are summed: the
+        // first draws, and the second, summed against it, tells whether the screen has stopped.
         Painter& painter = window->GetPainter();
         bool redraw = window->TakeMustRedraw();
-        if (!redraw && (stillFrames > 0 || frameNumber % 4 == 0)) {
+        bool probe = frameNumber % 4 == 0 || (frameNumber % 4 == 1 && shownKnown);
+        if (!redraw && (stillFrames > 0 || probe)) {
             painter.BeginSum();
             renderer.DrawFrame();
             counter.Draw(painter);
