@@ -1,5 +1,7 @@
 #include "home/HomeScene.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "core/SceneManager.h"
@@ -49,10 +51,19 @@ void BuildBackdrop(Scene& s, GameObject* canvas) {
     for (const Piece& p : pieces) {
         bool ball = p.tier < 0;
         Vector2 size = ball ? Vector2{54, 54} : Vector2{200, 125};
-        ui::Image* img = UiBuild::AddPicture(s, back, "Piece" + std::to_string(i),
-                                             ball ? GameArt::Ball(0) : GameArt::Brick(p.tier),
+        // A brick is drawn turned once, ahead: turning it on every frame would cost more than
+        // the rest of the screen.
+        const Sprite* art = ball ? GameArt::Ball(0) : GameArt::Brick(p.tier);
+        if (p.angle != 0 && art && !art->image.Empty()) {
+            // The picture keeps its shape inside the piece's box, as an upright one does.
+            float fit = std::min(size.x / static_cast<float>(art->image.w),
+                                 size.y / static_cast<float>(art->image.h));
+            size = {std::round(art->image.w * fit), std::round(art->image.h * fit)};
+            art = HomeArt::Tilted(art, size, p.angle);
+            size = HomeArt::TiltedSize(size, p.angle);
+        }
+        ui::Image* img = UiBuild::AddPicture(s, back, "Piece" + std::to_string(i), art,
                                              {{0.5f, 0.5f}, {p.x, p.y}, size}, {1, 1, 1, p.alpha});
-        img->gameObject->transform.localRotation = p.angle;
         // Each piece bobs gently on its own beat.
         RectTransform* rt = img->gameObject->GetComponent<RectTransform>();
         UiTweens::AnchorPosY(rt, p.y - 18 - 6 * static_cast<float>(i % 3), 2.2f + 0.35f * (i % 4))
