@@ -16,6 +16,7 @@
 #include "frame/Utility.h"
 #include "home/CtrHome.h"
 #include "home/HomeArt.h"
+#include "home/HomeDrift.h"
 #include "home/LoginTemplates.h"
 #include "home/MyInfo.h"
 #include "home/PanelRanking.h"
@@ -23,9 +24,7 @@
 #include "progress/PanelFrame.h"
 #include "progress/ProgressArt.h"
 #include "progress/ProgressPanels.h"
-#include "tween/Tweens.h"
 #include "ui/Slider.h"
-#include "ui/UiTweens.h"
 
 using namespace engine;
 using UiBuild::Place;
@@ -35,8 +34,10 @@ using namespace Palette;
 namespace {
 
 // Bricks and balls drifting behind the logo, as if the field went on up there.
-void BuildBackdrop(Scene& s, GameObject* canvas) {
+HomeDrift* BuildBackdrop(Scene& s, GameObject* canvas) {
     GameObject* back = UiBuild::Stretch(s, canvas, "Backdrop");
+    HomeDrift* drift = back->AddComponent<HomeDrift>();
+    drift->canvas = canvas->GetComponent<Canvas>();
     UiBuild::AddPicture(s, back, "Haze", ProgressArt::Haze(),
                         {{0.5f, 0.5f}, {0, 380}, {1600, 1600}}, {0.45f, 0.3f, 0.9f, 0.3f});
     struct Piece {
@@ -65,12 +66,12 @@ void BuildBackdrop(Scene& s, GameObject* canvas) {
         ui::Image* img = UiBuild::AddPicture(s, back, "Piece" + std::to_string(i), art,
                                              {{0.5f, 0.5f}, {p.x, p.y}, size}, {1, 1, 1, p.alpha});
         // Each piece bobs gently on its own beat.
-        RectTransform* rt = img->gameObject->GetComponent<RectTransform>();
-        UiTweens::AnchorPosY(rt, p.y - 18 - 6 * static_cast<float>(i % 3), 2.2f + 0.35f * (i % 4))
-            .SetEase(Ease::InOutSine)
-            .SetLoops(-1, LoopType::Yoyo);
+        drift->bobs.push_back({img->gameObject->GetComponent<RectTransform>(),
+                               {p.y, p.y - 18 - 6 * static_cast<float>(i % 3),
+                                2.2f + 0.35f * static_cast<float>(i % 4)}});
         ++i;
     }
+    return drift;
 }
 
 MyInfo* BuildMyInfo(Scene& s, GameObject* home, CtrHome* ctr) {
@@ -171,8 +172,8 @@ PanelRanking* BuildRanking(Scene& s, GameObject* canvas) {
     // Gold would sink into the orange card: the player's own row is written in white.
     for (Text* t : {panel->myRankingList->textRank.Get(), panel->myRankingList->textScore.Get()})
         if (t) t->color = kWhite;
-    panel->textNotice = UiBuild::AddText(s, go, "textNotice", "", 48, kWhite,
-                                         {{0.5f, 0.5f}, {0, 0}, {900, 200}});
+    panel->textNotice =
+        UiBuild::AddText(s, go, "textNotice", "", 48, kWhite, {{0.5f, 0.5f}, {0, 0}, {900, 200}});
     panel->textNotice->gameObject->SetActive(false);
     panel->loadingAnim =
         FrameTemplates::AddLoading(s, go, "Loading", {{0.5f, 0.5f}, {0, 0}, {160, 160}}, 0);
@@ -287,7 +288,7 @@ void Build(Scene& s) {
     s.CreateGameObject("Music")->AddComponent<SceneMusic>()->clip = SoundList::sound_home_bgm;
 
     GameObject* canvas = UiBuild::MakeCanvas(s, "Canvas", 0);
-    BuildBackdrop(s, canvas);
+    HomeDrift* drift = BuildBackdrop(s, canvas);
 
     GameObject* screen = UiBuild::Stretch(s, canvas, "Home");
     home->canvasGroupHome = screen->AddComponent<CanvasGroup>();
@@ -310,7 +311,8 @@ void Build(Scene& s) {
         UiBuild::AddPicture(s, screen, "PlayGlow", ProgressArt::Haze(),
                             {{0.5f, 0.5f}, {0, -210}, {980, 460}}, {0.35f, 0.95f, 0.6f, 0.5f});
     glow->preserveAspect = false;
-    UiTweens::Fade(glow, 0.2f, 1.4f).SetEase(Ease::InOutSine).SetLoops(-1, LoopType::Yoyo);
+    drift->glow = glow;
+    drift->glowAlpha = {glow->color.a, 0.2f, 1.4f};
     ButtonBase* play =
         FrameTemplates::AddButtonBase(s, screen, "btnPlay", {{0.5f, 0.5f}, {0, -210}, {660, 230}},
                                       kGreen, "play", "PLAY", call(&CtrHome::ClickPlay));
