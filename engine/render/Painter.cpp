@@ -59,8 +59,7 @@ struct Painter::Impl {
     // `swapRedBlue` for a frame whose bytes go B, G, R (a window's surface).
     static Straight MakeStraight(std::vector<uint32_t> pixels, int w, int h, bool swapRedBlue) {
         if (swapRedBlue)
-            for (uint32_t& p : pixels)
-                p = (p & 0xff00ff00u) | (p >> 16 & 0xffu) | (p & 0xffu) << 16;
+            for (uint32_t& p : pixels) p = (p & 0xff00ff00u) | (p >> 16 & 0xffu) | (p & 0xffu) << 16;
         Straight image;
         image.rows.resize(static_cast<size_t>(h));
         for (int y = 0; y < h; ++y) {
@@ -220,7 +219,7 @@ struct Painter::Impl {
             return nullptr;
         }
         if (scaled.size() >= kMaxScaledCopies) {  // sizes that never settle
-            FlushStraight();                      // the queue may still point at their pixels
+            FlushStraight();  // the queue may still point at their pixels
             scaled.clear();
             copyPixels.clear();
         }
@@ -565,7 +564,8 @@ struct Painter::Impl {
             const Straight::Row& span = image.rows[static_cast<size_t>(row - at.y)];
             const uint32_t* s = image.pixels.data() + static_cast<size_t>(row - at.y) * w;
             auto* d =
-                reinterpret_cast<uint32_t*>(base + static_cast<size_t>(row) * frame->pitch) + at.x;
+                reinterpret_cast<uint32_t*>(base + static_cast<size_t>(row) * frame->pitch) +
+                at.x;
             auto clamp = [&](int v) { return std::clamp(v, from, to); };
             int a = clamp(span.first), b = clamp(span.opaqueFirst), c = clamp(span.opaqueLast),
                 e = clamp(span.last);

@@ -172,8 +172,8 @@ PanelRanking* BuildRanking(Scene& s, GameObject* canvas) {
     // Gold would sink into the orange card: the player's own row is written in white.
     for (Text* t : {panel->myRankingList->textRank.Get(), panel->myRankingList->textScore.Get()})
         if (t) t->color = kWhite;
-    panel->textNotice =
-        UiBuild::AddText(s, go, "textNotice", "", 48, kWhite, {{0.5f, 0.5f}, {0, 0}, {900, 200}});
+    panel->textNotice = UiBuild::AddText(s, go, "textNotice", "", 48, kWhite,
+                                         {{0.5f, 0.5f}, {0, 0}, {900, 200}});
     panel->textNotice->gameObject->SetActive(false);
     panel->loadingAnim =
         FrameTemplates::AddLoading(s, go, "Loading", {{0.5f, 0.5f}, {0, 0}, {160, 160}}, 0);

@@ -318,10 +318,8 @@ TEST_F(PainterTest, ACrowdOfStraightCopiesLooksAsEachDrawnInTurn) {
         Color tint = random() % 8 == 0   ? Color{1, 1, 1, 0.6f}
                      : random() % 8 == 0 ? Color{0.5f, 1, 0.8f, 1}
                                          : Color{1, 1, 1, 1};
-        copies.push_back(
-            {{static_cast<float>(random() % 76) - 6, static_cast<float>(random() % 76) - 6},
-             tint,
-             i > 1000 && i < 1600});
+        copies.push_back({{static_cast<float>(random() % 76) - 6, static_cast<float>(random() % 76) - 6},
+                          tint, i > 1000 && i < 1600});
     }
     Image drawn[2];
     for (int crowd = 0; crowd < 2; ++crowd) {
