@@ -132,8 +132,10 @@ int RunWindow(const AppOptions& opt) {
     bool screenHeldAwake = false;
     FramePacer pacer;
     uint64_t shownSum = 0, frameNumber = 0;
-    bool shownKnown = false;
+    bool shownKnown = false, calm = false;
     int stillFrames = 0;
+    std::vector<Painter::SummedCall> calls, shownCalls;
+    std::vector<Painter::Area> damage;
     window->SetScreenSaverEnabled(true);
     while (!engine.QuitRequested()) {
         ForwardEvents(*window, engine, counter);
@@ -153,23 +155,44 @@ int RunWindow(const AppOptions& opt) {
         if (wantText != textInput) window->SetTextInputEnabled(textInput = wantText);
         // A still screen (home, a pause popup) is neither drawn nor presented again: the frame's
         // drawing calls are summed first, and a frame that would make the calls of the one on
-        // screen is skipped. While frames keep changing, only every fourth is summed.
+        // screen is skipped. Where only a little moves (the home screen's backdrop), only the
+        // parts that differ are drawn again and shown. While whole frames keep changing, only
+        // two frames in four are summed: the first draws, and the second, summed against it,
+        // tells whether the screen has calmed down.
         Painter& painter = window->GetPainter();
         bool redraw = window->TakeMustRedraw();
-        if (!redraw && (stillFrames > 0 || frameNumber % 4 == 0)) {
-            painter.BeginSum();
+        bool probe = frameNumber % 4 == 0 || (frameNumber % 4 == 1 && shownKnown);
+        damage.clear();
+        if (!redraw && (stillFrames > 0 || calm || probe)) {
+            painter.BeginSum(&calls);
             renderer.DrawFrame();
             counter.Draw(painter);
             uint64_t sum = painter.EndSum();
             redraw = !shownKnown || sum != shownSum;
+            if (redraw && shownKnown && painter.PresentsAreas())
+                damage = painter.Damage(shownCalls, calls);
+            Vector2 out = painter.OutputSize();
+            if (damage.size() == 1 && damage[0].Pixels() >= static_cast<long>(out.x * out.y))
+                damage.clear();  // the whole frame
             shownSum = sum;
             shownKnown = true;
+            std::swap(shownCalls, calls);
         } else {
             redraw = true;
             shownKnown = false;
         }
+        calm = !redraw || !damage.empty();
         ++frameNumber;
-        if (redraw) {
+        if (redraw && !damage.empty()) {
+            for (const Painter::Area& part : damage) {
+                painter.SetDamage(part);
+                renderer.DrawFrame();
+                counter.Draw(painter);
+            }
+            painter.ClearDamage();
+            painter.PresentAreas(damage);
+            stillFrames = 0;
+        } else if (redraw) {
             renderer.DrawFrame();
             counter.Draw(painter);
             painter.Present();

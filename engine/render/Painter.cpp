@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <tuple>
 #include <type_traits>
 #include <unordered_map>
 
@@ -313,15 +314,17 @@ struct Painter::Impl {
     }
 
     // While a frame is only summed (see Painter::BeginSum), every drawing call adds its
-    // arguments here instead of drawing.
+    // arguments here instead of drawing; with `calls`, it is also listed with its pixels.
     bool summing = false;
     uint64_t sum = 0;
+    std::vector<Painter::SummedCall>* calls = nullptr;
     template <class... Args>
-    bool Summed(const Args&... args) {
+    bool Summed(int kind, const Args&... args) {
         if (!summing) return false;
-        auto add = [this](const void* data, size_t n) {
+        uint64_t own = 0xcbf29ce484222325ull;
+        auto add = [&own](const void* data, size_t n) {
             auto* b = static_cast<const unsigned char*>(data);
-            for (size_t i = 0; i < n; ++i) sum = (sum ^ b[i]) * 0x100000001b3ull;
+            for (size_t i = 0; i < n; ++i) own = (own ^ b[i]) * 0x100000001b3ull;
         };
         auto one = [&](const auto& a) {
             using T = std::decay_t<decltype(a)>;
@@ -338,8 +341,138 @@ struct Painter::Impl {
                 add(&a, sizeof a);
             }
         };
+        one(kind);
         (one(args), ...);
+        sum = (sum ^ own) * 0x100000001b3ull;
+        if (calls) ListCall(kind, own, args...);
         return true;
+    }
+
+    // The listed frame's viewport and clip as its calls set them, for the pixels of each call.
+    SDL_Rect sumView{}, sumClip{};
+    bool sumClipped = false;
+    // A part of the frame every call is held to (Painter::SetDamage), and the caller's clip
+    // inside the viewport, which it narrows.
+    SDL_Rect damage{}, userClip{};
+    bool damaged = false, userClipped = false;
+
+    static SDL_Rect ToRect(Painter::Area a) { return {a.x0, a.y0, a.x1 - a.x0, a.y1 - a.y0}; }
+    static Painter::Area ToArea(const SDL_Rect& r) { return {r.x, r.y, r.x + r.w, r.y + r.h}; }
+    SDL_Rect WholeFrame() {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer.get(), &w, &h);
+        return {0, 0, w, h};
+    }
+    // Pixels a call may touch: a box about `center` turned by `angle`, with a margin for the
+    // rounding and the softened edges, inside the viewport and the clip.
+    Painter::Area Box(Vector2 center, Vector2 size, float angle = 0) {
+        float hw = std::fabs(size.x) * 0.5f, hh = std::fabs(size.y) * 0.5f;
+        if (std::fmod(angle, 360.f) != 0.f) {
+            float c = std::fabs(std::cos(angle * kPi / 180.f)),
+                  sn = std::fabs(std::sin(angle * kPi / 180.f));
+            float ex = hw * c + hh * sn, ey = hw * sn + hh * c;
+            hw = ex;
+            hh = ey;
+        }
+        if (!Finite(center) || !std::isfinite(hw) || !std::isfinite(hh))
+            return ToArea(WholeFrame());
+        auto lo = [](float v) { return static_cast<int>(std::max(std::floor(v), -1e8f)) - 2; };
+        auto hi = [](float v) { return static_cast<int>(std::min(std::ceil(v), 1e8f)) + 2; };
+        SDL_Rect r{lo(center.x - hw) + sumView.x, lo(center.y - hh) + sumView.y, 0, 0};
+        r.w = hi(center.x + hw) + sumView.x - r.x;
+        r.h = hi(center.y + hh) + sumView.y - r.y;
+        SDL_Rect out{};
+        if (!SDL_IntersectRect(&r, &sumView, &out)) return {};
+        if (sumClipped) {
+            SDL_Rect clip{sumClip.x + sumView.x, sumClip.y + sumView.y, sumClip.w, sumClip.h};
+            if (!SDL_IntersectRect(&out, &clip, &out)) return {};
+        }
+        return ToArea(out);
+    }
+    Painter::Area AreaOf(int, TextureId, Vector2 c, Vector2 s, float angle, Color) {
+        return Box(c, s, angle);
+    }
+    Painter::Area AreaOf(int, TextureId, Vector2 c, Vector2 s, Color) { return Box(c, s); }
+    Painter::Area AreaOf(int, TextureId, Vector2 c, Vector2 s, SliceBorder, float, Color) {
+        return Box(c, s);
+    }
+    Painter::Area AreaOf(int, TextureId, Vector2 c, Vector2 s, float, FillMethod, Color) {
+        return Box(c, s);
+    }
+    Painter::Area AreaOf(int, Vector2 c, Vector2 s, Color, float angle) { return Box(c, s, angle); }
+    Painter::Area AreaOf(int, const std::vector<Vector2>& points, float width, Color, Color) {
+        if (points.empty()) return {};
+        Vector2 lo = points[0], hi = points[0];
+        for (Vector2 p : points) {
+            lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+            hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+        }
+        float pad = std::isfinite(width) ? std::fabs(width) * 3 + 2 : 0;  // mitred joins
+        return Box((lo + hi) * 0.5f, hi - lo + Vector2{pad, pad} * 2);
+    }
+    Painter::Area AreaOf(int, Vector2 c, float radius, Color) {
+        return Box(c, {radius * 2 + 2, radius * 2 + 2});
+    }
+    Painter::Area AreaOf(int, const std::string& utf8, Vector2 pos, float px, Color,
+                         TextAlign align, TextVAlign valign, float wrap) {
+        Vector2 size = text->Measure(utf8, px, wrap);
+        Vector2 c = pos;
+        c.x += align == TextAlign::Left    ? size.x * 0.5f
+               : align == TextAlign::Right ? -size.x * 0.5f
+                                           : 0;
+        c.y += valign == TextVAlign::Top      ? size.y * 0.5f
+               : valign == TextVAlign::Bottom ? -size.y * 0.5f
+                                              : 0;
+        // Glyphs may reach past their advance and line box.
+        return Box(c, size + Vector2{px, px});
+    }
+    // Clear fills the whole frame; anything else unknown is taken to touch it all.
+    template <class... Args>
+    Painter::Area AreaOf(int, const Args&...) {
+        return ToArea(WholeFrame());
+    }
+    template <class... Args>
+    void ListCall(int kind, uint64_t own, const Args&... args) {
+        Painter::Area area;
+        if (kind == 10 || kind == 12) {  // SetClip, SetViewport: state for the calls after them
+            auto rect = [](Vector2 topLeft, Vector2 size) {
+                int x = static_cast<int>(std::lround(topLeft.x)),
+                    y = static_cast<int>(std::lround(topLeft.y));
+                return SDL_Rect{x, y, static_cast<int>(std::lround(topLeft.x + size.x)) - x,
+                                static_cast<int>(std::lround(topLeft.y + size.y)) - y};
+            };
+            if constexpr (std::is_same_v<std::tuple<std::decay_t<Args>...>,
+                                         std::tuple<Vector2, Vector2>>) {
+                SDL_Rect r = rect(args...);
+                if (kind == 10) {
+                    sumClip = r;
+                    sumClipped = true;
+                } else {
+                    sumView = r;
+                }
+            }
+        } else if (kind == 11) {
+            sumClipped = false;
+        } else if (kind == 13) {
+            sumView = WholeFrame();
+        } else {
+            area = AreaOf(kind, args...);
+        }
+        calls->push_back({own, area});
+    }
+
+    // The caller's clip, narrowed to the damage; SDL keeps a clip relative to the viewport.
+    void ApplyClip() {
+        SDL_Renderer* r = renderer.get();
+        if (!damaged) {
+            SDL_RenderSetClipRect(r, userClipped ? &userClip : nullptr);
+            return;
+        }
+        SDL_Rect view;
+        SDL_RenderGetViewport(r, &view);
+        SDL_Rect d{damage.x - view.x, damage.y - view.y, damage.w, damage.h};
+        if (userClipped && !SDL_IntersectRect(&userClip, &d, &d)) d = {-2, -2, 1, 1};
+        SDL_RenderSetClipRect(r, &d);
     }
 
     void FlushStraight() {
@@ -540,6 +673,10 @@ Vector2 Painter::TextureSize(TextureId id) const {
 void Painter::Clear(Color color) {
     if (impl->Summed(1, color, OutputSize())) return;
     impl->FlushStraight();
+    if (impl->damaged) {
+        ClearDamaged(color);
+        return;
+    }
     SDL_Color c = ToSdl(color);
     SDL_SetRenderDrawColor(impl->renderer.get(), c.r, c.g, c.b, c.a);
     SDL_RenderClear(impl->renderer.get());
@@ -958,13 +1095,16 @@ void Painter::SetClip(Vector2 topLeft, Vector2 size) {
     SDL_Rect rect{x0, y0, x1 - x0, y1 - y0};
     // SDL reads an empty rectangle as "no clip"; an empty clip must hide everything instead.
     if (rect.w <= 0 || rect.h <= 0) rect = {-2, -2, 1, 1};
-    SDL_RenderSetClipRect(impl->renderer.get(), &rect);
+    impl->userClip = rect;
+    impl->userClipped = true;
+    impl->ApplyClip();
 }
 
 void Painter::ClearClip() {
     if (impl->Summed(11)) return;
     impl->FlushStraight();
-    SDL_RenderSetClipRect(impl->renderer.get(), nullptr);
+    impl->userClipped = false;
+    impl->ApplyClip();
 }
 
 void Painter::SetViewport(Vector2 topLeft, Vector2 size) {
@@ -976,12 +1116,14 @@ void Painter::SetViewport(Vector2 topLeft, Vector2 size) {
                   static_cast<int>(std::lround(std::max(size.x, 1.f))),
                   static_cast<int>(std::lround(std::max(size.y, 1.f)))};
     SDL_RenderSetViewport(impl->renderer.get(), &rect);
+    impl->ApplyClip();
 }
 
 void Painter::ClearViewport() {
     if (impl->Summed(13)) return;
     impl->FlushStraight();
     SDL_RenderSetViewport(impl->renderer.get(), nullptr);
+    impl->ApplyClip();
 }
 
 Image Painter::ReadPixels() {
@@ -1022,13 +1164,132 @@ void Painter::Present() {
 }
 
 void Painter::BeginSum() {
-    impl->summing = true;
-    impl->sum = 0xcbf29ce484222325ull;
+    BeginSum(nullptr);
 }
 
 uint64_t Painter::EndSum() {
     impl->summing = false;
+    impl->calls = nullptr;
     return impl->sum;
+}
+
+// ---- redrawing a part of the frame ------------------------------------------------------------
+
+void Painter::BeginSum(std::vector<SummedCall>* calls) {
+    impl->summing = true;
+    impl->sum = 0xcbf29ce484222325ull;
+    impl->calls = calls;
+    if (calls) calls->clear();
+    impl->sumView = impl->WholeFrame();
+    impl->sumClipped = false;
+}
+
+std::vector<Painter::Area> Painter::Damage(const std::vector<SummedCall>& before,
+                                           const std::vector<SummedCall>& after) {
+    const Area whole = Impl::ToArea(impl->WholeFrame());
+    // Calls alike at the same place in both frames draw alike; a pixel no differing call
+    // touches in either frame is drawn by the same calls in the same order, so it is unchanged.
+    if (before.size() != after.size()) return {whole};
+    std::vector<Area> parts;
+    auto addPart = [&](Area a) {
+        if (a.Empty()) return;
+        a = {std::max(a.x0, whole.x0), std::max(a.y0, whole.y0), std::min(a.x1, whole.x1),
+             std::min(a.y1, whole.y1)};
+        if (!a.Empty()) parts.push_back(a);
+    };
+    for (size_t i = 0; i < after.size(); ++i)
+        if (!(before[i] == after[i])) {
+            if (before[i].area == whole || after[i].area == whole) return {whole};
+            addPart(before[i].area);
+            addPart(after[i].area);
+        }
+    auto join = [](Area a, Area b) {
+        return Area{std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1),
+                    std::max(a.y1, b.y1)};
+    };
+    auto touch = [](Area a, Area b) {
+        return a.x0 <= b.x1 && b.x0 <= a.x1 && a.y0 <= b.y1 && b.y0 <= a.y1;
+    };
+    // Parts that touch become one; then, while there are too many, the two whose join adds
+    // least. (Parts that overlap after that are drawn twice there, which is still right.)
+    for (size_t i = 0; i < parts.size();) {
+        size_t j = i + 1;
+        while (j < parts.size() && !touch(parts[i], parts[j])) ++j;
+        if (j == parts.size()) {
+            ++i;
+            continue;
+        }
+        parts[i] = join(parts[i], parts[j]);
+        parts.erase(parts.begin() + static_cast<long>(j));
+        i = 0;
+    }
+    while (parts.size() > static_cast<size_t>(kMostAreas)) {
+        size_t bi = 0, bj = 1;
+        long best = -1;
+        for (size_t i = 0; i < parts.size(); ++i)
+            for (size_t j = i + 1; j < parts.size(); ++j) {
+                long extra =
+                    join(parts[i], parts[j]).Pixels() - parts[i].Pixels() - parts[j].Pixels();
+                if (best < 0 || extra < best) {
+                    best = extra;
+                    bi = i;
+                    bj = j;
+                }
+            }
+        parts[bi] = join(parts[bi], parts[bj]);
+        parts.erase(parts.begin() + static_cast<long>(bj));
+    }
+    long pixels = 0;
+    for (const Area& a : parts) pixels += a.Pixels();
+    // Past half the frame, the passes cost more than one whole frame.
+    if (pixels * 2 > whole.Pixels()) return {whole};
+    return parts;
+}
+
+void Painter::SetDamage(Area area) {
+    impl->FlushStraight();
+    impl->damage = Impl::ToRect(area);
+    impl->damaged = true;
+    impl->ApplyClip();
+}
+
+void Painter::ClearDamage() {
+    impl->FlushStraight();
+    impl->damaged = false;
+    impl->ApplyClip();
+}
+
+void Painter::ClearDamaged(Color color) {
+    SDL_Renderer* r = impl->renderer.get();
+    SDL_Rect view;
+    SDL_RenderGetViewport(r, &view);
+    SDL_RenderSetViewport(r, nullptr);
+    SDL_RenderSetClipRect(r, nullptr);
+    SDL_Color c = ToSdl(color);
+    SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+    SDL_RenderFillRect(r, &impl->damage);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    SDL_Rect whole = impl->WholeFrame();
+    bool full = view.x == 0 && view.y == 0 && view.w == whole.w && view.h == whole.h;
+    SDL_RenderSetViewport(r, full ? nullptr : &view);
+    impl->ApplyClip();
+}
+
+bool Painter::PresentsAreas() const {
+    return impl->window != nullptr;
+}
+
+void Painter::PresentAreas(const std::vector<Area>& areas) {
+    if (!impl->window) {
+        Present();
+        return;
+    }
+    impl->FlushStraight();
+    SDL_RenderFlush(impl->renderer.get());
+    std::vector<SDL_Rect> rects;
+    for (const Area& a : areas) rects.push_back(Impl::ToRect(a));
+    SDL_UpdateWindowSurfaceRects(impl->window, rects.data(), static_cast<int>(rects.size()));
 }
 
 TextCacheStats Painter::GetTextCacheStats() const {

@@ -108,6 +108,37 @@ public:
     void BeginSum();
     uint64_t EndSum();
 
+    // Where two summed frames differ, so that a screen where a little moves redraws a little.
+    // A part of the frame in whole pixels: x0 <= x < x1, y0 <= y < y1.
+    struct Area {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        bool Empty() const { return x1 <= x0 || y1 <= y0; }
+        long Pixels() const { return Empty() ? 0 : long(x1 - x0) * (y1 - y0); }
+        bool operator==(const Area&) const = default;
+    };
+    // One call of a summed frame: the sum of its own arguments and the pixels it may touch.
+    struct SummedCall {
+        uint64_t sum;
+        Area area;
+        bool operator==(const SummedCall&) const = default;
+    };
+    // As BeginSum, and every call of the frame is also listed in `calls` (emptied first).
+    void BeginSum(std::vector<SummedCall>* calls);
+    // The parts of a frame drawn as `before` that must be drawn again to show `after`: none when
+    // they are alike, the whole frame when they differ in too many places to be worth it.
+    // At most kMostAreas parts, apart.
+    static constexpr int kMostAreas = 4;
+    std::vector<Area> Damage(const std::vector<SummedCall>& before,
+                             const std::vector<SummedCall>& after);
+    // Until ClearDamage every call draws inside `area` only, and Clear fills only it: drawing a
+    // frame then redraws that part of it.
+    void SetDamage(Area area);
+    void ClearDamage();
+    // Whether PresentAreas can show a part of the frame (a window drawn in software).
+    bool PresentsAreas() const;
+    // Shows only these parts of the frame; the rest of the window keeps what it showed.
+    void PresentAreas(const std::vector<Area>& areas);
+
     TextCacheStats GetTextCacheStats() const;
     // At least 1; shrinking drops the least recently used layouts at once.
     void SetTextCacheCapacity(size_t layouts);
@@ -121,6 +152,7 @@ private:
     // the painter blends into the surface itself as a software painter does.
     static std::unique_ptr<Painter> ForRenderer(SDL_Renderer* renderer,
                                                 SDL_Window* software = nullptr);
+    void ClearDamaged(Color color);  // Clear under SetDamage
 
     std::unique_ptr<Impl> impl;
 };

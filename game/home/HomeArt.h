@@ -11,4 +11,10 @@ const engine::Sprite* Person();
 const engine::Sprite* Pencil();
 // A ring for framing round pictures; tint it.
 const engine::Sprite* Ring();
+// `source` stretched to `size` (whole pixels) and turned by `degrees` counter-clockwise, on a
+// picture just large enough to hold it: drawn upright, it costs a plain copy where a turned
+// picture is turned afresh on every frame it is drawn.
+const engine::Sprite* Tilted(const engine::Sprite* source, engine::Vector2 size, float degrees);
+// The size of the picture Tilted makes.
+engine::Vector2 TiltedSize(engine::Vector2 size, float degrees);
 }  // namespace HomeArt

@@ -1,5 +1,7 @@
 #include "home/HomeScene.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "core/SceneManager.h"
@@ -14,6 +16,7 @@
 #include "frame/Utility.h"
 #include "home/CtrHome.h"
 #include "home/HomeArt.h"
+#include "home/HomeDrift.h"
 #include "home/LoginTemplates.h"
 #include "home/MyInfo.h"
 #include "home/PanelRanking.h"
@@ -21,9 +24,7 @@
 #include "progress/PanelFrame.h"
 #include "progress/ProgressArt.h"
 #include "progress/ProgressPanels.h"
-#include "tween/Tweens.h"
 #include "ui/Slider.h"
-#include "ui/UiTweens.h"
 
 using namespace engine;
 using UiBuild::Place;
@@ -33,8 +34,10 @@ using namespace Palette;
 namespace {
 
 // Bricks and balls drifting behind the logo, as if the field went on up there.
-void BuildBackdrop(Scene& s, GameObject* canvas) {
+HomeDrift* BuildBackdrop(Scene& s, GameObject* canvas) {
     GameObject* back = UiBuild::Stretch(s, canvas, "Backdrop");
+    HomeDrift* drift = back->AddComponent<HomeDrift>();
+    drift->canvas = canvas->GetComponent<Canvas>();
     UiBuild::AddPicture(s, back, "Haze", ProgressArt::Haze(),
                         {{0.5f, 0.5f}, {0, 380}, {1600, 1600}}, {0.45f, 0.3f, 0.9f, 0.3f});
     struct Piece {
@@ -49,17 +52,26 @@ void BuildBackdrop(Scene& s, GameObject* canvas) {
     for (const Piece& p : pieces) {
         bool ball = p.tier < 0;
         Vector2 size = ball ? Vector2{54, 54} : Vector2{200, 125};
-        ui::Image* img = UiBuild::AddPicture(s, back, "Piece" + std::to_string(i),
-                                             ball ? GameArt::Ball(0) : GameArt::Brick(p.tier),
+        // A brick is drawn turned once, ahead: turning it on every frame would cost more than
+        // the rest of the screen.
+        const Sprite* art = ball ? GameArt::Ball(0) : GameArt::Brick(p.tier);
+        if (p.angle != 0 && art && !art->image.Empty()) {
+            // The picture keeps its shape inside the piece's box, as an upright one does.
+            float fit = std::min(size.x / static_cast<float>(art->image.w),
+                                 size.y / static_cast<float>(art->image.h));
+            size = {std::round(art->image.w * fit), std::round(art->image.h * fit)};
+            art = HomeArt::Tilted(art, size, p.angle);
+            size = HomeArt::TiltedSize(size, p.angle);
+        }
+        ui::Image* img = UiBuild::AddPicture(s, back, "Piece" + std::to_string(i), art,
                                              {{0.5f, 0.5f}, {p.x, p.y}, size}, {1, 1, 1, p.alpha});
-        img->gameObject->transform.localRotation = p.angle;
         // Each piece bobs gently on its own beat.
-        RectTransform* rt = img->gameObject->GetComponent<RectTransform>();
-        UiTweens::AnchorPosY(rt, p.y - 18 - 6 * static_cast<float>(i % 3), 2.2f + 0.35f * (i % 4))
-            .SetEase(Ease::InOutSine)
-            .SetLoops(-1, LoopType::Yoyo);
+        drift->bobs.push_back({img->gameObject->GetComponent<RectTransform>(),
+                               {p.y, p.y - 18 - 6 * static_cast<float>(i % 3),
+                                2.2f + 0.35f * static_cast<float>(i % 4)}});
         ++i;
     }
+    return drift;
 }
 
 MyInfo* BuildMyInfo(Scene& s, GameObject* home, CtrHome* ctr) {
@@ -276,7 +288,7 @@ void Build(Scene& s) {
     s.CreateGameObject("Music")->AddComponent<SceneMusic>()->clip = SoundList::sound_home_bgm;
 
     GameObject* canvas = UiBuild::MakeCanvas(s, "Canvas", 0);
-    BuildBackdrop(s, canvas);
+    HomeDrift* drift = BuildBackdrop(s, canvas);
 
     GameObject* screen = UiBuild::Stretch(s, canvas, "Home");
     home->canvasGroupHome = screen->AddComponent<CanvasGroup>();
@@ -299,7 +311,8 @@ void Build(Scene& s) {
         UiBuild::AddPicture(s, screen, "PlayGlow", ProgressArt::Haze(),
                             {{0.5f, 0.5f}, {0, -210}, {980, 460}}, {0.35f, 0.95f, 0.6f, 0.5f});
     glow->preserveAspect = false;
-    UiTweens::Fade(glow, 0.2f, 1.4f).SetEase(Ease::InOutSine).SetLoops(-1, LoopType::Yoyo);
+    drift->glow = glow;
+    drift->glowAlpha = {glow->color.a, 0.2f, 1.4f};
     ButtonBase* play =
         FrameTemplates::AddButtonBase(s, screen, "btnPlay", {{0.5f, 0.5f}, {0, -210}, {660, 230}},
                                       kGreen, "play", "PLAY", call(&CtrHome::ClickPlay));

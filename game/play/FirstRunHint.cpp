@@ -58,7 +58,8 @@ void FirstRunHint::Update() {
             g->SetActive(waiting);
             handTime = 0;
         }
-        if (waiting) AnimateHand(dt);
+        // A paused game holds the hand where it was, as it holds everything else on the field.
+        if (waiting && Time::timeScale() > 0) AnimateHand(dt);
     }
     if (rocketLeft > 0) {
         rocketLeft -= dt;

@@ -4,6 +4,7 @@
 #include "frame/Utility.h"
 #include "input/Input.h"
 #include "progress/CoinGem.h"
+#include "progress/ProfileIcons.h"
 #include "tween/Tweens.h"
 #include "ui/UiTweens.h"
 
@@ -59,7 +60,10 @@ void PopupBuy::SetIcon(int num) {
         bool known = num >= 0 && num < static_cast<int>(spriteIcon.size());
         i->sprite = known ? spriteIcon[static_cast<size_t>(num)] : nullptr;
     }
-    if (Text* t = textTitle.Get()) t->text = "Get this icon?";
+    if (Text* t = textTitle.Get()) {
+        std::string name = ProfileIcons::Name(num);
+        t->text = name.empty() ? "Get this icon?" : "Get " + name + "?";
+    }
     Open();
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <string>
 
 #include "frame/GameArt.h"
@@ -335,6 +336,16 @@ const std::vector<Offer>& Offers() {
     };
     static_assert(GameData::kIconCount == 16);
     return offers;
+}
+
+std::string Name(int number) {
+    static const char* const names[] = {
+        "Sunny", "Cat",     "Bear", "Frog", "Panda", "Robot", "Ghost", "Alien",
+        "Fox",   "Penguin", "Owl",  "Star", "Crown", "Heart", "Bolt",  "Planet",
+    };
+    static_assert(std::size(names) == GameData::kIconCount);
+    if (number < 0 || number >= static_cast<int>(std::size(names))) return "";
+    return names[number];
 }
 
 const Sprite* Picture(int number) {

@@ -1,6 +1,7 @@
 #pragma once
 // The profile page's icons: their prices (icon 0 is the player's from the start) and their
 // pictures, round badges drawn in code.
+#include <string>
 #include <vector>
 
 #include "frame/CostType.h"
@@ -15,4 +16,6 @@ struct Offer {
 const std::vector<Offer>& Offers();
 // The picture of icon `number`; a number that names no icon shows icon 0.
 const engine::Sprite* Picture(int number);
+// What icon `number` shows, in a word ("Fox"); empty for a number that names no icon.
+std::string Name(int number);
 }  // namespace ProfileIcons

@@ -375,6 +375,121 @@ TEST_F(PainterTest, FramesSumByTheirCallsAndDrawNothingWhileSummed) {
     EXPECT_FALSE(LitBounds().Empty());
 }
 
+// Where two frames differ, redrawing only those parts over the first gives the very pixels of
+// the second drawn whole, for every kind of call; a frame alike draws nothing, and one with
+// calls added or dropped is drawn whole.
+TEST_F(PainterTest, RedrawingTheDamagedPartsGivesTheWholeNewFrame) {
+    const int kSide = 200;
+    painter = Painter::CreateSoftware(kSide, kSide);
+    ASSERT_TRUE(painter);
+    TextureId haze = Texture(16, 16, [](int x, int y) {
+        return Color{0.2f, 0.4f, 0.9f, (x + y) / 32.f};
+    });
+    TextureId brick = Texture(12, 8, [](int x, int) { return Color{1, x / 12.f, 0.2f, 1}; });
+    struct Frame {
+        const char* name;
+        Vector2 brickAt{40, 40};
+        float turn = 15;
+        std::string label = "7";
+        Vector2 clipAt{120, 120};
+        Color disc = kGreen;
+        float hazeAlpha = 0.6f;
+        bool extra = false;
+    };
+    auto draw = [&](const Frame& f) {
+        painter->Clear(kBlack);
+        painter->DrawTexture(haze, {100, 100}, {180, 180}, 0, {1, 1, 1, f.hazeAlpha});
+        painter->SetViewport({10, 10}, {180, 180});
+        painter->DrawTexture(brick, f.brickAt, {30, 20}, f.turn);
+        painter->DrawTextureSliced(brick, {120, 40}, {40, 24}, {2, 2, 2, 2});
+        painter->FillRect({40, 120}, {20, 10}, kRed, 30);
+        painter->FillCircle({150, 150}, 9, f.disc);
+        painter->DrawPolyline({{10, 170}, {60, 160}, {90, 175}}, 3, kWhite, kBlue);
+        painter->SetClip(f.clipAt, {40, 30});
+        painter->DrawText(f.label + f.label + f.label, f.clipAt, 18, kWhite);
+        painter->ClearClip();
+        painter->DrawText(f.label, {100, 90}, 14, kWhite, TextAlign::Center, TextVAlign::Middle);
+        if (f.extra) painter->FillRect({5, 5}, {4, 4}, kWhite);
+        painter->ClearViewport();
+    };
+    auto calls = [&](const Frame& f) {
+        std::vector<Painter::SummedCall> list;
+        painter->BeginSum(&list);
+        draw(f);
+        painter->EndSum();
+        return list;
+    };
+    const Frame base{"base"};
+    const auto before = calls(base);
+    EXPECT_TRUE(painter->Damage(before, calls(base)).empty());
+    const Painter::Area whole{0, 0, kSide, kSide};
+    auto extra = base;
+    extra.extra = true;
+    EXPECT_EQ(painter->Damage(before, calls(extra)), std::vector<Painter::Area>{whole});
+
+    Frame changes[] = {{"moved"},           {"turned"},     {"relabelled"}, {"clip moved"},
+                       {"disc recoloured"}, {"haze faded"}, {"two at once"}};
+    changes[0].brickAt = {43, 41};
+    changes[1].turn = 20;
+    changes[2].label = "8";
+    changes[3].clipAt = {110, 125};
+    changes[4].disc = kRed;
+    changes[5].hazeAlpha = 0.5f;
+    changes[6].brickAt = {41, 40};
+    changes[6].disc = kBlue;
+    for (const Frame& f : changes) {
+        SCOPED_TRACE(f.name);
+        draw(f);
+        const Image expected = painter->ReadPixels();
+        draw(base);
+        std::vector<Painter::Area> parts = painter->Damage(before, calls(f));
+        ASSERT_FALSE(parts.empty());
+        EXPECT_LE(static_cast<int>(parts.size()), Painter::kMostAreas);
+        for (const Painter::Area& part : parts) {
+            painter->SetDamage(part);
+            draw(f);
+        }
+        painter->ClearDamage();
+        const Image got = painter->ReadPixels();
+        ASSERT_EQ(got.rgba.size(), expected.rgba.size());
+        int wrong = 0;
+        for (size_t i = 0; i < got.rgba.size(); ++i) wrong += got.rgba[i] != expected.rgba[i];
+        EXPECT_EQ(wrong, 0) << "pixels differ from the whole frame";
+        // Over a magenta frame, the parts show the new frame and nothing else is touched.
+        painter->Clear({1, 0, 1, 1});
+        for (const Painter::Area& part : parts) {
+            painter->SetDamage(part);
+            draw(f);
+        }
+        painter->ClearDamage();
+        const Image held = painter->ReadPixels();
+        const uint32_t magenta = PackRgba(255, 0, 255, 255);
+        int leaked = 0, missing = 0;
+        for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x) {
+                bool inside = false;
+                for (const Painter::Area& a : parts)
+                    inside |= x >= a.x0 && x < a.x1 && y >= a.y0 && y < a.y1;
+                size_t i = static_cast<size_t>(y) * kSide + x;
+                if (inside)
+                    missing += held.rgba[i] != expected.rgba[i];
+                else
+                    leaked += held.rgba[i] != magenta;
+            }
+        EXPECT_EQ(leaked, 0) << "drawn outside the damaged parts";
+        EXPECT_EQ(missing, 0);
+        if (f.hazeAlpha == base.hazeAlpha) {
+            long pixels = 0;
+            for (const Painter::Area& part : parts) pixels += part.Pixels();
+            EXPECT_LT(pixels, whole.Pixels() / 4) << "a small change redraws a small part";
+        }
+    }
+    // Drawing goes on whole once the damage is cleared.
+    painter->FillRect({100, 100}, {kSide, kSide}, kRed);
+    frame = {};
+    EXPECT_EQ(At(2, 2).r, 255);
+}
+
 TEST_F(PainterTest, SlicedImageSmallerThanItsBordersShrinksThem) {
     TextureId id = Texture(8, 8, [](int, int) { return kWhite; });
     painter->DrawTextureSliced(id, {32, 32}, {6, 6}, {4, 4, 4, 4});

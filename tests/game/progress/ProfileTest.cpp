@@ -138,6 +138,7 @@ TEST_F(ProfileTest, BuyingDoesNotSelectUntilSelectIsPressed) {
     EXPECT_TRUE(Shown(strip()->contents[1]->badge)) << "a padlock and the price until bought";
     ASSERT_TRUE(Tap("btnBuyCoin"));
     Step(0.3);
+    EXPECT_EQ(popup()->textTitle->text, "Get Cat?") << "the offer names the icon";
     ASSERT_TRUE(Tap("buttonOK"));
     Step(0.3);
     EXPECT_EQ(GameData::Coin(), 1000 - cost);
