@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <type_traits>
@@ -54,6 +55,14 @@ struct Painter::Impl {
         };
         std::vector<uint32_t> pixels;
         std::vector<Row> rows;
+        // For an image narrow enough that each row's bits fit one 64-bit word read from the byte
+        // its left edge falls in: per bit offset of that edge in the byte (0-7) and per row, the
+        // bits of the row's pixels with any alpha and of its opaque run.
+        struct RowBits {
+            uint64_t any, opaque;
+        };
+        std::vector<RowBits> bits;
+        static constexpr int kMaxBitsWidth = 64 - 7;
     };
     // `swapRedBlue` for a frame whose bytes go B, G, R (a window's surface).
     static Straight MakeStraight(std::vector<uint32_t> pixels, int w, int h, bool swapRedBlue) {
@@ -72,6 +81,18 @@ struct Painter::Impl {
             int opaqueLast = opaqueFirst;
             while (opaqueLast < last && alpha(opaqueLast) == 255) ++opaqueLast;
             image.rows[static_cast<size_t>(y)] = {first, opaqueFirst, opaqueLast, last};
+        }
+        if (w <= Straight::kMaxBitsWidth) {
+            auto span = [](int from, int to, int shift) {
+                return to > from ? ((1ull << (to - from)) - 1) << (from + shift) : 0;
+            };
+            image.bits.resize(static_cast<size_t>(h) * 8);
+            for (int shift = 0; shift < 8; ++shift)
+                for (int y = 0; y < h; ++y) {
+                    const Straight::Row& r = image.rows[static_cast<size_t>(y)];
+                    image.bits[static_cast<size_t>(shift) * h + y] = {
+                        span(r.first, r.last, shift), span(r.opaqueFirst, r.opaqueLast, shift)};
+                }
         }
         image.pixels = std::move(pixels);
         return image;
@@ -283,6 +304,12 @@ struct Painter::Impl {
     };
     std::vector<Pending> pending;
     std::vector<uint8_t> shown;
+    // For a copy drawn in part: where its rows start in `trims`, each row the first and the end
+    // of its pixels that no later opaque pixel covers (relative to the image; empty when the
+    // first is not below the end).
+    static constexpr uint32_t kWhole = ~0u;
+    std::vector<uint32_t> trimAt;
+    std::vector<int8_t> trims;
     // One bit a frame pixel: covered by the opaque middle of a copy later in the queue.
     std::vector<uint64_t> covered;
     static constexpr size_t kFewToCull = 32;
@@ -346,14 +373,17 @@ struct Painter::Impl {
         if (pending.empty()) return;
         SDL_RenderFlush(renderer.get());  // what was drawn before lies under these
         shown.assign(pending.size(), 1);
+        trimAt.assign(pending.size(), kWhole);
+        trims.clear();
         if (pending.size() >= kFewToCull) Cull();
         for (size_t i = 0; i < pending.size(); ++i)
-            if (shown[i]) Blend(pending[i]);
+            if (shown[i]) Blend(pending[i], trimAt[i]);
         pending.clear();
     }
 
     // From the last copy back: a copy every pixel of which lies under the opaque middle of a
-    // later untinted one is never seen.
+    // later untinted one is never seen, and of a small one only the part of each row that no
+    // later one covers is drawn.
     void Cull() {
         const int words = (frame->w + 63) / 64;
         // A word more, for the last row's unaligned reads.
@@ -393,6 +423,47 @@ struct Painter::Impl {
         };
         for (size_t i = pending.size(); i-- > 0;) {
             const Pending& p = pending[i];
+            const bool tinted =
+                p.tint.r != 255 || p.tint.g != 255 || p.tint.b != 255 || p.tint.a != 255;
+            // A whole small copy (a ball): a load and a mask a row.
+            if (!p.image->bits.empty() && p.part.w == p.at.w && p.part.h == p.at.h) {
+                const auto* rows = p.image->bits.data() + static_cast<size_t>(p.at.x & 7) * p.at.h;
+                const size_t byte = static_cast<size_t>(p.at.x >> 3);
+                auto* first = reinterpret_cast<uint8_t*>(rowBits(p.at.y)) + byte;
+                const size_t pitch = static_cast<size_t>(words) * 8;
+                const size_t mark = trims.size();
+                trims.resize(mark + 2 * static_cast<size_t>(p.at.h));
+                int8_t* trim = trims.data() + mark;
+                const int shift = p.at.x & 7;
+                uint64_t missing = 0;
+                const uint8_t* at = first;
+                for (int row = 0; row < p.at.h; ++row, at += pitch) {
+                    uint64_t word;
+                    std::memcpy(&word, at, 8);
+                    const uint64_t open = rows[row].any & ~word;
+                    missing |= open;
+                    // Of no open pixel: 64 and -8, an empty span.
+                    trim[2 * row] = static_cast<int8_t>(std::countr_zero(open) - shift);
+                    trim[2 * row + 1] = static_cast<int8_t>(64 - std::countl_zero(open) - shift);
+                }
+                if (missing == 0) {
+                    shown[i] = 0;
+                    trims.resize(mark);
+                    continue;
+                }
+                trimAt[i] = static_cast<uint32_t>(mark);
+                if (tinted) continue;
+                uint8_t* to = first;
+                for (int row = 0; row < p.at.h; ++row, to += pitch) {
+                    uint64_t word;
+                    std::memcpy(&word, to, 8);
+                    word |= rows[row].opaque;
+                    std::memcpy(to, &word, 8);
+                }
+                top = std::min(top, p.part.y);
+                bottom = std::max(bottom, p.part.y + p.part.h);
+                continue;
+            }
             const int from = p.part.x - p.at.x, to = from + p.part.w;
             auto clamp = [&](int v) { return std::clamp(v, from, to) + p.at.x; };
             bool hidden = true;
@@ -404,8 +475,7 @@ struct Painter::Impl {
                 shown[i] = 0;
                 continue;
             }
-            const SDL_Color t = p.tint;
-            if (t.r != 255 || t.g != 255 || t.b != 255 || t.a != 255) continue;
+            if (tinted) continue;
             for (int row = p.part.y; row < p.part.y + p.part.h; ++row) {
                 const Straight::Row& span = p.image->rows[static_cast<size_t>(row - p.at.y)];
                 set(rowBits(row), clamp(span.opaqueFirst), clamp(span.opaqueLast));
@@ -418,8 +488,9 @@ struct Painter::Impl {
                       covered.begin() + static_cast<long>(bottom) * words, 0);
     }
 
-    void Blend(const Pending& p) {
+    void Blend(const Pending& p, uint32_t trimmed) {
         const Straight& image = *p.image;
+        const int8_t* trim = trimmed == kWhole ? nullptr : trims.data() + trimmed;
         const SDL_Rect at = p.at, part = p.part;
         const int w = p.w;
         const SDL_Color tint = p.tint;
@@ -434,8 +505,14 @@ struct Painter::Impl {
                 reinterpret_cast<uint32_t*>(base + static_cast<size_t>(row) * frame->pitch) +
                 at.x;
             auto clamp = [&](int v) { return std::clamp(v, from, to); };
-            int a = clamp(span.first), b = clamp(span.opaqueFirst), c = clamp(span.opaqueLast),
-                e = clamp(span.last);
+            int a = clamp(span.first), e = clamp(span.last);
+            if (trim) {
+                const size_t at2 = 2 * static_cast<size_t>(row - at.y);
+                a = trim[at2];
+                e = trim[at2 + 1];
+                if (a >= e) continue;
+            }
+            const int b = std::clamp(span.opaqueFirst, a, e), c = std::clamp(span.opaqueLast, a, e);
             if (tinted) {
                 PixelBlend::OverTinted(s + a, d + a, e - a, {tint.r, tint.g, tint.b, tint.a});
                 continue;
