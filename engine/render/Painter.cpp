@@ -148,6 +148,13 @@ struct Painter::Impl {
     // The pixels of kept copies, read back once, to blend them straight into a software frame;
     // dropped with the copies.
     std::unordered_map<SDL_Texture*, Straight> copyPixels;
+    // The last one asked for: balls come in runs of one copy. Forgotten with any of them.
+    SDL_Texture* lastPixelsOf = nullptr;
+    const Straight* lastPixels = nullptr;
+    void ForgetPixels() {
+        lastPixelsOf = nullptr;
+        lastPixels = nullptr;
+    }
     TextureId nextId = 1;
     std::unique_ptr<sdl::TextPainter> text;
     // Scratch buffers for geometry, kept so steady frames do not allocate.
@@ -170,6 +177,7 @@ struct Painter::Impl {
         text->forget = [this](SDL_Texture* texture) {
             FlushStraight();
             copyPixels.erase(texture);
+            ForgetPixels();
         };
     }
 
@@ -242,6 +250,7 @@ struct Painter::Impl {
             FlushStraight();  // the queue may still point at their pixels
             scaled.clear();
             copyPixels.clear();
+            ForgetPixels();
         }
         lastScaled = nullptr;
         sdl::TexturePtr copy = sdl::MakeScaledCopy(renderer.get(), t.texture.get(), src, w, h);
@@ -250,8 +259,12 @@ struct Painter::Impl {
     }
 
     const Straight* PixelsOf(SDL_Texture* copy, int w, int h) {
+        if (copy == lastPixelsOf && lastPixels) return lastPixels;
         auto found = copyPixels.find(copy);
-        if (found != copyPixels.end()) return &found->second;
+        if (found != copyPixels.end()) {
+            lastPixelsOf = copy;
+            return lastPixels = &found->second;
+        }
         std::vector<uint32_t> pixels(static_cast<size_t>(w) * h);
         SDL_Renderer* r = renderer.get();
         SDL_Texture* before = SDL_GetRenderTarget(r);
@@ -268,6 +281,19 @@ struct Painter::Impl {
     // thousand balls are a thousand small copies. False where only SDL can draw it (a window, a
     // target texture, a render scale).
     bool BlendStraight(const Straight& image, int w, int h, int x, int y, SDL_Color tint) {
+        // The frame, viewport and clip are looked up for the first blend of a run only: every
+        // call that could change them empties the queue first.
+        if (pending.empty() && !StartRun()) return false;
+        if (runClipped) return true;
+        SDL_Rect at{x + runView.x, y + runView.y, w, h}, part;
+        if (!SDL_IntersectRect(&at, &runClip, &part)) return true;
+        if (swapRedBlue) std::swap(tint.r, tint.b);
+        pending.push_back({&image, w, at, part, tint});
+        return true;
+    }
+
+    // Where a run of straight blends lands: false where only SDL can draw.
+    bool StartRun() {
         SDL_Renderer* r = renderer.get();
         frame = Frame();
         if (!frame || SDL_GetRenderTarget(r)) return false;
@@ -277,6 +303,8 @@ struct Painter::Impl {
         SDL_Rect view, clip;
         SDL_RenderGetViewport(r, &view);
         clip = view;
+        runView = {view.x, view.y};
+        runClipped = true;
         if (SDL_RenderIsClipEnabled(r)) {
             SDL_Rect c;
             SDL_RenderGetClipRect(r, &c);
@@ -284,13 +312,14 @@ struct Painter::Impl {
             c.y += view.y;
             if (!SDL_IntersectRect(&c, &view, &clip)) return true;
         }
-        SDL_Rect whole{0, 0, frame->w, frame->h}, at{x + view.x, y + view.y, w, h}, part;
-        if (!SDL_IntersectRect(&clip, &whole, &clip) || !SDL_IntersectRect(&at, &clip, &part))
-            return true;
-        if (swapRedBlue) std::swap(tint.r, tint.b);
-        pending.push_back({&image, w, at, part, tint});
+        SDL_Rect whole{0, 0, frame->w, frame->h};
+        if (!SDL_IntersectRect(&clip, &whole, &runClip)) return true;
+        runClipped = false;
         return true;
     }
+    SDL_Point runView{};
+    SDL_Rect runClip{};
+    bool runClipped = false;  // nothing of the frame is left to draw on
 
     // Straight blends wait in a queue until anything else is drawn (every other call of the
     // painter empties it first), so that a run of them can drop the copies that later ones hide
@@ -331,7 +360,7 @@ struct Painter::Impl {
         return nullptr;
     }
 
-    bool BlendsStraight() { return Frame() != nullptr; }
+    bool BlendsStraight() { return !pending.empty() || Frame() != nullptr; }
 
     bool FewLargeCopies() const {
         int large = 0;
@@ -605,6 +634,7 @@ void Painter::DestroyTexture(TextureId id) {
     impl->textures.erase(id);
     std::erase_if(impl->scaled, [id](const auto& entry) { return entry.first.id == id; });
     impl->copyPixels.clear();
+    impl->ForgetPixels();
     impl->lastScaled = nullptr;
 }
 
