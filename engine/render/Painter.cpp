@@ -333,12 +333,12 @@ struct Painter::Impl {
     };
     std::vector<Pending> pending;
     std::vector<uint8_t> shown;
-    // For a copy drawn in part: where its rows start in `trims`, each row the first and the end
-    // of its pixels that no later opaque pixel covers (relative to the image; empty when the
-    // first is not below the end).
+    // For a copy the cull went through: where its rows start in `trims`, four a row, the two
+    // runs of its pixels that no later opaque pixel covers ([0], [1]) and ([2], [3]), relative
+    // to the image; a run is empty when its start is not below its end.
     static constexpr uint32_t kWhole = ~0u;
     std::vector<uint32_t> trimAt;
-    std::vector<int8_t> trims;
+    std::vector<int16_t> trims;
     // One bit a frame pixel: covered by the opaque middle of a copy later in the queue.
     std::vector<uint64_t> covered;
     static constexpr size_t kFewToCull = 32;
@@ -411,39 +411,36 @@ struct Painter::Impl {
     }
 
     // From the last copy back: a copy every pixel of which lies under the opaque middle of a
-    // later untinted one is never seen, and of a small one only the part of each row that no
-    // later one covers is drawn.
+    // later untinted one is never seen, and of the others only what no later one covers is
+    // drawn: each row's first uncovered run and the rest after the next covered one (a shadow's
+    // rims beside the brick drawn over it, the two ends of a ball's row under another).
     void Cull() {
         const int words = (frame->w + 63) / 64;
         // A word more, for the last row's unaligned reads.
         covered.resize(static_cast<size_t>(words) * static_cast<size_t>(frame->h) + 1);
         int top = frame->h, bottom = 0;
         auto rowBits = [&](int y) { return covered.data() + static_cast<size_t>(y) * words; };
-        // A ball's row fits one unaligned 64-bit word read from the byte it starts in.
-        auto all = [](const uint64_t* bits, int x0, int x1) {
-            if (x1 - x0 <= 56) {
-                uint64_t word;
-                std::memcpy(&word, reinterpret_cast<const uint8_t*>(bits) + (x0 >> 3), 8);
-                uint64_t mask = ((1ull << (x1 - x0)) - 1) << (x0 & 7);
-                return (word & mask) == mask;
+        // The first pixel in [x, x1) that is uncovered (`open`) or covered, else x1.
+        auto next = [](const uint64_t* bits, int x, int x1, bool open) {
+            while (x < x1) {
+                uint64_t word = open ? ~bits[x >> 6] : bits[x >> 6];
+                word &= ~0ull << (x & 63);
+                if (word) return std::min((x & ~63) + std::countr_zero(word), x1);
+                x = (x & ~63) + 64;
             }
-            for (int x = x0; x < x1;) {
-                int bit = x & 63, n = std::min(64 - bit, x1 - x);
-                uint64_t mask = (n == 64 ? ~0ull : ((1ull << n) - 1)) << bit;
-                if ((bits[x >> 6] & mask) != mask) return false;
-                x += n;
+            return x1;
+        };
+        // One past the last uncovered pixel in [x0, x1), of which there is one.
+        auto lastOpen = [](const uint64_t* bits, int x0, int x1) {
+            for (int x = x1 - 1; x >= x0;) {
+                const int bit = x & 63;
+                uint64_t word = ~bits[x >> 6] & (bit == 63 ? ~0ull : (2ull << bit) - 1);
+                if (word) return (x & ~63) + 64 - std::countl_zero(word);
+                x = (x & ~63) - 1;
             }
-            return true;
+            return x0;
         };
         auto set = [](uint64_t* bits, int x0, int x1) {
-            if (x1 - x0 <= 56) {
-                uint64_t word;
-                auto* at = reinterpret_cast<uint8_t*>(bits) + (x0 >> 3);
-                std::memcpy(&word, at, 8);
-                word |= ((1ull << (x1 - x0)) - 1) << (x0 & 7);
-                std::memcpy(at, &word, 8);
-                return;
-            }
             for (int x = x0; x < x1;) {
                 int bit = x & 63, n = std::min(64 - bit, x1 - x);
                 bits[x >> 6] |= (n == 64 ? ~0ull : ((1ull << n) - 1)) << bit;
@@ -454,60 +451,90 @@ struct Painter::Impl {
             const Pending& p = pending[i];
             const bool tinted =
                 p.tint.r != 255 || p.tint.g != 255 || p.tint.b != 255 || p.tint.a != 255;
+            const size_t mark = trims.size();
+            trims.resize(mark + 4 * static_cast<size_t>(p.part.h));
+            int16_t* trim = trims.data() + mark;
+            bool hidden = true;
             // A whole small copy (a ball): a load and a mask a row.
-            if (!p.image->bits.empty() && p.part.w == p.at.w && p.part.h == p.at.h) {
-                const auto* rows = p.image->bits.data() + static_cast<size_t>(p.at.x & 7) * p.at.h;
-                const size_t byte = static_cast<size_t>(p.at.x >> 3);
-                auto* first = reinterpret_cast<uint8_t*>(rowBits(p.at.y)) + byte;
-                const size_t pitch = static_cast<size_t>(words) * 8;
-                const size_t mark = trims.size();
-                trims.resize(mark + 2 * static_cast<size_t>(p.at.h));
-                int8_t* trim = trims.data() + mark;
+            const bool small = !p.image->bits.empty() && p.part.w == p.at.w && p.part.h == p.at.h;
+            if (small) {
                 const int shift = p.at.x & 7;
-                uint64_t missing = 0;
+                const auto* rows = p.image->bits.data() + static_cast<size_t>(shift) * p.at.h;
+                auto* first =
+                    reinterpret_cast<uint8_t*>(rowBits(p.at.y)) + static_cast<size_t>(p.at.x >> 3);
+                const size_t pitch = static_cast<size_t>(words) * 8;
                 const uint8_t* at = first;
                 for (int row = 0; row < p.at.h; ++row, at += pitch) {
                     uint64_t word;
                     std::memcpy(&word, at, 8);
                     const uint64_t open = rows[row].any & ~word;
-                    missing |= open;
-                    // Of no open pixel: 64 and -8, an empty span.
-                    trim[2 * row] = static_cast<int8_t>(std::countr_zero(open) - shift);
-                    trim[2 * row + 1] = static_cast<int8_t>(64 - std::countl_zero(open) - shift);
+                    int16_t* t = trim + 4 * row;
+                    if (!open) {
+                        t[0] = t[1] = t[2] = t[3] = 0;
+                        continue;
+                    }
+                    hidden = false;
+                    const int a = std::countr_zero(open);
+                    const int m1 = a + std::countr_zero(~(open >> a));
+                    const uint64_t rest = m1 < 64 ? open >> m1 : 0;
+                    const int m2 = rest ? m1 + std::countr_zero(rest) : m1;
+                    const int e = rest ? 64 - std::countl_zero(open) : m1;
+                    t[0] = static_cast<int16_t>(a - shift);
+                    t[1] = static_cast<int16_t>(m1 - shift);
+                    t[2] = static_cast<int16_t>(m2 - shift);
+                    t[3] = static_cast<int16_t>(e - shift);
                 }
-                if (missing == 0) {
-                    shown[i] = 0;
-                    trims.resize(mark);
-                    continue;
+            } else {
+                const int from = p.part.x - p.at.x, to = from + p.part.w;
+                auto clamp = [&](int v) { return std::clamp(v, from, to) + p.at.x; };
+                for (int row = p.part.y; row < p.part.y + p.part.h; ++row) {
+                    const Straight::Row& span = p.image->rows[static_cast<size_t>(row - p.at.y)];
+                    const uint64_t* bits = rowBits(row);
+                    const int x0 = clamp(span.first), x1 = clamp(span.last);
+                    int16_t* t = trim + 4 * (row - p.part.y);
+                    const int a = next(bits, x0, x1, true);
+                    if (a == x1) {
+                        t[0] = t[1] = t[2] = t[3] = 0;
+                        continue;
+                    }
+                    hidden = false;
+                    const int m1 = next(bits, a, x1, false);
+                    int m2 = next(bits, m1, x1, true), e = m1;
+                    if (m2 < x1)
+                        e = lastOpen(bits, m2, x1);
+                    else
+                        m2 = m1;
+                    t[0] = static_cast<int16_t>(a - p.at.x);
+                    t[1] = static_cast<int16_t>(m1 - p.at.x);
+                    t[2] = static_cast<int16_t>(m2 - p.at.x);
+                    t[3] = static_cast<int16_t>(e - p.at.x);
                 }
-                trimAt[i] = static_cast<uint32_t>(mark);
-                if (tinted) continue;
-                uint8_t* to = first;
-                for (int row = 0; row < p.at.h; ++row, to += pitch) {
+            }
+            if (hidden) {
+                shown[i] = 0;
+                trims.resize(mark);
+                continue;
+            }
+            trimAt[i] = static_cast<uint32_t>(mark);
+            if (tinted) continue;
+            if (small) {
+                const auto* rows =
+                    p.image->bits.data() + static_cast<size_t>(p.at.x & 7) * p.at.h;
+                auto* to =
+                    reinterpret_cast<uint8_t*>(rowBits(p.at.y)) + static_cast<size_t>(p.at.x >> 3);
+                for (int row = 0; row < p.at.h; ++row, to += static_cast<size_t>(words) * 8) {
                     uint64_t word;
                     std::memcpy(&word, to, 8);
                     word |= rows[row].opaque;
                     std::memcpy(to, &word, 8);
                 }
-                top = std::min(top, p.part.y);
-                bottom = std::max(bottom, p.part.y + p.part.h);
-                continue;
-            }
-            const int from = p.part.x - p.at.x, to = from + p.part.w;
-            auto clamp = [&](int v) { return std::clamp(v, from, to) + p.at.x; };
-            bool hidden = true;
-            for (int row = p.part.y; row < p.part.y + p.part.h && hidden; ++row) {
-                const Straight::Row& span = p.image->rows[static_cast<size_t>(row - p.at.y)];
-                hidden = all(rowBits(row), clamp(span.first), clamp(span.last));
-            }
-            if (hidden) {
-                shown[i] = 0;
-                continue;
-            }
-            if (tinted) continue;
-            for (int row = p.part.y; row < p.part.y + p.part.h; ++row) {
-                const Straight::Row& span = p.image->rows[static_cast<size_t>(row - p.at.y)];
-                set(rowBits(row), clamp(span.opaqueFirst), clamp(span.opaqueLast));
+            } else {
+                const int from = p.part.x - p.at.x, to = from + p.part.w;
+                auto clamp = [&](int v) { return std::clamp(v, from, to) + p.at.x; };
+                for (int row = p.part.y; row < p.part.y + p.part.h; ++row) {
+                    const Straight::Row& span = p.image->rows[static_cast<size_t>(row - p.at.y)];
+                    set(rowBits(row), clamp(span.opaqueFirst), clamp(span.opaqueLast));
+                }
             }
             top = std::min(top, p.part.y);
             bottom = std::max(bottom, p.part.y + p.part.h);
@@ -519,7 +546,7 @@ struct Painter::Impl {
 
     void Blend(const Pending& p, uint32_t trimmed) {
         const Straight& image = *p.image;
-        const int8_t* trim = trimmed == kWhole ? nullptr : trims.data() + trimmed;
+        const int16_t* trim = trimmed == kWhole ? nullptr : trims.data() + trimmed;
         const SDL_Rect at = p.at, part = p.part;
         const int w = p.w;
         const SDL_Color tint = p.tint;
@@ -533,28 +560,32 @@ struct Painter::Impl {
             auto* d =
                 reinterpret_cast<uint32_t*>(base + static_cast<size_t>(row) * frame->pitch) +
                 at.x;
-            auto clamp = [&](int v) { return std::clamp(v, from, to); };
-            int a = clamp(span.first), e = clamp(span.last);
+            // [a, e) of the row, or two runs of it with a covered gap between.
+            auto run = [&](int a, int e) {
+                if (a >= e) return;
+                if (tinted) {
+                    PixelBlend::OverTinted(s + a, d + a, e - a, {tint.r, tint.g, tint.b, tint.a});
+                    return;
+                }
+                // The vector code copies whole blocks of opaque pixels itself, so a short row
+                // is best done in one call; plain code copies the opaque run faster apart.
+                if (vectorBlend) {
+                    PixelBlend::Over(s + a, d + a, e - a);
+                    return;
+                }
+                const int b = std::clamp(span.opaqueFirst, a, e),
+                          c = std::clamp(span.opaqueLast, a, e);
+                PixelBlend::Over(s + a, d + a, b - a);
+                std::memcpy(d + b, s + b, sizeof(uint32_t) * static_cast<size_t>(c - b));
+                PixelBlend::Over(s + c, d + c, e - c);
+            };
             if (trim) {
-                const size_t at2 = 2 * static_cast<size_t>(row - at.y);
-                a = trim[at2];
-                e = trim[at2 + 1];
-                if (a >= e) continue;
-            }
-            const int b = std::clamp(span.opaqueFirst, a, e), c = std::clamp(span.opaqueLast, a, e);
-            if (tinted) {
-                PixelBlend::OverTinted(s + a, d + a, e - a, {tint.r, tint.g, tint.b, tint.a});
+                const int16_t* t = trim + 4 * (row - part.y);
+                run(t[0], t[1]);
+                run(t[2], t[3]);
                 continue;
             }
-            // The vector code copies whole blocks of opaque pixels itself, so a short row is
-            // best done in one call; plain code copies the opaque run faster apart.
-            if (vectorBlend) {
-                PixelBlend::Over(s + a, d + a, e - a);
-                continue;
-            }
-            PixelBlend::Over(s + a, d + a, b - a);
-            std::memcpy(d + b, s + b, sizeof(uint32_t) * static_cast<size_t>(c - b));
-            PixelBlend::Over(s + c, d + c, e - c);
+            run(std::clamp(span.first, from, to), std::clamp(span.last, from, to));
         }
     }
 
