@@ -342,6 +342,7 @@ struct Painter::Impl {
     // One bit a frame pixel: covered by the opaque middle of a copy later in the queue.
     std::vector<uint64_t> covered;
     static constexpr size_t kFewToCull = 32;
+    static constexpr int kWorthAGap = 16;
 
     // The pixels straight blends land in: the software painter's own surface, or the surface of
     // the window a software renderer draws into (fetched anew, since a resize replaces it). Null
@@ -581,6 +582,12 @@ struct Painter::Impl {
             };
             if (trim) {
                 const int16_t* t = trim + 4 * (row - part.y);
+                // A gap of less than a vector block saves less than a second call costs; the
+                // covered pixels in it are drawn over later anyway.
+                if (t[2] - t[1] < kWorthAGap) {
+                    run(t[0], t[3]);
+                    continue;
+                }
                 run(t[0], t[1]);
                 run(t[2], t[3]);
                 continue;
