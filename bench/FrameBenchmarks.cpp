@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 
 #include "AllocationCounter.h"
 #include "BareBox2DField.h"
@@ -38,15 +39,26 @@ PlayFieldRig* DrawnRig(benchmark::State& state, int balls, int width) {
     return r->Ready() ? r : nullptr;
 }
 
-// Sixty drawn frames from the snapshot: their time.
-double DrawnSecond(PlayFieldRig* r) {
+// The processor time of this thread: on a machine shared with other work, a frame's own cost
+// without the time others had the core.
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// Sixty drawn frames from the snapshot: their time, and in `cpu` the thread's processor time.
+double DrawnSecond(PlayFieldRig* r, double* cpu = nullptr) {
     r->Rewind();
+    const double c0 = ThreadSeconds();
     Clock::time_point t0 = Clock::now();
     for (int i = 0; i < 60; ++i) {
         r->Frame();
         r->Draw();
     }
-    return Since(t0);
+    const double t = Since(t0);
+    if (cpu) *cpu = ThreadSeconds() - c0;
+    return t;
 }
 
 void Keep(double& slot, double value) {
@@ -58,16 +70,19 @@ void WholeFrame(benchmark::State& state) {
     const int balls = static_cast<int>(state.range(0)), width = static_cast<int>(state.range(1));
     PlayFieldRig* r = DrawnRig(state, balls, width);
     if (!r) return;
-    double total = 0, best = 1e9;
+    double total = 0, best = 1e9, bestCpu = 1e9;
     for (auto _ : state) {
-        double t = DrawnSecond(r);
+        double cpu = 0;
+        double t = DrawnSecond(r, &cpu);
         state.SetIterationTime(t);
         total += t;
         best = std::min(best, t);
+        bestCpu = std::min(bestCpu, cpu);
     }
     Keep(Results().frameMs[{balls, width}], best / 60 * 1e3);
     state.counters["FrameMs"] = total / static_cast<double>(state.iterations()) / 60 * 1e3;
     state.counters["BestFrameMs"] = best / 60 * 1e3;
+    state.counters["BestFrameCpuMs"] = bestCpu / 60 * 1e3;
     state.counters["Balls"] = r->BallsInFlight();
     BallCheck c = r->CheckBalls();
     state.counters["Outside"] = c.outside;

@@ -6,11 +6,35 @@
 
 namespace engine {
 
+namespace {
+// Rotate(v, degrees) to the bit, without the sine and cosine for the unturned objects most are:
+// the cosine of a zero is exactly 1 and its sine the zero itself (with its sign), and the
+// products are kept so that a zero's sign, an infinity and a NaN come out as they would.
+Vector2 Turn(Vector2 v, float degrees) {
+    if (degrees != 0.f) return Rotate(v, degrees);
+    const float c = 1.f, s = degrees;
+    return {v.x * c - v.y * s, v.x * s + v.y * c};
+}
+
+// One step from an object's own space to its parent's.
+Vector2 ToParent(const Transform& t, Vector2 local) {
+    Vector2 scaled{local.x * t.localScale.x, local.y * t.localScale.y};
+    return Turn(scaled, t.localRotation) + t.localPosition.xy();
+}
+
+// The world z: the parents' first, as the sum has always been taken.
+float WorldZ(const Transform& t) {
+    const GameObject* p = t.parent();
+    return p ? WorldZ(p->transform) + t.localPosition.z : t.localPosition.z;
+}
+}  // namespace
+
 Vector3 Transform::position() const {
     if (!parentObject) return localPosition;
-    const Transform& p = parentObject->transform;
-    Vector2 w = p.TransformPoint(localPosition.xy());
-    return {w.x, w.y, p.position().z + localPosition.z};
+    Vector2 w = localPosition.xy();
+    for (const GameObject* p = parentObject; p; p = p->transform.parentObject)
+        w = ToParent(p->transform, w);
+    return {w.x, w.y, WorldZ(parentObject->transform) + localPosition.z};
 }
 
 void Transform::SetPosition(Vector3 world) {
@@ -38,18 +62,19 @@ Vector3 Transform::lossyScale() const {
 }
 
 Vector2 Transform::up() const {
-    return Rotate({0, 1}, rotation());
+    return Turn({0, 1}, rotation());
 }
 
 Vector2 Transform::TransformPoint(Vector2 local) const {
-    Vector2 scaled{local.x * localScale.x, local.y * localScale.y};
-    Vector2 v = Rotate(scaled, localRotation) + localPosition.xy();
-    return parentObject ? parentObject->transform.TransformPoint(v) : v;
+    Vector2 v = ToParent(*this, local);
+    for (const GameObject* p = parentObject; p; p = p->transform.parentObject)
+        v = ToParent(p->transform, v);
+    return v;
 }
 
 Vector2 Transform::InverseTransformPoint(Vector2 world) const {
     Vector2 v = parentObject ? parentObject->transform.InverseTransformPoint(world) : world;
-    v = Rotate(v - localPosition.xy(), -localRotation);
+    v = Turn(v - localPosition.xy(), -localRotation);
     return {localScale.x != 0 ? v.x / localScale.x : 0, localScale.y != 0 ? v.y / localScale.y : 0};
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <tuple>
@@ -55,6 +56,14 @@ struct Painter::Impl {
         };
         std::vector<uint32_t> pixels;
         std::vector<Row> rows;
+        // For an image narrow enough that each row's bits fit one 64-bit word read from the byte
+        // its left edge falls in: per bit offset of that edge in the byte (0-7) and per row, the
+        // bits of the row's pixels with any alpha and of its opaque run.
+        struct RowBits {
+            uint64_t any, opaque;
+        };
+        std::vector<RowBits> bits;
+        static constexpr int kMaxBitsWidth = 64 - 7;
     };
     // `swapRedBlue` for a frame whose bytes go B, G, R (a window's surface).
     static Straight MakeStraight(std::vector<uint32_t> pixels, int w, int h, bool swapRedBlue) {
@@ -73,6 +82,18 @@ struct Painter::Impl {
             int opaqueLast = opaqueFirst;
             while (opaqueLast < last && alpha(opaqueLast) == 255) ++opaqueLast;
             image.rows[static_cast<size_t>(y)] = {first, opaqueFirst, opaqueLast, last};
+        }
+        if (w <= Straight::kMaxBitsWidth) {
+            auto span = [](int from, int to, int shift) {
+                return to > from ? ((1ull << (to - from)) - 1) << (from + shift) : 0;
+            };
+            image.bits.resize(static_cast<size_t>(h) * 8);
+            for (int shift = 0; shift < 8; ++shift)
+                for (int y = 0; y < h; ++y) {
+                    const Straight::Row& r = image.rows[static_cast<size_t>(y)];
+                    image.bits[static_cast<size_t>(shift) * h + y] = {
+                        span(r.first, r.last, shift), span(r.opaqueFirst, r.opaqueLast, shift)};
+                }
         }
         image.pixels = std::move(pixels);
         return image;
@@ -128,6 +149,13 @@ struct Painter::Impl {
     // The pixels of kept copies, read back once, to blend them straight into a software frame;
     // dropped with the copies.
     std::unordered_map<SDL_Texture*, Straight> copyPixels;
+    // The last one asked for: balls come in runs of one copy. Forgotten with any of them.
+    SDL_Texture* lastPixelsOf = nullptr;
+    const Straight* lastPixels = nullptr;
+    void ForgetPixels() {
+        lastPixelsOf = nullptr;
+        lastPixels = nullptr;
+    }
     TextureId nextId = 1;
     std::unique_ptr<sdl::TextPainter> text;
     // Scratch buffers for geometry, kept so steady frames do not allocate.
@@ -150,6 +178,7 @@ struct Painter::Impl {
         text->forget = [this](SDL_Texture* texture) {
             FlushStraight();
             copyPixels.erase(texture);
+            ForgetPixels();
         };
     }
 
@@ -222,6 +251,7 @@ struct Painter::Impl {
             FlushStraight();  // the queue may still point at their pixels
             scaled.clear();
             copyPixels.clear();
+            ForgetPixels();
         }
         lastScaled = nullptr;
         sdl::TexturePtr copy = sdl::MakeScaledCopy(renderer.get(), t.texture.get(), src, w, h);
@@ -230,8 +260,12 @@ struct Painter::Impl {
     }
 
     const Straight* PixelsOf(SDL_Texture* copy, int w, int h) {
+        if (copy == lastPixelsOf && lastPixels) return lastPixels;
         auto found = copyPixels.find(copy);
-        if (found != copyPixels.end()) return &found->second;
+        if (found != copyPixels.end()) {
+            lastPixelsOf = copy;
+            return lastPixels = &found->second;
+        }
         std::vector<uint32_t> pixels(static_cast<size_t>(w) * h);
         SDL_Renderer* r = renderer.get();
         SDL_Texture* before = SDL_GetRenderTarget(r);
@@ -248,6 +282,19 @@ struct Painter::Impl {
     // thousand balls are a thousand small copies. False where only SDL can draw it (a window, a
     // target texture, a render scale).
     bool BlendStraight(const Straight& image, int w, int h, int x, int y, SDL_Color tint) {
+        // The frame, viewport and clip are looked up for the first blend of a run only: every
+        // call that could change them empties the queue first.
+        if (pending.empty() && !StartRun()) return false;
+        if (runClipped) return true;
+        SDL_Rect at{x + runView.x, y + runView.y, w, h}, part;
+        if (!SDL_IntersectRect(&at, &runClip, &part)) return true;
+        if (swapRedBlue) std::swap(tint.r, tint.b);
+        pending.push_back({&image, w, at, part, tint});
+        return true;
+    }
+
+    // Where a run of straight blends lands: false where only SDL can draw.
+    bool StartRun() {
         SDL_Renderer* r = renderer.get();
         frame = Frame();
         if (!frame || SDL_GetRenderTarget(r)) return false;
@@ -257,6 +304,8 @@ struct Painter::Impl {
         SDL_Rect view, clip;
         SDL_RenderGetViewport(r, &view);
         clip = view;
+        runView = {view.x, view.y};
+        runClipped = true;
         if (SDL_RenderIsClipEnabled(r)) {
             SDL_Rect c;
             SDL_RenderGetClipRect(r, &c);
@@ -264,13 +313,14 @@ struct Painter::Impl {
             c.y += view.y;
             if (!SDL_IntersectRect(&c, &view, &clip)) return true;
         }
-        SDL_Rect whole{0, 0, frame->w, frame->h}, at{x + view.x, y + view.y, w, h}, part;
-        if (!SDL_IntersectRect(&clip, &whole, &clip) || !SDL_IntersectRect(&at, &clip, &part))
-            return true;
-        if (swapRedBlue) std::swap(tint.r, tint.b);
-        pending.push_back({&image, w, at, part, tint});
+        SDL_Rect whole{0, 0, frame->w, frame->h};
+        if (!SDL_IntersectRect(&clip, &whole, &runClip)) return true;
+        runClipped = false;
         return true;
     }
+    SDL_Point runView{};
+    SDL_Rect runClip{};
+    bool runClipped = false;  // nothing of the frame is left to draw on
 
     // Straight blends wait in a queue until anything else is drawn (every other call of the
     // painter empties it first), so that a run of them can drop the copies that later ones hide
@@ -284,9 +334,16 @@ struct Painter::Impl {
     };
     std::vector<Pending> pending;
     std::vector<uint8_t> shown;
+    // For a copy the cull went through: where its rows start in `trims`, four a row, the two
+    // runs of its pixels that no later opaque pixel covers ([0], [1]) and ([2], [3]), relative
+    // to the image; a run is empty when its start is not below its end.
+    static constexpr uint32_t kWhole = ~0u;
+    std::vector<uint32_t> trimAt;
+    std::vector<int16_t> trims;
     // One bit a frame pixel: covered by the opaque middle of a copy later in the queue.
     std::vector<uint64_t> covered;
     static constexpr size_t kFewToCull = 32;
+    static constexpr int kWorthAGap = 16;
 
     // The pixels straight blends land in: the software painter's own surface, or the surface of
     // the window a software renderer draws into (fetched anew, since a resize replaces it). Null
@@ -305,7 +362,7 @@ struct Painter::Impl {
         return nullptr;
     }
 
-    bool BlendsStraight() { return Frame() != nullptr; }
+    bool BlendsStraight() { return !pending.empty() || Frame() != nullptr; }
 
     bool FewLargeCopies() const {
         int large = 0;
@@ -479,45 +536,45 @@ struct Painter::Impl {
         if (pending.empty()) return;
         SDL_RenderFlush(renderer.get());  // what was drawn before lies under these
         shown.assign(pending.size(), 1);
+        trimAt.assign(pending.size(), kWhole);
+        trims.clear();
         if (pending.size() >= kFewToCull) Cull();
         for (size_t i = 0; i < pending.size(); ++i)
-            if (shown[i]) Blend(pending[i]);
+            if (shown[i]) Blend(pending[i], trimAt[i]);
         pending.clear();
     }
 
     // From the last copy back: a copy every pixel of which lies under the opaque middle of a
-    // later untinted one is never seen.
+    // later untinted one is never seen, and of the others only what no later one covers is
+    // drawn: each row's first uncovered run and the rest after the next covered one (a shadow's
+    // rims beside the brick drawn over it, the two ends of a ball's row under another).
     void Cull() {
         const int words = (frame->w + 63) / 64;
         // A word more, for the last row's unaligned reads.
         covered.resize(static_cast<size_t>(words) * static_cast<size_t>(frame->h) + 1);
         int top = frame->h, bottom = 0;
         auto rowBits = [&](int y) { return covered.data() + static_cast<size_t>(y) * words; };
-        // A ball's row fits one unaligned 64-bit word read from the byte it starts in.
-        auto all = [](const uint64_t* bits, int x0, int x1) {
-            if (x1 - x0 <= 56) {
-                uint64_t word;
-                std::memcpy(&word, reinterpret_cast<const uint8_t*>(bits) + (x0 >> 3), 8);
-                uint64_t mask = ((1ull << (x1 - x0)) - 1) << (x0 & 7);
-                return (word & mask) == mask;
+        // The first pixel in [x, x1) that is uncovered (`open`) or covered, else x1.
+        auto next = [](const uint64_t* bits, int x, int x1, bool open) {
+            while (x < x1) {
+                uint64_t word = open ? ~bits[x >> 6] : bits[x >> 6];
+                word &= ~0ull << (x & 63);
+                if (word) return std::min((x & ~63) + std::countr_zero(word), x1);
+                x = (x & ~63) + 64;
             }
-            for (int x = x0; x < x1;) {
-                int bit = x & 63, n = std::min(64 - bit, x1 - x);
-                uint64_t mask = (n == 64 ? ~0ull : ((1ull << n) - 1)) << bit;
-                if ((bits[x >> 6] & mask) != mask) return false;
-                x += n;
+            return x1;
+        };
+        // One past the last uncovered pixel in [x0, x1), of which there is one.
+        auto lastOpen = [](const uint64_t* bits, int x0, int x1) {
+            for (int x = x1 - 1; x >= x0;) {
+                const int bit = x & 63;
+                uint64_t word = ~bits[x >> 6] & (bit == 63 ? ~0ull : (2ull << bit) - 1);
+                if (word) return (x & ~63) + 64 - std::countl_zero(word);
+                x = (x & ~63) - 1;
             }
-            return true;
+            return x0;
         };
         auto set = [](uint64_t* bits, int x0, int x1) {
-            if (x1 - x0 <= 56) {
-                uint64_t word;
-                auto* at = reinterpret_cast<uint8_t*>(bits) + (x0 >> 3);
-                std::memcpy(&word, at, 8);
-                word |= ((1ull << (x1 - x0)) - 1) << (x0 & 7);
-                std::memcpy(at, &word, 8);
-                return;
-            }
             for (int x = x0; x < x1;) {
                 int bit = x & 63, n = std::min(64 - bit, x1 - x);
                 bits[x >> 6] |= (n == 64 ? ~0ull : ((1ull << n) - 1)) << bit;
@@ -526,22 +583,92 @@ struct Painter::Impl {
         };
         for (size_t i = pending.size(); i-- > 0;) {
             const Pending& p = pending[i];
-            const int from = p.part.x - p.at.x, to = from + p.part.w;
-            auto clamp = [&](int v) { return std::clamp(v, from, to) + p.at.x; };
+            const bool tinted =
+                p.tint.r != 255 || p.tint.g != 255 || p.tint.b != 255 || p.tint.a != 255;
+            const size_t mark = trims.size();
+            trims.resize(mark + 4 * static_cast<size_t>(p.part.h));
+            int16_t* trim = trims.data() + mark;
             bool hidden = true;
-            for (int row = p.part.y; row < p.part.y + p.part.h && hidden; ++row) {
-                const Straight::Row& span = p.image->rows[static_cast<size_t>(row - p.at.y)];
-                hidden = all(rowBits(row), clamp(span.first), clamp(span.last));
+            // A whole small copy (a ball): a load and a mask a row.
+            const bool small = !p.image->bits.empty() && p.part.w == p.at.w && p.part.h == p.at.h;
+            if (small) {
+                const int shift = p.at.x & 7;
+                const auto* rows = p.image->bits.data() + static_cast<size_t>(shift) * p.at.h;
+                auto* first =
+                    reinterpret_cast<uint8_t*>(rowBits(p.at.y)) + static_cast<size_t>(p.at.x >> 3);
+                const size_t pitch = static_cast<size_t>(words) * 8;
+                const uint8_t* at = first;
+                for (int row = 0; row < p.at.h; ++row, at += pitch) {
+                    uint64_t word;
+                    std::memcpy(&word, at, 8);
+                    const uint64_t open = rows[row].any & ~word;
+                    int16_t* t = trim + 4 * row;
+                    if (!open) {
+                        t[0] = t[1] = t[2] = t[3] = 0;
+                        continue;
+                    }
+                    hidden = false;
+                    const int a = std::countr_zero(open);
+                    const int m1 = a + std::countr_zero(~(open >> a));
+                    const uint64_t rest = m1 < 64 ? open >> m1 : 0;
+                    const int m2 = rest ? m1 + std::countr_zero(rest) : m1;
+                    const int e = rest ? 64 - std::countl_zero(open) : m1;
+                    t[0] = static_cast<int16_t>(a - shift);
+                    t[1] = static_cast<int16_t>(m1 - shift);
+                    t[2] = static_cast<int16_t>(m2 - shift);
+                    t[3] = static_cast<int16_t>(e - shift);
+                }
+            } else {
+                const int from = p.part.x - p.at.x, to = from + p.part.w;
+                auto clamp = [&](int v) { return std::clamp(v, from, to) + p.at.x; };
+                for (int row = p.part.y; row < p.part.y + p.part.h; ++row) {
+                    const Straight::Row& span = p.image->rows[static_cast<size_t>(row - p.at.y)];
+                    const uint64_t* bits = rowBits(row);
+                    const int x0 = clamp(span.first), x1 = clamp(span.last);
+                    int16_t* t = trim + 4 * (row - p.part.y);
+                    const int a = next(bits, x0, x1, true);
+                    if (a == x1) {
+                        t[0] = t[1] = t[2] = t[3] = 0;
+                        continue;
+                    }
+                    hidden = false;
+                    const int m1 = next(bits, a, x1, false);
+                    int m2 = next(bits, m1, x1, true), e = m1;
+                    if (m2 < x1)
+                        e = lastOpen(bits, m2, x1);
+                    else
+                        m2 = m1;
+                    t[0] = static_cast<int16_t>(a - p.at.x);
+                    t[1] = static_cast<int16_t>(m1 - p.at.x);
+                    t[2] = static_cast<int16_t>(m2 - p.at.x);
+                    t[3] = static_cast<int16_t>(e - p.at.x);
+                }
             }
             if (hidden) {
                 shown[i] = 0;
+                trims.resize(mark);
                 continue;
             }
-            const SDL_Color t = p.tint;
-            if (t.r != 255 || t.g != 255 || t.b != 255 || t.a != 255) continue;
-            for (int row = p.part.y; row < p.part.y + p.part.h; ++row) {
-                const Straight::Row& span = p.image->rows[static_cast<size_t>(row - p.at.y)];
-                set(rowBits(row), clamp(span.opaqueFirst), clamp(span.opaqueLast));
+            trimAt[i] = static_cast<uint32_t>(mark);
+            if (tinted) continue;
+            if (small) {
+                const auto* rows =
+                    p.image->bits.data() + static_cast<size_t>(p.at.x & 7) * p.at.h;
+                auto* to =
+                    reinterpret_cast<uint8_t*>(rowBits(p.at.y)) + static_cast<size_t>(p.at.x >> 3);
+                for (int row = 0; row < p.at.h; ++row, to += static_cast<size_t>(words) * 8) {
+                    uint64_t word;
+                    std::memcpy(&word, to, 8);
+                    word |= rows[row].opaque;
+                    std::memcpy(to, &word, 8);
+                }
+            } else {
+                const int from = p.part.x - p.at.x, to = from + p.part.w;
+                auto clamp = [&](int v) { return std::clamp(v, from, to) + p.at.x; };
+                for (int row = p.part.y; row < p.part.y + p.part.h; ++row) {
+                    const Straight::Row& span = p.image->rows[static_cast<size_t>(row - p.at.y)];
+                    set(rowBits(row), clamp(span.opaqueFirst), clamp(span.opaqueLast));
+                }
             }
             top = std::min(top, p.part.y);
             bottom = std::max(bottom, p.part.y + p.part.h);
@@ -551,8 +678,9 @@ struct Painter::Impl {
                       covered.begin() + static_cast<long>(bottom) * words, 0);
     }
 
-    void Blend(const Pending& p) {
+    void Blend(const Pending& p, uint32_t trimmed) {
         const Straight& image = *p.image;
+        const int16_t* trim = trimmed == kWhole ? nullptr : trims.data() + trimmed;
         const SDL_Rect at = p.at, part = p.part;
         const int w = p.w;
         const SDL_Color tint = p.tint;
@@ -566,22 +694,38 @@ struct Painter::Impl {
             auto* d =
                 reinterpret_cast<uint32_t*>(base + static_cast<size_t>(row) * frame->pitch) +
                 at.x;
-            auto clamp = [&](int v) { return std::clamp(v, from, to); };
-            int a = clamp(span.first), b = clamp(span.opaqueFirst), c = clamp(span.opaqueLast),
-                e = clamp(span.last);
-            if (tinted) {
-                PixelBlend::OverTinted(s + a, d + a, e - a, {tint.r, tint.g, tint.b, tint.a});
+            // [a, e) of the row, or two runs of it with a covered gap between.
+            auto run = [&](int a, int e) {
+                if (a >= e) return;
+                if (tinted) {
+                    PixelBlend::OverTinted(s + a, d + a, e - a, {tint.r, tint.g, tint.b, tint.a});
+                    return;
+                }
+                // The vector code copies whole blocks of opaque pixels itself, so a short row
+                // is best done in one call; plain code copies the opaque run faster apart.
+                if (vectorBlend) {
+                    PixelBlend::Over(s + a, d + a, e - a);
+                    return;
+                }
+                const int b = std::clamp(span.opaqueFirst, a, e),
+                          c = std::clamp(span.opaqueLast, a, e);
+                PixelBlend::Over(s + a, d + a, b - a);
+                std::memcpy(d + b, s + b, sizeof(uint32_t) * static_cast<size_t>(c - b));
+                PixelBlend::Over(s + c, d + c, e - c);
+            };
+            if (trim) {
+                const int16_t* t = trim + 4 * (row - part.y);
+                // A gap of less than a vector block saves less than a second call costs; the
+                // covered pixels in it are drawn over later anyway.
+                if (t[2] - t[1] < kWorthAGap) {
+                    run(t[0], t[3]);
+                    continue;
+                }
+                run(t[0], t[1]);
+                run(t[2], t[3]);
                 continue;
             }
-            // The vector code copies whole blocks of opaque pixels itself, so a short row is
-            // best done in one call; plain code copies the opaque run faster apart.
-            if (vectorBlend) {
-                PixelBlend::Over(s + a, d + a, e - a);
-                continue;
-            }
-            PixelBlend::Over(s + a, d + a, b - a);
-            std::memcpy(d + b, s + b, sizeof(uint32_t) * static_cast<size_t>(c - b));
-            PixelBlend::Over(s + c, d + c, e - c);
+            run(std::clamp(span.first, from, to), std::clamp(span.last, from, to));
         }
     }
 
@@ -661,6 +805,7 @@ void Painter::DestroyTexture(TextureId id) {
     impl->textures.erase(id);
     std::erase_if(impl->scaled, [id](const auto& entry) { return entry.first.id == id; });
     impl->copyPixels.clear();
+    impl->ForgetPixels();
     impl->lastScaled = nullptr;
 }
 

@@ -52,14 +52,14 @@ void OverTintedScalar(const uint32_t* s, uint32_t* d, int n, Tint tint) {
 }
 
 // The vector paths work on 16-bit lanes, one per channel: every product of two bytes fits, and
-// x / 255 for such a product is (x + 1 + (x >> 8)) >> 8 exactly, which also fits. A whole block
-// of pixels that is clear or opaque (most of a sprite's rows) is skipped or copied as it is.
+// x / 255 for any 16-bit x is the high half of x * 0x8081 shifted down by 7, exactly: one
+// multiply and one shift. A whole block of pixels that is clear or opaque (most of a sprite's
+// rows) is skipped or copied as it is.
 #if defined(__SSE2__)
 namespace {
 
 inline __m128i Div255(__m128i x) {
-    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_set1_epi16(1)), _mm_srli_epi16(x, 8)),
-                          8);
+    return _mm_srli_epi16(_mm_mulhi_epu16(x, _mm_set1_epi16(static_cast<short>(0x8081))), 7);
 }
 
 // Each pixel's alpha (the low byte of each 32-bit lane of `a32`) in all four of its channels.
@@ -145,8 +145,8 @@ void OverTintedSse2(const uint32_t* s, uint32_t* d, int n, Tint tint) {
 namespace {
 
 __attribute__((target("avx2"))) inline __m256i Div255x8(__m256i x) {
-    return _mm256_srli_epi16(
-        _mm256_add_epi16(_mm256_add_epi16(x, _mm256_set1_epi16(1)), _mm256_srli_epi16(x, 8)), 8);
+    return _mm256_srli_epi16(_mm256_mulhi_epu16(x, _mm256_set1_epi16(static_cast<short>(0x8081))),
+                             7);
 }
 
 __attribute__((target("avx2"))) inline __m256i TintedHalf(__m256i s16, __m256i d16, __m256i t16,
@@ -237,8 +237,8 @@ __attribute__((target("avx2"))) void OverTintedAvx2(const uint32_t* s, uint32_t*
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 
 BRICKS_AVX512 inline __m512i Div255x16(__m512i x) {
-    return _mm512_srli_epi16(
-        _mm512_add_epi16(_mm512_add_epi16(x, _mm512_set1_epi16(1)), _mm512_srli_epi16(x, 8)), 8);
+    return _mm512_srli_epi16(_mm512_mulhi_epu16(x, _mm512_set1_epi16(static_cast<short>(0x8081))),
+                             7);
 }
 
 BRICKS_AVX512 inline __m512i Blend16(__m512i sp, __m512i dp, __mmask16 clear, __mmask16 solid) {

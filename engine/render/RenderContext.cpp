@@ -4,10 +4,16 @@ namespace engine {
 
 TextureId RenderContext::TextureFor(const Sprite* sprite) {
     if (!sprite || sprite->image.Empty()) return 0;
+    // Sprites come in runs of one (a volley's balls, a row's shadows).
+    if (sprite == lastSprite) return lastTexture;
     auto it = textures.find(sprite);
-    if (it != textures.end()) return it->second;
-    TextureId id = painter.CreateTexture(sprite->image);
-    textures.emplace(sprite, id);
+    TextureId id = it != textures.end() ? it->second : 0;
+    if (it == textures.end()) {
+        id = painter.CreateTexture(sprite->image);
+        textures.emplace(sprite, id);
+    }
+    lastSprite = sprite;
+    lastTexture = id;
     return id;
 }
 

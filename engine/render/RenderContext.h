@@ -32,6 +32,8 @@ public:
 
 private:
     std::unordered_map<const Sprite*, TextureId> textures;
+    const Sprite* lastSprite = nullptr;
+    TextureId lastTexture = 0;
 };
 
 }  // namespace engine

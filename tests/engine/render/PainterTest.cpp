@@ -298,18 +298,25 @@ TEST_F(PainterTest, ImagesBlendedStraightMatchSdlsOwnCopy) {
             }
 }
 
-// A crowd of copies (a volley) drops the ones later opaque copies hide: the frame must be the
-// one every copy drawn in turn gives, with tinted and see-through copies among them (which hide
-// nothing), a clip over part of the run, and copies past the frame's edge.
+// A crowd of copies (a volley) drops the ones later opaque copies hide and draws of the rest
+// only what later ones leave uncovered: the frame must be the one every copy drawn in turn
+// gives, with tinted and see-through copies among them (which hide nothing), a clip over part
+// of the run, copies past the frame's edge, and among the small discs wide panels with a
+// see-through middle (whose rows are found word by word and cross the covered parts twice).
 TEST_F(PainterTest, ACrowdOfStraightCopiesLooksAsEachDrawnInTurn) {
-    TextureId id = Texture(12, 12, [](int x, int y) {
+    TextureId disc = Texture(12, 12, [](int x, int y) {
         float d = std::hypot(x - 5.5f, y - 5.5f);
         float alpha = d < 3.5f ? 1.f : d < 6 ? (6 - d) / 2.5f : 0.f;
         return Color{x / 11.f, 0.4f, y / 11.f, alpha};
     });
+    TextureId panel = Texture(58, 10, [](int x, int y) {
+        bool rim = x < 3 || x > 54 || y < 2 || y > 7;
+        return Color{0.9f, x / 57.f, 0.2f, rim ? 1.f : x % 9 == 0 ? 0.f : 0.5f};
+    });
     std::mt19937 random(5);
     struct Copy {
-        Vector2 at;
+        TextureId id;
+        Vector2 at, size;
         Color tint;
         bool clipped;
     };
@@ -318,8 +325,11 @@ TEST_F(PainterTest, ACrowdOfStraightCopiesLooksAsEachDrawnInTurn) {
         Color tint = random() % 8 == 0   ? Color{1, 1, 1, 0.6f}
                      : random() % 8 == 0 ? Color{0.5f, 1, 0.8f, 1}
                                          : Color{1, 1, 1, 1};
-        copies.push_back({{static_cast<float>(random() % 76) - 6, static_cast<float>(random() % 76) - 6},
-                          tint, i > 1000 && i < 1600});
+        Vector2 at{static_cast<float>(random() % 76) - 6, static_cast<float>(random() % 76) - 6};
+        if (random() % 16 == 0)
+            copies.push_back({panel, at, {58, 10}, tint, i > 1000 && i < 1600});
+        else
+            copies.push_back({disc, at, {12, 12}, tint, i > 1000 && i < 1600});
     }
     Image drawn[2];
     for (int crowd = 0; crowd < 2; ++crowd) {
@@ -333,7 +343,7 @@ TEST_F(PainterTest, ACrowdOfStraightCopiesLooksAsEachDrawnInTurn) {
                     painter->ClearClip();
                 clipped = c.clipped;
             }
-            painter->DrawTextureScaledOnce(id, c.at, {12, 12}, c.tint);
+            painter->DrawTextureScaledOnce(c.id, c.at, c.size, c.tint);
             // Anything else drawn, even nothing, lets each copy land before the next.
             if (!crowd) painter->FillRect({0, 0}, {1, 1}, {0, 0, 0, 0});
         }
