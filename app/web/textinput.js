@@ -11,6 +11,7 @@ var BricksTextInput = {
     composing: false,
     shift: 0,         // CSS pixels the canvas is moved up, clear of the keyboard
     sinceFocus: 0,
+    pressed: false,   // a finger is on the screen
 
     canvas() {
         return Module.canvas;
@@ -100,13 +101,14 @@ var BricksTextInput = {
 
     // A finger or the mouse lifted at (x, y) on the page: inside this gesture the box may take
     // the focus, and the keyboard comes up with it.
+    // True when the box took the focus.
     lifted(x, y, e) {
-        if (!Module.calledRun || !Module._bricks_field_at) return;
+        if (!Module.calledRun || !Module._bricks_field_at) return false;
         const c = this.canvas(), r = c.getBoundingClientRect();
-        if (x < r.left || y < r.top || x >= r.right || y >= r.bottom) return;
+        if (x < r.left || y < r.top || x >= r.right || y >= r.bottom) return false;
         const kind = Module.ccall("bricks_field_at", "string", ["number", "number"],
                                   [(x - r.left) * c.width / r.width, (y - r.top) * c.height / r.height]);
-        if (!kind) return;
+        if (!kind) return false;
         const [type, hint] = kind.split(" ");
         if (!this.field) {
             this.box.value = "";
@@ -120,12 +122,24 @@ var BricksTextInput = {
         // A tap the game did not take after all (something moved over the field) lets go again.
         const at = ++this.sinceFocus;
         setTimeout(() => { if (at === this.sinceFocus && !this.field) this.box.blur(); }, 500);
+        return true;
+    },
+
+    // The finger is off the screen: a tap that went to no field lets the box go.
+    released(x, y, e) {
+        this.pressed = false;
+        if (this.lifted(x, y, e) || this.field) return;
+        this.box.blur();
+        this.keepInView();
     },
 
     // The game's word on its focused field, after every frame that changed it; null: none.
     update(field) {
         this.field = field;
         if (!field) {
+            // A finger pressed from one field onto the next: the keyboard stays up and the
+            // canvas stays put under the finger until it lifts.
+            if (this.pressed) return;
             this.box.blur();
             this.keepInView();
             return;
@@ -180,10 +194,14 @@ Module.bricksTextField = (field) => BricksTextInput.update(field);
     const t = BricksTextInput;
     const start = () => {
         t.make();
+        document.addEventListener("touchstart", () => { t.pressed = true; }, {capture: true});
         document.addEventListener("touchend", (e) => {
             const p = e.changedTouches[0];
-            if (p && e.touches.length === 0) t.lifted(p.clientX, p.clientY, e);
+            if (p && e.touches.length === 0) t.released(p.clientX, p.clientY, e);
         }, {capture: true, passive: false});
+        document.addEventListener("touchcancel", (e) => {
+            if (e.touches.length === 0) t.released(-1, -1, e);
+        }, {capture: true});
         document.addEventListener("pointerup", (e) => {
             if (e.pointerType !== "touch") t.lifted(e.clientX, e.clientY, e);
         }, {capture: true});

@@ -88,10 +88,16 @@ test("a tapped field raises the page's text box, and what is typed there reaches
     // The register form asks for a new password, twice.
     await tap(page, "passwordregestry");
     await until("the new password box", async () => (await focusedBox())?.autocomplete === "new-password", 5000);
+    // From one field straight onto the next the box keeps the focus, so the keyboard stays up.
     // The nickname keeps only letters and digits: what the game refuses leaves the box too, and
     // the form moves up out of the keyboard's way.
+    await page.evaluate(() => {
+        globalThis.letGo = 0;
+        document.addEventListener("focusout", () => ++globalThis.letGo);
+    });
     await tap(page, "textNickInput");
     await until("the nickname box", async () => (await focusedBox())?.autocomplete === "off", 5000);
+    assert.equal(await page.evaluate(() => globalThis.letGo), 0, "the keyboard went down between fields");
     await page.keyboard.type("Ada é9", {delay: 20});
     await typedInto("textNickInput", "Ada9");
     await until("the box to hold what the game kept", async () => (await focusedBox()).value === "Ada9", 5000);
