@@ -50,6 +50,10 @@ var BricksTextInput = {
         s.background = "transparent";
         s.caretColor = "transparent";
         s.pointerEvents = "none";
+        // The page selects nothing, but a box that cannot select cannot be typed in on some
+        // phones.
+        s.userSelect = "text";
+        s.webkitUserSelect = "text";
         document.body.appendChild(box);
         this.box = box;
 
