@@ -81,6 +81,27 @@ test("a tapped field raises the page's text box, and what is typed there reaches
     await typedInto("passwordtext", 9);
     assert.equal((await field("Emailtext")).text, "zoë@example.com");
 
+    // A keyboard over the lower screen shrinks the visual viewport: the canvas moves up until the
+    // field is in sight above it, a tap still lands on the field drawn under the finger, and the
+    // canvas moves back when the keyboard goes.
+    const moved = () => page.evaluate(() => document.getElementById("canvas").style.transform);
+    const boxBottom = () => page.evaluate(() => document.activeElement.getBoundingClientRect().bottom);
+    assert.ok(await boxBottom() > 300, "the field is out of the keyboard's way already");
+    await page.evaluate(() => {
+        Object.defineProperty(visualViewport, "height", {configurable: true, get: () => 300});
+        visualViewport.dispatchEvent(new Event("resize"));
+    });
+    assert.match(await moved(), /translateY\(-\d/);
+    assert.ok(await boxBottom() <= 300, `the field ends at ${await boxBottom()}, under the keyboard`);
+    await tap(page, "Emailtext");
+    await until("the e-mail box again", async () => (await focusedBox())?.autocomplete === "username", 5000);
+    assert.ok(await boxBottom() <= 300);
+    await page.evaluate(() => {
+        delete visualViewport.height;
+        visualViewport.dispatchEvent(new Event("resize"));
+    });
+    assert.equal(await moved(), "");
+
     // A tap elsewhere ends the edit: the box lets go, and the keyboard goes with it.
     await tap(page, "GotoRigester");
     await until("the box to let go", async () => !(await focusedBox()), 5000);
