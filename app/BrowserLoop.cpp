@@ -149,7 +149,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* bricks_field_at(float x, float y) {
     kind.clear();
     if (f)
         kind = std::string(f->contentType == InputField::ContentType::Password ? "password "
-                                                                                : "text ") +
+                                                                               : "text ") +
                f->AutofillHint();
     return kind.c_str();
 }

@@ -104,8 +104,7 @@ var BricksTextInput = {
     },
 
     // A finger or the mouse lifted at (x, y) on the page: inside this gesture the box may take
-    // the focus, and the keyboard comes up with it.
-    // True when the box took the focus.
+    // the focus, and the keyboard comes up with it. True when it did.
     lifted(x, y, e) {
         if (!Module.calledRun || !Module._bricks_field_at) return false;
         const c = this.canvas(), r = c.getBoundingClientRect();

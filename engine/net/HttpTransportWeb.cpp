@@ -205,7 +205,8 @@ void HttpTransport::Start(uint64_t id, HttpRequest request, const HttpConfig& co
     impl->flights.emplace(key, std::move(f));
     Impl::Owners()[key] = impl.get();
     flight->fetch = emscripten_fetch(&attr, flight->request.url.c_str());
-    if (!flight->fetch) impl->End(key, {id, 0, {}, "The network library could not start a request"});
+    if (!flight->fetch)
+        impl->End(key, {id, 0, {}, "The network library could not start a request"});
 }
 
 void HttpTransport::Collect(std::vector<HttpFinished>& out) {
