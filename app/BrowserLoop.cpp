@@ -3,6 +3,7 @@
 #include <emscripten.h>
 
 #include <cstdio>
+#include <string>
 
 #include "Game.h"
 #include "WindowEvents.h"
@@ -10,6 +11,7 @@
 #include "audio/MixerAudioDevice.h"
 #include "core/Engine.h"
 #include "core/GameObject.h"
+#include "core/Ref.h"
 #include "core/SceneManager.h"
 #include "core/Time.h"
 #include "driver/StateDump.h"
@@ -23,6 +25,7 @@
 #include "render/Window.h"
 #include "store/BrowserStorage.h"
 #include "store/PlayerPrefs.h"
+#include "ui/Canvas.h"
 #include "ui/InputField.h"
 #include "ui/RectTransform.h"
 
@@ -42,15 +45,59 @@ struct Page {
     FrameCounter counter;
     double lastMs = 0;
     bool textInput = false;
+    // The focused field as the page's text box last heard of it.
+    bool textOnPage = false;
+    Ref<InputField> textField;
+    std::string textShown;
+    Rect textRect;
     bool awake = false;
     bool backUpNext = false;  // the back key goes up in the frame after it went down
 };
 Page* page = nullptr;
 
 // clang-format off
+// The page's own text box stands in for the focused field, so that a phone raises its keyboard,
+// an input method composes into it and a password keeper knows it (see app/web/textinput.js).
+// The rect is in canvas pixels.
+EM_JS(void, ShowTextField, (int password, const char* hint, const char* text, float x, float y, float w, float h), {
+    if (Module.bricksTextField)
+        Module.bricksTextField({password: !!password, hint: UTF8ToString(hint),
+                                text: UTF8ToString(text), x: x, y: y, w: w, h: h});
+});
+// A finger is the main pointer: a phone or a tablet, whose keyboard comes up over the screen.
+EM_JS(int, TouchScreen, (), { return matchMedia("(pointer: coarse)").matches ? 1 : 0; });
+EM_JS(void, HideTextField, (), { if (Module.bricksTextField) Module.bricksTextField(null); });
 EM_JS(void, HoldScreenAwake, (int on), { if (Module.bricksHoldAwake) Module.bricksHoldAwake(!!on); });
 EM_JS(void, PageEnded, (), { if (Module.bricksEnded) Module.bricksEnded(); });
 // clang-format on
+
+// The page hears of the focused field when it changes: another field, its text (the game may
+// change what was typed, or refuse some of it) or its place (a form moving up).
+void TellTextField(Page& p) {
+    InputField* f = InputField::Focused();
+    if (!f) {
+        if (p.textOnPage) HideTextField();
+        p.textOnPage = false;
+        p.textField = nullptr;
+        return;
+    }
+    Rect rect;
+    if (auto* rt = f->gameObject->GetComponent<RectTransform>()) {
+        Rect r = rt->CanvasRect();
+        float scale = rt->canvas() ? rt->canvas()->scaleFactor() : 1.f;
+        Vector2 a = ScreenFit::ScreenToWindow(r.position() * scale);
+        Vector2 b = ScreenFit::ScreenToWindow((r.position() + r.size()) * scale);
+        rect = {a.x, a.y, b.x - a.x, b.y - a.y};
+    }
+    if (p.textOnPage && f == p.textField.Get() && f->text == p.textShown && rect == p.textRect)
+        return;
+    p.textOnPage = true;
+    p.textField = f;
+    p.textShown = f->text;
+    p.textRect = rect;
+    ShowTextField(f->contentType == InputField::ContentType::Password, f->AutofillHint(),
+                  f->text.c_str(), rect.x, rect.y, rect.width, rect.height);
+}
 
 void Frame() {
     Page& p = *page;
@@ -69,6 +116,7 @@ void Frame() {
     if (Screen::neverSleep != p.awake) HoldScreenAwake(p.awake = Screen::neverSleep);
     bool wantText = InputField::Focused() != nullptr;
     if (wantText != p.textInput) p.window->SetTextInputEnabled(p.textInput = wantText);
+    TellTextField(p);
     p.renderer->DrawFrame();
     p.counter.Draw(p.window->GetPainter());
     p.window->GetPainter().Present();
@@ -89,6 +137,33 @@ extern "C" EMSCRIPTEN_KEEPALIVE void bricks_back() {
     if (!page) return;
     Input::Queue({PointerAction::Kind::KeyDown, {}, "Escape"});
     page->backUpNext = true;
+}
+
+// Whether a tap at this point of the canvas (in its pixels) focuses a text field, and what kind:
+// "password new-password", "text username", or "" for none. The page asks while the finger lifts,
+// the one moment a browser lets it raise the on-screen keyboard.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* bricks_field_at(float x, float y) {
+    static std::string kind;
+    InputField* f = page ? InputField::At(ScreenFit::WindowToScreen({x, y})) : nullptr;
+    kind.clear();
+    if (f)
+        kind = std::string(f->contentType == InputField::ContentType::Password ? "password "
+                                                                               : "text ") +
+               f->AutofillHint();
+    return kind.c_str();
+}
+
+// Text the player typed, composed or pasted into the page's text box, as UTF-8.
+extern "C" EMSCRIPTEN_KEEPALIVE void bricks_text(const char* text) {
+    if (page && text && *text) Input::Queue({PointerAction::Kind::Text, {}, text});
+}
+
+// A key pressed in the page's text box that edits or leaves the field: "Return", "Tab",
+// "Backspace".
+extern "C" EMSCRIPTEN_KEEPALIVE void bricks_key(const char* name) {
+    if (!page || !name) return;
+    Input::Queue({PointerAction::Kind::KeyDown, {}, name});
+    Input::Queue({PointerAction::Kind::KeyUp, {}, name});
 }
 
 // The page went into the background: the game pauses in the frame it comes back in.
@@ -149,6 +224,7 @@ int RunInBrowser(const AppOptions& opt, std::unique_ptr<PrefsStore> prefs,
         return 1;
     }
     LinkOpener::UseProgram("browser-tab");
+    InputField::onScreenKeyboard = TouchScreen();
     page->audio = std::make_unique<MixerAudioDevice>(std::getenv("BRICKS_ASSETS") ? std::getenv("BRICKS_ASSETS") : "/assets");
     AudioSource::SetDevice(page->audio.get());
     Vector2 size = page->window->Size();

@@ -1,7 +1,8 @@
 #pragma once
-// The one HTTP client. Requests run on a worker thread that owns libcurl's multi handle, so
-// connecting, TLS set-up and loading the CA bundle never happen inside a frame; the main thread
-// collects finished requests once per frame in Poll() and runs their outcome steps there.
+// The one HTTP client. Requests run on a worker thread that owns libcurl's multi handle (in the
+// browser, on its fetch), so connecting, TLS set-up and loading the CA bundle never happen inside
+// a frame; the main thread collects finished requests once per frame in Poll() and runs their
+// outcome steps there.
 //
 // Two styles:
 //  - Send(): the JSON interface. The outcome arrives later as the reply text (status below 400)

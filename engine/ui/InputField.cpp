@@ -10,8 +10,10 @@
 #include "core/Scene.h"
 #include "input/Input.h"
 #include "ui/CanvasGroup.h"
+#include "ui/EventSystem.h"
 #include "ui/Graphic.h"
 #include "ui/RectTransform.h"
+#include "ui/UiModule.h"
 #include "ui/Utf8.h"
 
 namespace engine {
@@ -188,13 +190,12 @@ void InputField::ProcessKey(const std::string& key) {
     }
 }
 
-InputField* InputField::Neighbour(bool backwards) const {
+std::vector<InputField*> InputField::Form() const {
     GameObject* root = Root(gameObject);
     std::vector<InputField*> all, fields;
     for (Scene* s : Engine::Get().Scenes()) s->FindObjectsOfType(all);
     for (InputField* f : all)
         if (f == this || (f->IsInteractable() && Root(f->gameObject) == root)) fields.push_back(f);
-    if (fields.size() < 2) return nullptr;
     // Reading order on screen: rows from the top, then from the left; fields in one place keep
     // the order they were made in.
     struct Placed {
@@ -215,9 +216,39 @@ InputField* InputField::Neighbour(bool backwards) const {
         if (ax != bx) return ax < bx;
         return a.made < b.made;
     });
+    for (size_t k = 0; k < order.size(); ++k) fields[k] = order[k].field;
+    return fields;
+}
+
+InputField* InputField::Neighbour(bool backwards) const {
+    std::vector<InputField*> order = Form();
     size_t i = 0, n = order.size();
-    while (i < n && order[i].field != this) ++i;
-    return order[backwards ? (i + n - 1) % n : (i + 1) % n].field;
+    if (n < 2) return nullptr;
+    while (i < n && order[i] != this) ++i;
+    return order[backwards ? (i + n - 1) % n : (i + 1) % n];
+}
+
+InputField* InputField::At(Vector2 screen) {
+    if (!EventSystem::IsRoutingEnabled()) return nullptr;
+    // The same component a press there reaches: the first click handler on the hit or above it.
+    for (GameObject* o = UiModule::RaycastTop(screen); o; o = o->transform.parent())
+        for (auto& c : o->Components())
+            if (c->IsAlive() && c->isActiveAndEnabled())
+                if (auto* h = dynamic_cast<IPointerClickHandler*>(c.get())) {
+                    auto* field = dynamic_cast<InputField*>(h);
+                    return field && field->IsInteractable() ? field : nullptr;
+                }
+    return nullptr;
+}
+
+const char* InputField::AutofillHint() const {
+    std::vector<InputField*> form = Form();
+    auto password = [](const InputField* f) { return f->contentType == ContentType::Password; };
+    auto passwords = std::count_if(form.begin(), form.end(), password);
+    if (password(this)) return passwords > 1 ? "new-password" : "current-password";
+    if (passwords == 0) return "off";
+    auto first = std::find_if_not(form.begin(), form.end(), password);
+    return *first == this ? "username" : "off";
 }
 
 void InputField::OnDisable() {

@@ -49,6 +49,15 @@ public:
     // Whether the platform raises an on-screen keyboard over the lower screen while a field is
     // focused, so that a form may move up out of its way. A desktop keyboard covers nothing.
     static bool onScreenKeyboard;
+    // The field a press at this screen point would focus, or null. A browser raises its
+    // on-screen keyboard only inside the player's tap, so the page asks this during the tap,
+    // before the game has seen it.
+    static InputField* At(Vector2 screen);
+    // What the field holds, as a form's other fields tell it, for a platform's own text box that
+    // stands in for it (so that a password keeper fills and saves it): "username" (the first
+    // plain field of a form with a password), "current-password", "new-password" (a form asking
+    // for a password twice) or "off".
+    const char* AutofillHint() const;
     // The caret drawn at the typing place while focused.
     static constexpr const char* kCaret = "|";
 
@@ -85,6 +94,8 @@ private:
     void Changed();
     // The next (or previous) interactable field under the same root, in reading order.
     InputField* Neighbour(bool backwards) const;
+    // This field and the other interactable ones under the same root, in reading order.
+    std::vector<InputField*> Form() const;
     std::string shown;  // reused between frames
     size_t caret = 0;   // bytes into `text`
     bool allSelected = false;

@@ -295,5 +295,37 @@ TEST_F(ControlsTest, TypedTextKeepsToTheLimitAndDropsWhatIsNotText) {
     EXPECT_EQ(InputField::Focused(), nullptr);
 }
 
+// What a page asks inside a tap, before the game has seen it: which field the tap focuses (none
+// under a button drawn over it, none that is locked), and what each field of a form holds.
+TEST_F(ControlsTest, TheFieldATapWouldFocusAndWhatEachFieldHolds) {
+    using Type = InputField::ContentType;
+    InputField* email = MakeField({100, 100, 600, 100});
+    InputField* nick = MakeField({100, 250, 600, 100});
+    InputField* password = MakeField({100, 400, 600, 100}, Type::Password);
+    InputField* again = MakeField({100, 550, 600, 100}, Type::Password);
+    ButtonBox("Over", {500, 250, 300, 100}, nullptr);
+    Step();
+    EXPECT_EQ(InputField::At({200, 150}), email);
+    EXPECT_EQ(InputField::At({200, 300}), nick);
+    EXPECT_EQ(InputField::At({600, 300}), nullptr) << "the button over the field takes the tap";
+    EXPECT_EQ(InputField::At({200, 800}), nullptr);
+    again->interactable = false;
+    EXPECT_EQ(InputField::At({200, 600}), nullptr);
+    again->interactable = true;
+
+    auto hints = [&] {
+        std::vector<std::string> out;
+        for (InputField* f : {email, nick, password, again})
+            out.push_back(f->IsInteractable() ? f->AutofillHint() : "-");
+        return out;
+    };
+    using Hints = std::vector<std::string>;
+    EXPECT_EQ(hints(), (Hints{"username", "off", "new-password", "new-password"}));
+    again->gameObject->SetActive(false);
+    EXPECT_EQ(hints(), (Hints{"username", "off", "current-password", "-"}));
+    password->gameObject->SetActive(false);
+    EXPECT_EQ(hints(), (Hints{"off", "off", "-", "-"}));
+}
+
 }  // namespace
 }  // namespace engine
