@@ -154,14 +154,23 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* bricks_field_at(float x, float y) {
 }
 
 // Text the player typed, composed or pasted into the page's text box, as UTF-8.
+// The tap that chose a field may still wait in SDL's queue when the keys come, a frame ahead of
+// it: it is taken first, so the text goes to the field tapped, not to the one before.
+static void TakeWaitingEvents() {
+    ForwardEvents(*page->window, *page->engine, page->counter);
+}
+
 extern "C" EMSCRIPTEN_KEEPALIVE void bricks_text(const char* text) {
-    if (page && text && *text) Input::Queue({PointerAction::Kind::Text, {}, text});
+    if (!page || !text || !*text) return;
+    TakeWaitingEvents();
+    Input::Queue({PointerAction::Kind::Text, {}, text});
 }
 
 // A key pressed in the page's text box that edits or leaves the field: "Return", "Tab",
 // "Backspace".
 extern "C" EMSCRIPTEN_KEEPALIVE void bricks_key(const char* name) {
     if (!page || !name) return;
+    TakeWaitingEvents();
     Input::Queue({PointerAction::Kind::KeyDown, {}, name});
     Input::Queue({PointerAction::Kind::KeyUp, {}, name});
 }
