@@ -138,10 +138,22 @@ async function home(url = server.origin + "/?ads=always") {
     await sleep(800);
 }
 
+// A phone's form slides up clear of the keyboard as a field takes focus: each field is tapped
+// once it stands still, typed into once the game has moved its focus there (a few frames), and
+// checked to hold what was typed.
 async function type(name, text) {
+    await settled(name);
     await tap(page, name);
+    await until(`${name} taking the keys`,
+        () => page.evaluate(() => document.activeElement?.tagName === "INPUT"));
+    await settled(name);
     await page.keyboard.type(text, {delay: 20});
-    await sleep(100);
+    await until(`"${text}" in ${name}`, async () => {
+        const d = await dump(page);
+        const f = d.objects.find((o) => o.active && o.path.endsWith("/" + name) &&
+                                        o.components?.InputField)?.components.InputField;
+        return f && (f.text === text || f.length === [...text].length);
+    }, 10000);
 }
 
 function requests(d, part, status) {
