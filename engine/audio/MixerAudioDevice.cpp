@@ -4,9 +4,11 @@
 #include <SDL_mixer.h>
 
 #include <cmath>
+#include <optional>
 #include <utility>
 
 #include "audio/Limiter.h"
+#include "audio/internal/OggHeader.h"
 #include "audio/internal/WavHeader.h"
 #include "core/Log.h"
 
@@ -29,6 +31,30 @@ void LimitMix(void* limiter, Uint8* stream, int bytes) {
     static_cast<Limiter*>(limiter)->Process(reinterpret_cast<int16_t*>(stream),
                                             static_cast<size_t>(bytes) / (2 * kOutputChannels),
                                             kOutputChannels);
+}
+
+struct ClipFormat {
+    int sampleRate = 0;
+    int channels = 0;
+    float length = 0;
+};
+
+// The clip's file and its format: `<name>.wav`, or else `<name>.ogg` (the browser's build packs
+// its sounds as Ogg Vorbis, a tenth of the bytes to download). `path` comes in as the WAV's and
+// leaves as the file that was read.
+std::optional<ClipFormat> ReadFormat(std::string* path, std::string* why) {
+    if (auto wav = WavHeader::Read(*path, why))
+        return ClipFormat{wav->sampleRate, wav->channels, wav->Length()};
+    if (*why != "missing") return std::nullopt;
+    std::string ogg = path->substr(0, path->size() - 4) + ".ogg";
+    std::string oggWhy;
+    auto header = OggHeader::Read(ogg, &oggWhy);
+    // With neither file, the message names the WAV the desktop looks for.
+    if (!header && oggWhy == "missing") return std::nullopt;
+    *path = std::move(ogg);
+    *why = std::move(oggWhy);
+    if (!header) return std::nullopt;
+    return ClipFormat{header->sampleRate, header->channels, header->Length()};
 }
 
 }  // namespace
@@ -91,8 +117,8 @@ std::shared_ptr<AudioClip> MixerAudioDevice::LoadClip(const std::string& name) {
     if (it != clips.end()) return it->second.clip;
     LoadedClip entry;
     std::string why = "no name";
-    const std::string path = ClipPath(folder, name);
-    auto header = name.empty() ? std::nullopt : WavHeader::Read(path, &why);
+    std::string path = ClipPath(folder, name);
+    auto header = name.empty() ? std::nullopt : ReadFormat(&path, &why);
     if (header && open) {
         entry.chunk.reset(Mix_LoadWAV(path.c_str()));
         if (!entry.chunk) {
@@ -108,7 +134,7 @@ std::shared_ptr<AudioClip> MixerAudioDevice::LoadClip(const std::string& name) {
         entry.clip->name = name;
         entry.clip->sampleRate = header->sampleRate;
         entry.clip->channels = header->channels;
-        entry.clip->length = header->Length();
+        entry.clip->length = header->length;
         entry.clip->handle = entry.chunk.get();
     } else {
         Log::Info("audio: no clip '" + name + "' (" + path + ": " + why + ")");
