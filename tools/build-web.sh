@@ -81,6 +81,10 @@ prefix=$(bash tools/web-deps.sh | tail -1)
 step libraries
 
 export PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig:$prefix/share/pkgconfig"
+# New libraries are a new prefix, and CMake keeps what it found in the old one: start afresh.
+if [ -f "$out/obj/CMakeCache.txt" ] && ! grep -qx "CMAKE_PREFIX_PATH:[A-Z]*=$prefix" "$out/obj/CMakeCache.txt"; then
+    rm -rf "$out/obj"
+fi
 emcmake cmake -S . -B "$out/obj" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBRICKS_WERROR=ON \
     -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
     -DBRICKS_WEB_SOUNDS="$sounds" -DBRICKS_WEB_TEST=$test_build >/dev/null
