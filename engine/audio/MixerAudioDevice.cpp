@@ -57,6 +57,15 @@ std::optional<ClipFormat> ReadFormat(std::string* path, std::string* why) {
     return ClipFormat{header->sampleRate, header->channels, header->Length()};
 }
 
+// The length of a chunk the mixer holds, in its output format.
+float DecodedSeconds(const Mix_Chunk& chunk) {
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    if (!Mix_QuerySpec(&rate, &format, &channels) || rate <= 0 || channels <= 0) return 0;
+    const double frameBytes = double(SDL_AUDIO_BITSIZE(format) / 8 * channels);
+    return float(double(chunk.alen) / frameBytes / rate);
+}
+
 }  // namespace
 
 void MixerAudioDevice::ChunkDeleter::operator()(Mix_Chunk* chunk) const {
@@ -135,6 +144,8 @@ std::shared_ptr<AudioClip> MixerAudioDevice::LoadClip(const std::string& name) {
         entry.clip->sampleRate = header->sampleRate;
         entry.clip->channels = header->channels;
         entry.clip->length = header->length;
+        // What plays is what the mixer decoded: a compressed file's pages could promise more.
+        if (entry.chunk) entry.clip->length = DecodedSeconds(*entry.chunk);
         entry.clip->handle = entry.chunk.get();
     } else {
         Log::Info("audio: no clip '" + name + "' (" + path + ": " + why + ")");

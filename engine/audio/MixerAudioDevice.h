@@ -23,8 +23,8 @@ namespace engine {
 
 class MixerAudioDevice final : public AudioDevice {
 public:
-    // `folder` holds the WAV (or Ogg Vorbis) files. Opens the sound device: SDL's audio subsystem is started
-    // here and stopped in the destructor.
+    // `folder` holds the WAV (or Ogg Vorbis) files. Opens the sound device: SDL's audio subsystem
+    // is started here and stopped in the destructor.
     explicit MixerAudioDevice(std::string folder);
     ~MixerAudioDevice() override;
     MixerAudioDevice(const MixerAudioDevice&) = delete;
