@@ -1,6 +1,7 @@
 // Benchmarks of the browser build (not tests): run with the test build made and the desktop
 // build's account server, from tests/browser's node_modules:
-//   node bench/browser/bench.mjs load        navigation to the first frame and the home frame
+//   node bench/browser/bench.mjs load        the bytes of a first visit, and navigation to the
+//                                            first frame and the home frame
 //   node bench/browser/bench.mjs memory [M]  the page's memory over M minutes of autoplay (10)
 //   node bench/browser/bench.mjs frame [N]   the whole frame at 1000 balls in the page and on the
 //                                            desktop, N interleaved runs of each (3); after
@@ -40,12 +41,29 @@ async function toHome(page, url) {
     }));
 }
 
+// Counts the bytes that come over the wire (compressed, headers included) for `target`'s requests.
+async function countBytes(session, into, key) {
+    into[key] = 0;
+    session.on("Network.loadingFinished", (e) => { into[key] += e.encodedDataLength; });
+    await session.send("Network.enable");
+}
+
 if (mode === "load") {
     const page = await browser.newPage();
     await page.emulate(phone);
+    // The page's own requests, and the service worker's as it fills its cache.
+    const bytes = {};
+    await countBytes(await page.createCDPSession(), bytes, "page");
+    browser.on("targetcreated", async (t) => {
+        if (t.type() === "service_worker") await countBytes(await t.createCDPSession(), bytes, "service worker");
+    });
     const show = (what, r) => console.log(`${what}: first frame ${r.first.toFixed(0)} ms, home frame ${r.home.toFixed(0)} ms`);
     show("first visit", await toHome(page, server.origin + "/?ads=never"));
     await until("the service worker", () => page.evaluate(() => !!navigator.serviceWorker.controller), 30000);
+    await sleep(2000);
+    const total = Object.values(bytes).reduce((a, b) => a + b, 0);
+    console.log(`first visit: ${(total / 1e6).toFixed(2)} MB over the wire (` +
+                Object.entries(bytes).map(([k, v]) => `${k} ${(v / 1e6).toFixed(2)} MB`).join(", ") + ")");
     for (let i = 0; i < 3; ++i) show("from the service worker's cache", await toHome(page, server.origin + "/?ads=never"));
 } else if (mode === "frame") {
     // The page, then the desktop program, in turn: both see the loaded machine alike.
