@@ -57,8 +57,9 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$jobs" --target sounds webicon >/dev/null
 step native-tools
 
-# The browser gets the sounds as Ogg Vorbis, a tenth of the WAVs' bytes: effects at 44.1 kHz, the
-# minute-long music loops at 22.05 kHz, where little of their sound lies above 11 kHz. A fixed
+# The browser gets the sounds as Ogg Vorbis, a twentieth of the WAVs' bytes. The minute-long music
+# loops take the lowest quality with nothing above 11 kHz, where little of their sound lies; they
+# stay at 44.1 kHz, since the mixer's resampling would cut the end of some loops short. A fixed
 # stream number makes the same WAV the same file; only changed WAVs are encoded again.
 sounds="$root/$out/sounds"
 mkdir -p "$sounds"
@@ -67,14 +68,20 @@ for ogg in "$sounds"/*.ogg; do
 done
 for wav in build/Sounds/*.wav; do
     ogg="$sounds/$(basename "$wav" .wav).ogg"
-    [ "$ogg" -nt "$wav" ] || echo "$wav"
+    [ "$ogg" -nt "$wav" ] && [ "$ogg" -nt tools/build-web.sh ] || echo "$wav"
 done | xargs -r -P "$jobs" -I{} sh -c '
     name=$(basename "$1" .wav)
     case "$name" in
-        *_bgm*) set -- "$1" -q 0 --resample 22050 ;;
-        *) set -- "$1" -q 2 ;;
+        *_bgm*) set -- "$1" -q -1 --advanced-encode-option lowpass_frequency=11 ;;
+        *) set -- "$1" -q 1 ;;
     esac
-    oggenc -Q --serial 1 "$@" -o "$0/$name.ogg.part" && mv "$0/$name.ogg.part" "$0/$name.ogg"' "$sounds" {}
+    log="$0/$name.log"
+    if oggenc -Q --serial 1 "$@" -o "$0/$name.ogg.part" 2>"$log"; then
+        mv "$0/$name.ogg.part" "$0/$name.ogg" && rm "$log"
+    else
+        cat "$log" >&2
+        exit 255
+    fi' "$sounds" {}
 step sounds
 
 prefix=$(bash tools/web-deps.sh | tail -1)
