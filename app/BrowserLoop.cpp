@@ -136,6 +136,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* bricks_where(const char* name) {
     text = std::to_string(p.x) + " " + std::to_string(p.y);
     return text.c_str();
 }
+
+// Seconds of the named sound ("Sounds/ball_bounce") as the page's mixer decoded it; -1 when it
+// does not load or the mixer runs silent (and so decodes nothing).
+extern "C" EMSCRIPTEN_KEEPALIVE double bricks_clip_seconds(const char* name) {
+    if (!page || !page->audio->IsOpen()) return -1;
+    auto clip = page->audio->LoadClip(name);
+    return clip ? clip->length : -1;
+}
 #endif
 
 int RunInBrowser(const AppOptions& opt, std::unique_ptr<PrefsStore> prefs,
