@@ -108,7 +108,8 @@ TEST_F(OggHeaderTest, RejectsWhatIsNotOggVorbis) {
         {"the first page not marked first", Pages({{Identification(1, 44100), 0}, audio})},
         {"no channels", Pages({{Identification(0, 44100), 0, 7, true}, audio})},
         {"no rate", Pages({{Identification(1, 0), 0, 7, true}, audio})},
-        {"the identification cut short", Pages({{Identification(1, 44100).substr(0, 20), 0, 7, true}})},
+        {"the identification cut short",
+         Pages({{Identification(1, 44100).substr(0, 20), 0, 7, true}})},
     };
     for (const auto& [what, bytes] : cases) {
         SCOPED_TRACE(what);
