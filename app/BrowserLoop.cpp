@@ -13,6 +13,8 @@
 #include "core/SceneManager.h"
 #include "core/Time.h"
 #include "driver/StateDump.h"
+#include "frame/Data.h"
+#include "frame/SoundList.h"
 #include "input/Input.h"
 #include "input/Screen.h"
 #include "input/ScreenFit.h"
@@ -44,6 +46,7 @@ struct Page {
     bool textInput = false;
     bool awake = false;
     bool backUpNext = false;  // the back key goes up in the frame after it went down
+    int frames = 0;
 };
 Page* page = nullptr;
 
@@ -73,6 +76,10 @@ void Frame() {
     p.counter.Draw(p.window->GetPainter());
     p.window->GetPainter().Present();
     BrowserStorage::Flush();
+    // The home screen's music takes a fifth of a second to decode: it is decoded once the splash
+    // is on the screen and holding still, so that the home screen's first frame never waits.
+    if (++p.frames == 2)
+        p.audio->LoadClip(std::string(Data::path_sound) + SoundList::sound_home_bgm);
     if (p.engine->QuitRequested()) {
         emscripten_cancel_main_loop();
         AudioSource::SetDevice(nullptr);
