@@ -15,6 +15,8 @@
 #include "core/SceneManager.h"
 #include "core/Time.h"
 #include "driver/StateDump.h"
+#include "frame/Data.h"
+#include "frame/SoundList.h"
 #include "input/Input.h"
 #include "input/Screen.h"
 #include "input/ScreenFit.h"
@@ -52,6 +54,7 @@ struct Page {
     Rect textRect;
     bool awake = false;
     bool backUpNext = false;  // the back key goes up in the frame after it went down
+    int frames = 0;
 };
 Page* page = nullptr;
 
@@ -120,6 +123,10 @@ void Frame() {
     p.renderer->DrawFrame();
     p.counter.Draw(p.window->GetPainter());
     p.window->GetPainter().Present();
+    // The home screen's music takes a fifth of a second to decode: it is decoded once the splash
+    // is on the screen and holding still, so that the home screen's first frame never waits.
+    if (++p.frames == 2)
+        p.audio->LoadClip(std::string(Data::path_sound) + SoundList::sound_home_bgm);
     if (p.engine->QuitRequested()) {
         emscripten_cancel_main_loop();
         AudioSource::SetDevice(nullptr);
@@ -218,6 +225,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* bricks_where(const char* name) {
     p = ScreenFit::ScreenToWindow(p);
     text = std::to_string(p.x) + " " + std::to_string(p.y);
     return text.c_str();
+}
+
+// Seconds of the named sound ("Sounds/ball_bounce") as the page's mixer decoded it; -1 when it
+// does not load or the mixer runs silent (and so decodes nothing).
+extern "C" EMSCRIPTEN_KEEPALIVE double bricks_clip_seconds(const char* name) {
+    if (!page || !page->audio->IsOpen()) return -1;
+    auto clip = page->audio->LoadClip(name);
+    return clip ? clip->length : -1;
 }
 #endif
 

@@ -28,7 +28,7 @@ sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
 # The compiler, the tools Debian's sources are built with, and a deb-src line for the same archive
 # so that `apt-get source` finds them.
-need=(emscripten node-acorn dpkg-dev unicode-data tcl perl python3)
+need=(emscripten node-acorn dpkg-dev unicode-data tcl perl python3 vorbis-tools)
 missing=()
 for p in "${need[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -57,13 +57,44 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$jobs" --target sounds webicon >/dev/null
 step native-tools
 
+# The browser gets the sounds as Ogg Vorbis, a twentieth of the WAVs' bytes. The minute-long music
+# loops take the lowest quality with nothing above 11 kHz, where little of their sound lies; they
+# stay at 44.1 kHz, since the mixer's resampling would cut the end of some loops short. A fixed
+# stream number makes the same WAV the same file; only changed WAVs are encoded again.
+sounds="$root/$out/sounds"
+mkdir -p "$sounds"
+for ogg in "$sounds"/*.ogg; do
+    [ -e "$ogg" ] && [ ! -e "build/Sounds/$(basename "$ogg" .ogg).wav" ] && rm "$ogg"
+done
+for wav in build/Sounds/*.wav; do
+    ogg="$sounds/$(basename "$wav" .wav).ogg"
+    [ "$ogg" -nt "$wav" ] && [ "$ogg" -nt tools/build-web.sh ] || echo "$wav"
+done | xargs -r -P "$jobs" -I{} sh -c '
+    name=$(basename "$1" .wav)
+    case "$name" in
+        *_bgm*) set -- "$1" -q -1 --advanced-encode-option lowpass_frequency=11 ;;
+        *) set -- "$1" -q 1 ;;
+    esac
+    log="$0/$name.log"
+    if oggenc -Q --serial 1 "$@" -o "$0/$name.ogg.part" 2>"$log"; then
+        mv "$0/$name.ogg.part" "$0/$name.ogg" && rm "$log"
+    else
+        cat "$log" >&2
+        exit 255
+    fi' "$sounds" {}
+step sounds
+
 prefix=$(bash tools/web-deps.sh | tail -1)
 step libraries
 
 export PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig:$prefix/share/pkgconfig"
+# New libraries are a new prefix, and CMake keeps what it found in the old one: start afresh.
+if [ -f "$out/obj/CMakeCache.txt" ] && ! grep -qx "CMAKE_PREFIX_PATH:[A-Z]*=$prefix" "$out/obj/CMakeCache.txt"; then
+    rm -rf "$out/obj"
+fi
 emcmake cmake -S . -B "$out/obj" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBRICKS_WERROR=ON \
     -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
-    -DBRICKS_WEB_SOUNDS="$root/build/Sounds" -DBRICKS_WEB_TEST=$test_build >/dev/null
+    -DBRICKS_WEB_SOUNDS="$sounds" -DBRICKS_WEB_TEST=$test_build >/dev/null
 cmake --build "$out/obj" -j "$jobs" --target bricks
 step game
 

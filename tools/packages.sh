@@ -8,7 +8,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     dbus-daemon dbus-bin gnome-keyring python3
     libcpp-httplib-dev libssl-dev openssl libsodium-dev libargon2-dev libpq-dev postgresql xdg-utils
-    libmicrohttpd-dev libgnutls28-dev zlib1g-dev sslscan pngquant
+    libmicrohttpd-dev libgnutls28-dev zlib1g-dev sslscan pngquant vorbis-tools
     clang-14 libclang-rt-14-dev ccache
 )
 missing=()

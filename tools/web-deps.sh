@@ -109,12 +109,13 @@ step sdl2-ttf
 cmake_build sdl2-ttf "$(srcdir libsdl2-ttf)" "${sdl[@]}" -DSDL2TTF_VENDORED=OFF \
     -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF
 
-# Our sounds are WAV files: the mixer needs no decoder library.
+# The browser's sounds are Ogg Vorbis, decoded by the stb_vorbis that comes inside the mixer's
+# source: no decoder library to build.
 step sdl2-mixer
 cmake_build sdl2-mixer "$(srcdir libsdl2-mixer)" "${sdl[@]}" -DSDL2MIXER_VENDORED=OFF \
     -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF \
     -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF \
-    -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_WAVE=ON
+    -DSDL2MIXER_VORBIS=STB -DSDL2MIXER_WAVE=ON
 
 # Pictures are only written (a PNG of the screen); stb and miniz come inside the source.
 step sdl2-image

@@ -16,8 +16,9 @@ class AudioDevice {
 public:
     virtual ~AudioDevice() = default;
 
-    // The clip in `<folder>/<name>.wav`, loaded once and cached by name. A missing or unreadable
-    // file gives nullptr, and says so in the log the first time the name is asked for.
+    // The clip in `<folder>/<name>.wav` (or `.ogg`, on a device that decodes it), loaded once and
+    // cached by name. A missing or unreadable file gives nullptr, and says so in the log the first
+    // time the name is asked for.
     virtual std::shared_ptr<AudioClip> LoadClip(const std::string& name) = 0;
 
     // A new voice at volume 1, silent. Ids are never reused.

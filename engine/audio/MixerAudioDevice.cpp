@@ -4,9 +4,11 @@
 #include <SDL_mixer.h>
 
 #include <cmath>
+#include <optional>
 #include <utility>
 
 #include "audio/Limiter.h"
+#include "audio/internal/OggHeader.h"
 #include "audio/internal/WavHeader.h"
 #include "core/Log.h"
 
@@ -29,6 +31,39 @@ void LimitMix(void* limiter, Uint8* stream, int bytes) {
     static_cast<Limiter*>(limiter)->Process(reinterpret_cast<int16_t*>(stream),
                                             static_cast<size_t>(bytes) / (2 * kOutputChannels),
                                             kOutputChannels);
+}
+
+struct ClipFormat {
+    int sampleRate = 0;
+    int channels = 0;
+    float length = 0;
+};
+
+// The clip's file and its format: `<name>.wav`, or else `<name>.ogg` (the browser's build packs
+// its sounds as Ogg Vorbis, a tenth of the bytes to download). `path` comes in as the WAV's and
+// leaves as the file that was read.
+std::optional<ClipFormat> ReadFormat(std::string* path, std::string* why) {
+    if (auto wav = WavHeader::Read(*path, why))
+        return ClipFormat{wav->sampleRate, wav->channels, wav->Length()};
+    if (*why != "missing") return std::nullopt;
+    std::string ogg = path->substr(0, path->size() - 4) + ".ogg";
+    std::string oggWhy;
+    auto header = OggHeader::Read(ogg, &oggWhy);
+    // With neither file, the message names the WAV the desktop looks for.
+    if (!header && oggWhy == "missing") return std::nullopt;
+    *path = std::move(ogg);
+    *why = std::move(oggWhy);
+    if (!header) return std::nullopt;
+    return ClipFormat{header->sampleRate, header->channels, header->Length()};
+}
+
+// The length of a chunk the mixer holds, in its output format.
+float DecodedSeconds(const Mix_Chunk& chunk) {
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    if (!Mix_QuerySpec(&rate, &format, &channels) || rate <= 0 || channels <= 0) return 0;
+    const double frameBytes = double(SDL_AUDIO_BITSIZE(format) / 8 * channels);
+    return float(double(chunk.alen) / frameBytes / rate);
 }
 
 }  // namespace
@@ -91,8 +126,8 @@ std::shared_ptr<AudioClip> MixerAudioDevice::LoadClip(const std::string& name) {
     if (it != clips.end()) return it->second.clip;
     LoadedClip entry;
     std::string why = "no name";
-    const std::string path = ClipPath(folder, name);
-    auto header = name.empty() ? std::nullopt : WavHeader::Read(path, &why);
+    std::string path = ClipPath(folder, name);
+    auto header = name.empty() ? std::nullopt : ReadFormat(&path, &why);
     if (header && open) {
         entry.chunk.reset(Mix_LoadWAV(path.c_str()));
         if (!entry.chunk) {
@@ -108,7 +143,9 @@ std::shared_ptr<AudioClip> MixerAudioDevice::LoadClip(const std::string& name) {
         entry.clip->name = name;
         entry.clip->sampleRate = header->sampleRate;
         entry.clip->channels = header->channels;
-        entry.clip->length = header->Length();
+        entry.clip->length = header->length;
+        // What plays is what the mixer decoded: a compressed file's pages could promise more.
+        if (entry.chunk) entry.clip->length = DecodedSeconds(*entry.chunk);
         entry.clip->handle = entry.chunk.get();
     } else {
         Log::Info("audio: no clip '" + name + "' (" + path + ": " + why + ")");

@@ -1,8 +1,8 @@
 #pragma once
 // The game's audio device over SDL_mixer: 44.1 kHz stereo, each one-shot on a free mixer channel
 // of its own, each voice's stream on a channel set aside for streams. When no audio device can be
-// opened it logs a warning and runs silent, still loading clip lengths from the WAV headers so that
-// code timed by a clip's length behaves the same.
+// opened it logs a warning and runs silent, still loading clip lengths from the files' headers so
+// that code timed by a clip's length behaves the same.
 //
 // Only one MixerAudioDevice may be open at a time (SDL_mixer is one global mixer); a second one
 // runs silent. Clips it hands out stay valid data after it is gone, but can no longer be played.
@@ -23,8 +23,8 @@ namespace engine {
 
 class MixerAudioDevice final : public AudioDevice {
 public:
-    // `folder` holds the WAV files. Opens the sound device: SDL's audio subsystem is started
-    // here and stopped in the destructor.
+    // `folder` holds the WAV (or Ogg Vorbis) files. Opens the sound device: SDL's audio subsystem
+    // is started here and stopped in the destructor.
     explicit MixerAudioDevice(std::string folder);
     ~MixerAudioDevice() override;
     MixerAudioDevice(const MixerAudioDevice&) = delete;

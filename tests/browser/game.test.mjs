@@ -314,3 +314,18 @@ test("with the server stopped the game starts from the service worker's copy; it
     }, 30000);
     assert.equal(d.record.Coin, coins);
 });
+
+test("every sound the generator made decodes in the page to its full length", async () => {
+    // Last: every clip stays loaded in the page's memory afterwards.
+    const folder = path.join(root, "build/Sounds");
+    const names = fs.readdirSync(folder).filter((n) => n.endsWith(".wav")).sort();
+    assert.ok(names.length > 50, `only ${names.length} sounds in ${folder}`);
+    for (const name of names) {
+        const wav = fs.readFileSync(path.join(folder, name));
+        // Our generator writes a plain 44-byte header: mono 16-bit, the rate at 24.
+        const seconds = (wav.length - 44) / 2 / wav.readUInt32LE(24);
+        const clip = "Sounds/" + name.slice(0, -4);
+        const decoded = await page.evaluate((c) => Module.ccall("bricks_clip_seconds", "number", ["string"], [c]), clip);
+        assert.ok(Math.abs(decoded - seconds) < 0.005, `${clip}: ${decoded} s decoded of ${seconds.toFixed(3)} s`);
+    }
+});
