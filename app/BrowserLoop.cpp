@@ -67,8 +67,6 @@ EM_JS(void, ShowTextField, (int password, const char* hint, const char* text, fl
         Module.bricksTextField({password: !!password, hint: UTF8ToString(hint),
                                 text: UTF8ToString(text), x: x, y: y, w: w, h: h});
 });
-// A finger is the main pointer: a phone or a tablet, whose keyboard comes up over the screen.
-EM_JS(int, TouchScreen, (), { return matchMedia("(pointer: coarse)").matches ? 1 : 0; });
 EM_JS(void, HideTextField, (), { if (Module.bricksTextField) Module.bricksTextField(null); });
 EM_JS(void, HoldScreenAwake, (int on), { if (Module.bricksHoldAwake) Module.bricksHoldAwake(!!on); });
 EM_JS(void, PageEnded, (), { if (Module.bricksEnded) Module.bricksEnded(); });
@@ -248,7 +246,10 @@ int RunInBrowser(const AppOptions& opt, std::unique_ptr<PrefsStore> prefs,
         return 1;
     }
     LinkOpener::UseProgram("browser-tab");
-    InputField::onScreenKeyboard = TouchScreen();
+    // A phone's keyboard covers the lower screen, but the page moves the whole canvas up clear
+    // of it (textinput.js), so the forms stay put: one sliding between two fields would move the
+    // next field from under the finger tapping it.
+    InputField::onScreenKeyboard = false;
     page->audio = std::make_unique<MixerAudioDevice>(std::getenv("BRICKS_ASSETS") ? std::getenv("BRICKS_ASSETS") : "/assets");
     AudioSource::SetDevice(page->audio.get());
     Vector2 size = page->window->Size();

@@ -122,9 +122,10 @@ test("a tapped field raises the page's text box, and what is typed there reaches
     await page.keyboard.type("Ada é9", {delay: 20});
     await typedInto("textNickInput", "Ada9");
     await until("the box to hold what the game kept", async () => (await focusedBox()).value === "Ada9", 5000);
-    await until("the form moved up", async () => (await dump(page)).objects.some(
+    // The page keeps the field clear of a keyboard; the form itself never slides under a finger.
+    assert.ok((await dump(page)).objects.some(
         (o) => o.active && o.name === "popup" && o.path.includes("Popup_InputName") &&
-               o.components.RectTransform["anchoredPosition.y"] === 150), 5000);
+               o.components.RectTransform["anchoredPosition.y"] === 0), "the form stayed put");
     await page.keyboard.press("Enter");
     await until("Return to end the edit", async () => !(await focusedBox()), 5000);
     assert.deepEqual(page.logs.filter((l) => l.includes("page error")), []);
