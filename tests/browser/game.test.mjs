@@ -138,6 +138,12 @@ async function home(url = server.origin + "/?ads=always") {
     await sleep(800);
 }
 
+async function onScreen(name) {
+    const p = await where(page, name);
+    const size = await page.evaluate(() => [innerWidth, innerHeight]);
+    return p && p.x >= 0 && p.y >= 0 && p.x < size[0] && p.y < size[1];
+}
+
 // A phone's form slides up clear of the keyboard as a field takes focus: each field is tapped
 // once it stands still, typed into once the game has moved its focus there (a few frames), and
 // checked to hold what was typed.
@@ -170,8 +176,12 @@ async function stored() {
 async function freeCoins() {
     const before = (await dump(page)).record.Coin;
     for (let attempt = 0; attempt < 6; ++attempt) {
+        // On a slow machine the home screen may still be settling from a popup: the shop is
+        // tapped again until its panel has slid in and stands still.
+        await settled("btnShop");
         await tap(page, "btnShop");
-        await sleep(500);
+        await settled("FreeCoin/btnFree");
+        if (!(await onScreen("FreeCoin/btnFree"))) continue;
         await tap(page, "FreeCoin/btnFree");
         try {
             await until("the free coins", async () => (await dump(page)).record.Coin === before + 19, 12000);
