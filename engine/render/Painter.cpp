@@ -537,6 +537,9 @@ struct Painter::Impl {
     void FlushStraight() {
         if (pending.empty()) return;
         SDL_RenderFlush(renderer.get());  // what was drawn before lies under these
+        // Grown with the queue's own room, so a run longer than any before allocates once.
+        shown.reserve(pending.capacity());
+        trimAt.reserve(pending.capacity());
         shown.assign(pending.size(), 1);
         trimAt.assign(pending.size(), kWhole);
         trims.clear();
