@@ -161,6 +161,7 @@ SweepWorld::SweepWorld(b2World& w) : world(w), query(std::make_unique<b2World>(b
     circles.reserve(1024);
     events.reserve(1024);
     scratch.reserve(64);
+    scratchFixtures.reserve(64);
 }
 
 SweepWorld::~SweepWorld() {

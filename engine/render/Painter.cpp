@@ -234,7 +234,9 @@ struct Painter::Impl {
 
     // The part `src` of the image at `w` x `h`, scaled once and kept; null the first time a size
     // is asked for, or when it cannot be made.
-    SDL_Texture* ScaledCopy(TextureId id, Texture& t, SDL_Rect src, int w, int h) {
+    // With `now`, it is made the first time too.
+    SDL_Texture* ScaledCopy(TextureId id, Texture& t, SDL_Rect src, int w, int h,
+                            bool now = false) {
         ScaledKey key{id, src, w, h};
         // Balls come in runs of one image at one size.
         if (lastScaled && lastKey == key) return lastScaled;
@@ -243,7 +245,7 @@ struct Painter::Impl {
             lastKey = key;
             return lastScaled = found->second.get();
         }
-        if (std::find(recent.begin(), recent.end(), key) == recent.end()) {
+        if (!now && std::find(recent.begin(), recent.end(), key) == recent.end()) {
             recent[recentNext++ % recent.size()] = key;
             return nullptr;
         }
@@ -535,6 +537,9 @@ struct Painter::Impl {
     void FlushStraight() {
         if (pending.empty()) return;
         SDL_RenderFlush(renderer.get());  // what was drawn before lies under these
+        // Grown with the queue's own room, so a run longer than any before allocates once.
+        shown.reserve(pending.capacity());
+        trimAt.reserve(pending.capacity());
         shown.assign(pending.size(), 1);
         trimAt.assign(pending.size(), kWhole);
         trims.clear();
@@ -912,6 +917,22 @@ void Painter::DrawTextureScaledOnce(TextureId id, Vector2 center, Vector2 size, 
     impl->FlushStraight();
     ApplyTint(copy, tint);
     SDL_RenderCopy(impl->renderer.get(), copy, nullptr, &dst);
+}
+
+void Painter::PrewarmScaledOnce(TextureId id, Vector2 size) {
+    Impl::Texture* t = impl->Find(id);
+    if (!t || !Finite(size)) return;
+    // The same whole sizes and the same choices as DrawTextureScaledOnce.
+    int w = static_cast<int>(std::lround(size.x)), h = static_cast<int>(std::lround(size.y));
+    if (w <= 0 || h <= 0) return;
+    if (w == t->w && h == t->h) {
+        if (!t->pixels.empty() && t->straight.pixels.empty() && impl->BlendsStraight())
+            t->straight = Impl::MakeStraight(t->pixels, w, h, impl->swapRedBlue);
+        return;
+    }
+    if (!KeepsScaled(w, h)) return;
+    SDL_Texture* copy = impl->ScaledCopy(id, *t, {0, 0, t->w, t->h}, w, h, true);
+    if (copy && impl->BlendsStraight()) impl->PixelsOf(copy, w, h);
 }
 
 void Painter::DrawTextureSliced(TextureId id, Vector2 center, Vector2 size, SliceBorder border,

@@ -56,6 +56,9 @@ public:
     // kept, and copied pixel for pixel, unturned. A size that keeps changing (an animation)
     // costs a scaled copy per size; past a few hundred sizes the copies are dropped and remade.
     void DrawTextureScaledOnce(TextureId id, Vector2 center, Vector2 size, Color tint = {});
+    // Makes now what DrawTextureScaledOnce needs to draw the image at `size` (its copy at that
+    // size and the pixels blended from it), so that its first draws there allocate nothing.
+    void PrewarmScaledOnce(TextureId id, Vector2 size);
     // A 9-slice: the corners keep their size (border in texture pixels times `borderScale`),
     // the edges stretch one way and the middle both. When `size` is smaller than the two
     // borders, the borders shrink to fit. Not rotated (UI panels and buttons). A middle of one

@@ -1,5 +1,9 @@
 #include "render/RenderContext.h"
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 namespace engine {
 
 TextureId RenderContext::TextureFor(const Sprite* sprite) {
@@ -15,6 +19,27 @@ TextureId RenderContext::TextureFor(const Sprite* sprite) {
     lastSprite = sprite;
     lastTexture = id;
     return id;
+}
+
+void RenderContext::PrewarmScaledOnce(const Sprite* sprite, Vector2 worldSize,
+                                      float smallestScale) {
+    TextureId tex = TextureFor(sprite);
+    if (!tex) return;
+    const Vector2 px = worldSize * pixelsPerUnit;
+    // Every scale at which either whole side changes, then one size between each two of them:
+    // the sizes drawn as the scale sweeps from the smallest to 1.
+    std::vector<float> steps{smallestScale, 1};
+    for (float side : {px.x, px.y})
+        for (float k = std::ceil(side * smallestScale - 0.5f);
+             k + 0.5f < side && steps.size() <= kMostPrewarmed; ++k)
+            if (side > 0 && (k + 0.5f) / side > smallestScale) steps.push_back((k + 0.5f) / side);
+    std::sort(steps.begin(), steps.end());
+    painter.PrewarmScaledOnce(tex, px);
+    // A deep squeeze of a large picture would pass more sizes than the painter keeps.
+    if (steps.size() > kMostPrewarmed) return;
+    painter.PrewarmScaledOnce(tex, px * smallestScale);
+    for (size_t i = 1; i < steps.size(); ++i)
+        painter.PrewarmScaledOnce(tex, px * ((steps[i - 1] + steps[i]) * 0.5f));
 }
 
 void RenderContext::FillFrame(Color color) {

@@ -26,11 +26,16 @@ public:
                 screenSize.y * 0.5f - (w.y - cameraPosition.y) * pixelsPerUnit};
     }
     TextureId TextureFor(const Sprite* sprite);
+    // Uploads the sprite and makes its copies at `worldSize` world units at this frame's scale,
+    // scaled by `smallestScale` to 1, as a SpriteRenderer drawing it scaled once would (see
+    // RenderModule::Prewarm).
+    void PrewarmScaledOnce(const Sprite* sprite, Vector2 worldSize, float smallestScale = 1);
     // Fills the whole frame, bars included, and goes back to the game's screen (a dim behind a
     // popup, a scene fade: they cover the window, not only the game's part of it).
     void FillFrame(Color color);
 
 private:
+    static constexpr size_t kMostPrewarmed = 32;
     std::unordered_map<const Sprite*, TextureId> textures;
     const Sprite* lastSprite = nullptr;
     TextureId lastTexture = 0;

@@ -16,7 +16,25 @@ std::vector<std::function<void(RenderContext&)>>& Overlays() {
     static std::vector<std::function<void(RenderContext&)>> o;
     return o;
 }
+struct Warm {
+    const Sprite* sprite;
+    Vector2 worldSize;
+    float smallestScale;
+    bool operator==(const Warm&) const = default;
+};
+std::vector<Warm>& ToWarm() {
+    static std::vector<Warm> w;
+    return w;
+}
 }  // namespace
+
+void RenderModule::Prewarm(const Sprite* sprite, Vector2 worldSize, float smallestScale) {
+    if (!std::isfinite(smallestScale) || smallestScale <= 0 || smallestScale > 1)
+        smallestScale = 1;
+    if (!sprite) return;
+    Warm w{sprite, worldSize, smallestScale};
+    if (std::find(ToWarm().begin(), ToWarm().end(), w) == ToWarm().end()) ToWarm().push_back(w);
+}
 
 void RenderModule::AddOverlay(std::function<void(RenderContext&)> overlay) {
     Overlays().push_back(std::move(overlay));
@@ -45,6 +63,8 @@ void RenderModule::DrawFrame() {
         context.cameraPosition = cam->transform().position().xy();
         context.pixelsPerUnit =
             cam->orthographicSize > 0 ? size.y / (2 * cam->orthographicSize) : 1;
+        for (const Warm& w : ToWarm()) context.PrewarmScaledOnce(w.sprite, w.worldSize, w.smallestScale);
+        ToWarm().clear();
     }
     // A copy: a renderer's Draw may enable or disable another.
     sorted = Renderer::InOrder();

@@ -9,10 +9,13 @@ namespace engine {
 TweenManager* TweenManager::instance = nullptr;
 
 TweenManager::TweenManager() {
-    // Room for a busy field's tweens up front, so play does not grow the lists.
+    // Room for a busy field's tweens up front, and the tweens themselves, so play does not grow
+    // the lists nor make tweens. The spares go back to front: the first one made is used first.
     running.reserve(1024);
     spare.reserve(1024);
     storage.reserve(1024);
+    for (int i = 0; i < kMadeAhead; ++i) storage.push_back(std::make_unique<Tween>());
+    for (auto t = storage.rbegin(); t != storage.rend(); ++t) spare.push_back(t->get());
 }
 TweenManager::~TweenManager() {
     if (instance == this) instance = nullptr;

@@ -35,6 +35,7 @@ private:
     void Advance(Tween& t, float dt);
     void Finish(Tween& t, bool callHandler);
     static TweenManager* instance;
+    static constexpr int kMadeAhead = 256;
     std::vector<Tween*> running;
     std::vector<std::unique_ptr<Tween>> storage;
     std::vector<Tween*> spare;

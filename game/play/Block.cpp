@@ -76,7 +76,7 @@ void Block::HitFx() {
     if (mySprite) {
         GameObject* image = mySprite->gameObject;
         Tweens::Kill(image);
-        Tweens::Scale(image, 0.95f, 0.1f).SetEase(Ease::OutCubic).OnComplete([image] {
+        Tweens::Scale(image, kHitSqueeze, 0.1f).SetEase(Ease::OutCubic).OnComplete([image] {
             Tweens::Scale(image, 1.f, 0.1f).SetEase(Ease::OutCirc);
         });
     }

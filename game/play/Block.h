@@ -17,6 +17,8 @@ public:
     void InDamage(const engine::Collision2D& collision) override;
     void Reset() override;
     void HitFx() override;
+    // How far a hit squeezes the brick's picture before it springs back.
+    static constexpr float kHitSqueeze = 0.95f;
     void Fields(engine::FieldVisitor& v) override;
 
     // The brick images by tier, weakest first (the field's own list).

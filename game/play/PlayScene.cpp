@@ -15,6 +15,7 @@
 #include "play/ButtonRocket.h"
 #include "play/ComboEffectText.h"
 #include "play/ContinueLayout.h"
+#include "play/Block.h"
 #include "play/CtrBlock.h"
 #include "play/CtrGame.h"
 #include "play/CtrPool.h"
@@ -39,6 +40,7 @@
 #include "render/Camera.h"
 #include "render/LineRenderer.h"
 #include "render/ParticleSystem.h"
+#include "render/RenderModule.h"
 #include "render/SpriteRenderer.h"
 #include "render/TextMesh.h"
 #include "ui/CanvasGroup.h"
@@ -195,7 +197,12 @@ void BuildWorld(Scene& s, Player*& player, GuideLine*& guide, CtrBlock*& field,
                                          kTopLine};
         field->firstTransform.push_back(slot);
     }
-    for (int i = 0; i < GameArt::kBrickTiers; ++i) field->blockSprites.push_back(GameArt::Brick(i));
+    // A tier is first reached as a hit squeezes its brick, mid-volley: its pictures at the sizes
+    // the squeeze passes through are made now rather than then.
+    for (int i = 0; i < GameArt::kBrickTiers; ++i) {
+        field->blockSprites.push_back(GameArt::Brick(i));
+        RenderModule::Prewarm(GameArt::Brick(i), {kBrickWidth, kBrickHeight}, Block::kHitSqueeze);
+    }
 
     // The shooter with its aim pivot, guide line and resting ball.
     GameObject* shooter = s.CreateGameObject("Player");

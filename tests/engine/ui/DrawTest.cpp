@@ -7,7 +7,9 @@
 #include "UiFixture.h"
 #include "input/ScreenFit.h"
 #include "render/Painter.h"
+#include "render/Camera.h"
 #include "render/RenderModule.h"
+#include "render/SpriteRenderer.h"
 #include "ui/CanvasGroup.h"
 #include "ui/InputField.h"
 #include "ui/Slider.h"
@@ -279,6 +281,43 @@ TEST_F(DrawTest, SteadyFramesDoNotAllocate) {
     before = allocations;
     for (int i = 0; i < 10; ++i) UiModule::RaycastTop({500, 600});
     EXPECT_EQ(allocations - before, 0) << "hit tests";
+}
+
+// A sprite first drawn mid-squeeze, at sizes it never showed before, makes nothing new when it
+// was prewarmed for that squeeze: each size is drawn twice, as a second draw at a size is what
+// would make its copy.
+TEST_F(DrawTest, APrewarmedSpriteSqueezedAllocatesNothing) {
+    GameObject* cam = Make("Main Camera");
+    cam->tag = "MainCamera";
+    cam->AddComponent<Camera>()->orthographicSize = 2.4f;  // 100 pixels a unit on 480 rows
+    GameObject* brick = Make("Brick");
+    SpriteRenderer* r = brick->AddComponent<SpriteRenderer>();
+    r->sprite = &discSprite;
+    r->size = {0.5f, 0.3f};
+    r->scaledOnce = true;
+    auto painter = Painter::CreateSoftware(270, 480);
+    ASSERT_TRUE(painter);
+    RenderModule render(*painter);
+    RenderModule::Prewarm(&discSprite, {0.5f, 0.3f}, 0.8f);
+    // Steady frames of it at a size outside the squeeze: the drawing lists have their room.
+    brick->transform.localScale = {0.5f, 0.5f, 1};
+    for (int i = 0; i < 3; ++i) {
+        Step();
+        render.DrawFrame();
+    }
+    for (float scale : {1.f, 0.8f, 0.806f, 0.83f, 0.87f, 0.9f, 0.93f, 0.97f, 0.99f}) {
+        brick->transform.localScale = {scale, scale, 1};
+        long before = allocations;
+        render.DrawFrame();
+        render.DrawFrame();
+        EXPECT_EQ(allocations - before, 0) << "at scale " << scale;
+    }
+    // Below the squeeze asked for, a size is made as ever.
+    brick->transform.localScale = {0.7f, 0.7f, 1};
+    long before = allocations;
+    render.DrawFrame();
+    render.DrawFrame();
+    EXPECT_GT(allocations - before, 0);
 }
 
 }  // namespace
