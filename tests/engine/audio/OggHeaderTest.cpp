@@ -19,8 +19,9 @@ struct Page {
     bool first = false;
 };
 
+// `bytes` little-endian bytes of `v`; those past its eight are zero.
 void Put(std::string& out, uint64_t v, int bytes) {
-    for (int i = 0; i < bytes; ++i) out.push_back(char(v >> (8 * i) & 0xFF));
+    for (int i = 0; i < bytes; ++i) out.push_back(i < 8 ? char(v >> (8 * i) & 0xFF) : '\0');
 }
 
 // A Vorbis identification packet, as an encoder writes it first.
